@@ -1,0 +1,186 @@
+#include "framework/FwMdiFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "framework/FwApplication.h"
+#include "framework/FwChildFrame.h"
+#include "framework/FwDocTemplate.h"
+#include "framework/FwDocument.h"
+#include "framework/FwView.h"
+
+FwMdiFrame::FwMdiFrame(const QString& appTitle, QWidget* parent)
+    : QMainWindow(parent), appTitle_(appTitle), mdi_(new QMdiArea(this)), idleTimer_(new QTimer(this))
+{
+    setCentralWidget(mdi_);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &FwMdiFrame::OnSubWindowActivated);
+    // Idle refresh of the toolbar: often enough to look immediate, cheap enough to ignore.
+    idleTimer_->setInterval(200);
+    connect(idleTimer_, &QTimer::timeout, this, &FwMdiFrame::UpdateIdleActions);
+    idleTimer_->start();
+    setWindowTitle(appTitle_);
+}
+
+FwMdiFrame::~FwMdiFrame() = default;
+
+void FwMdiFrame::AddChild(FwChildFrame* frame, bool makeVisible)
+{
+    mdi_->addSubWindow(frame);
+    if (!makeVisible)
+        return;
+    switch (FwApp() ? FwApp()->ShowCommand() : FwApplication::Show::Normal) {
+    case FwApplication::Show::Minimized: frame->showMinimized(); break;
+    case FwApplication::Show::Maximized: frame->showMaximized(); break;
+    case FwApplication::Show::Normal: frame->show(); break;
+    }
+}
+
+void FwMdiFrame::ActivateChild(FwChildFrame* frame)
+{
+    mdi_->setActiveSubWindow(frame);
+    // Offscreen and while hidden the area may not report the activation; do it ourselves.
+    if (lastActive_ != frame)
+        OnSubWindowActivated(frame);
+}
+
+void FwMdiFrame::ActivateNextChild()
+{
+    mdi_->activateNextSubWindow();
+    if (auto* active = qobject_cast<FwChildFrame*>(mdi_->activeSubWindow()); active && active != lastActive_)
+        OnSubWindowActivated(active);
+}
+
+FwChildFrame* FwMdiFrame::ActiveChild() const
+{
+    if (auto* active = qobject_cast<FwChildFrame*>(mdi_->activeSubWindow()))
+        return active;
+    return lastActive_.data();
+}
+
+FwView* FwMdiFrame::ActiveView() const
+{
+    FwChildFrame* child = ActiveChild();
+    return child ? child->View() : nullptr;
+}
+
+FwDocument* FwMdiFrame::ActiveDocument() const
+{
+    FwView* view = ActiveView();
+    return view ? view->Document() : nullptr;
+}
+
+std::vector<FwChildFrame*> FwMdiFrame::Children() const
+{
+    std::vector<FwChildFrame*> out;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (auto* frame = qobject_cast<FwChildFrame*>(w))
+            out.push_back(frame);
+    return out;
+}
+
+void FwMdiFrame::OnSubWindowActivated(QMdiSubWindow* window)
+{
+    auto* frame = qobject_cast<FwChildFrame*>(window);
+    if (!frame) {
+        // Nothing active (all minimised or closing): keep the last child's menu.
+        RefreshTitle();
+        return;
+    }
+    if (frame == lastActive_)
+        return;
+    FwChildFrame* previous = lastActive_.data();
+    lastActive_ = frame;
+    if (previous && previous->View())
+        previous->View()->OnActivateView(false);
+    FwDocument* doc = frame->View() ? frame->View()->Document() : nullptr;
+    ApplyMenuFor(doc && doc->Template() ? doc->Template()->ResourceId() : 0);
+    if (frame->View())
+        frame->View()->OnActivateView(true);
+    RefreshTitle();
+}
+
+void FwMdiFrame::RefreshTitle()
+{
+    FwDocument* doc = ActiveDocument();
+    if (doc && !doc->Title().isEmpty())
+        setWindowTitle(appTitle_ + " - " + doc->Title());
+    else
+        setWindowTitle(appTitle_);
+    if (FwChildFrame* child = ActiveChild(); child && doc)
+        child->setWindowTitle(doc->Title());
+}
+
+void FwMdiFrame::RegisterMenu(int key, MenuBuilder builder)
+{
+    menus_[key] = std::move(builder);
+    if (key == 0 && menuKey_ == -1)
+        ApplyMenuFor(0);
+}
+
+void FwMdiFrame::ApplyMenuFor(int key)
+{
+    if (!menus_.count(key))
+        key = 0;
+    if (key == menuKey_ || !menus_.count(key))
+        return;
+    menuKey_ = key;
+    auto* bar = new QMenuBar(this);
+    menus_[key](bar);
+    HookMenus(bar);
+    setMenuBar(bar); // the old bar is deleted
+}
+
+void FwMdiFrame::HookMenus(QMenuBar* bar)
+{
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, menu, [menu] { UpdateMenuActions(menu); });
+}
+
+void FwMdiFrame::UpdateAction(QAction* action)
+{
+    bool ok = false;
+    const int id = action->data().toInt(&ok);
+    if (!ok || id == 0 || !FwApp())
+        return;
+    CmdUI ui;
+    ui.id = id;
+    FwApp()->UpdateCommandUI(ui);
+    action->setEnabled(ui.enabled);
+    if (ui.checkable || action->isCheckable()) {
+        action->setCheckable(true);
+        action->setChecked(ui.checked);
+    }
+}
+
+void FwMdiFrame::UpdateMenuActions(QMenu* menu)
+{
+    for (QAction* action : menu->actions())
+        if (!action->menu())
+            UpdateAction(action);
+}
+
+void FwMdiFrame::AddIdleUpdated(QAction* action)
+{
+    idleActions_.emplace_back(action);
+}
+
+void FwMdiFrame::UpdateIdleActions()
+{
+    for (auto& action : idleActions_)
+        if (action)
+            UpdateAction(action);
+}
+
+void FwMdiFrame::closeEvent(QCloseEvent* event)
+{
+    if (OnCloseRequest())
+        event->accept();
+    else
+        event->ignore();
+}

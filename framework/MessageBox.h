@@ -1,0 +1,24 @@
+#pragma once
+// Message boxes with fixed texts. Tests install a responder that records the
+// text and answers at once, since a modal box would wait for a person.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+enum class MbButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class MbIcon { None, Information, Warning, Question, Error };
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows `text` (a "\n" is a line break) and returns IDOK, IDCANCEL, IDYES or IDNO.
+int FwMessageBox(const QString& text, MbButtons buttons = MbButtons::Ok,
+                 MbIcon icon = MbIcon::None, QWidget* parent = nullptr);
+
+using MessageBoxResponder = std::function<int(const QString& text, MbButtons buttons)>;
+// Installs a responder in place of the real box; an empty one restores the box.
+void SetMessageBoxResponder(MessageBoxResponder responder);
