@@ -1,0 +1,70 @@
+#pragma once
+// Records of the page model: elements (tags and text runs, in document order),
+// links and inline images. All records are owned by their PageModel; every
+// pointer here (next, anchor, image, ...) is a non-owning link into its lists,
+// null at the end or when there is no record.
+
+#include <cstdint>
+#include <memory>
+
+#include "document/core/HtmlCodes.h"
+#include "document/core/HtmlString.h"
+
+class CPageDibFile;  // the loaded picture of an image (display room)
+
+struct HtmlAnchor;
+struct HtmlImage;
+struct HtmlInput;
+struct HtmlTextArea;
+struct HtmlSelect;
+
+// One token of the page: a start tag, an end tag or a run of text.
+struct HtmlElement {
+    ElementType type = ELEM_UNKNOWN;
+    std::int16_t isStart = 0;   // 1 for start tags, comments and declarations
+    HtmlString text;            // ELEM_TEXT: the run; ELEM_FONT: size; ELEM_UNKNOWN: tag text
+
+    // Layout checkpoint, rewritten by every full layout pass.
+    std::int16_t layoutX = 0;       // pen x at the element's start (window)
+    std::int16_t layoutIndent = 0;  // indentation in force at the element's start
+    std::int32_t layoutLineTop = 0; // top of the current line (document y)
+    std::int32_t layoutY = 0;       // pen y at the element's start (document y)
+    std::int32_t layoutYEnd = 0;    // pen y after the element (document y)
+
+    HtmlAnchor* anchor = nullptr;     // ELEM_A start tag with href or name
+    HtmlImage* image = nullptr;       // ELEM_IMG with a source
+    HtmlInput* input = nullptr;       // ELEM_INPUT inside a form
+    HtmlTextArea* textArea = nullptr; // ELEM_TEXTAREA start tag inside a form
+    HtmlSelect* select = nullptr;     // ELEM_SELECT start tag inside a form
+    HtmlElement* next = nullptr;
+};
+
+// A link or a link target.
+struct HtmlAnchor {
+    HtmlString href;   // up to its first '#'; null when absent or empty
+    HtmlString name;   // "#fragment" when href had one, else the name attribute
+    std::int32_t left = kUnplacedLeft;
+    std::int32_t top = kUnplacedTop;
+    std::int32_t right = kUnplacedRight;
+    std::int32_t bottom = kUnplacedBottom;
+    std::int16_t twoLines = 0;        // the link ends on a later line than it starts
+    HtmlElement* element = nullptr;   // the anchor's start element
+    HtmlAnchor* next = nullptr;
+};
+
+// An inline image.
+struct HtmlImage {
+    HtmlString src;        // as written
+    HtmlString localFile;  // set by the image loaders once the file is known
+    HtmlString alt;        // a single space when the tag has none
+    std::int16_t align = ALIGN_BOTTOM;
+    std::int16_t width = 0;   // layout
+    std::int16_t height = 0;  // layout
+    std::int32_t x = 0;       // layout, window coordinates
+    std::int32_t y = 0;
+    std::int16_t isMap = 0;
+    // The loaded picture; bitmaps are reference counted, and the record's
+    // reference goes when the page is cleared.
+    std::shared_ptr<CPageDibFile> bitmap;
+    HtmlImage* next = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The lexical helpers of the parser: tag-name matching, the attribute reader
+// and the four character entities. Case folding touches ASCII letters only.
+
+#include <string>
+#include <string_view>
+
+class PageModel;
+
+inline bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// 1 when the first name.size() characters of `text` equal `name` (lower
+// case) without regard to ASCII case: a prefix test, so "b" matches "blink".
+int MatchTagName(std::string_view text, std::string_view name);
+
+// Finds `name` in a tag text and copies its value to `out` (empty when there
+// is none). Returns whether the name was found. Edits `tagText` itself: the
+// spaces around every '=' are removed, so later reads see the edited text.
+// The value passes through the model's scratch buffer, at most 511 characters.
+bool GetAttribute(PageModel& model, std::string& tagText, std::string_view name, std::string& out);
+
+// Replaces &lt; &gt; &amp; and &quot; (exact case) in place.
+void DecodeEntities(std::string& run);

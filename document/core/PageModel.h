@@ -1,0 +1,93 @@
+#pragma once
+// The parsed page: singly linked lists of records in document order, each
+// with a head and a tail. The model owns every record (they live in its
+// stores, at fixed addresses until ClearPage), so nothing can leak and a page
+// of any size is freed without recursion.
+//
+// Walk a list from its head along `next`:
+//   for (HtmlElement* e = model.m_firstElement; e; e = e->next) ...
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "document/core/HtmlElement.h"
+#include "document/core/HtmlForm.h"
+
+constexpr int kTitleCapacity = 256;       // the title holds at most 255 characters
+constexpr int kParsedTitleMax = 254;      // the parser keeps at most 254 of them
+constexpr int kAttrValueCapacity = 512;   // an attribute value holds at most 511
+constexpr int kTagTextMax = 511;          // characters kept of one tag
+
+class PageModel {
+public:
+    PageModel() = default;
+    PageModel(const PageModel&) = delete;
+    PageModel& operator=(const PageModel&) = delete;
+
+    // Heads and tails. While parsing the tails are the last records appended;
+    // the input, text-area and select heads are those of the current form,
+    // the option head that of the current select. Afterwards readers may use
+    // the tails as walk cursors.
+    HtmlElement* m_firstElement = nullptr;
+    HtmlElement* m_curElement = nullptr;
+    HtmlAnchor* m_firstAnchor = nullptr;
+    HtmlAnchor* m_curAnchor = nullptr;
+    HtmlImage* m_firstImage = nullptr;
+    HtmlImage* m_curImage = nullptr;
+    HtmlForm* m_firstForm = nullptr;
+    HtmlForm* m_curForm = nullptr;
+    HtmlInput* m_firstInput = nullptr;
+    HtmlInput* m_curInput = nullptr;
+    HtmlTextArea* m_firstTextArea = nullptr;
+    HtmlTextArea* m_curTextArea = nullptr;
+    HtmlSelect* m_firstSelect = nullptr;
+    HtmlSelect* m_curSelect = nullptr;
+    HtmlOption* m_firstOption = nullptr;
+    HtmlOption* m_curOption = nullptr;
+
+    std::string m_title;       // at most 255 characters; use SetTitle
+    std::string m_attrValue;   // the attribute reader's scratch value, at most 511
+
+    // Parse modes, cleared at the start of every parse.
+    std::int16_t m_inTitle = 0;
+    std::int16_t m_inPlainText = 0;
+    std::int16_t m_inPre = 0;
+    std::int16_t m_inTextArea = 0;
+    std::int16_t m_inSelect = 0;
+
+    // Receives the parser's diagnostics; silent when unset.
+    std::function<void(std::string_view)> onParseError;
+
+    // Frees every record and string, and nulls all heads and tails. Harmless
+    // on an empty model. The title and the modes are left alone.
+    void ClearPage();
+
+    void SetTitle(std::string_view title);
+
+    // Appending (the parser's side). Each new record is linked after its
+    // list's tail and becomes the tail; the returned reference stays valid
+    // until ClearPage.
+    HtmlElement& AppendElement(ElementType type, bool isStart);
+    HtmlAnchor& AppendAnchor();
+    HtmlImage& AppendImage();
+    HtmlForm& AppendForm();                // also becomes the current form
+    HtmlInput& AppendInput(HtmlForm& form);
+    HtmlTextArea& AppendTextArea(HtmlForm& form);
+    HtmlSelect& AppendSelect(HtmlForm& form);   // also the current select
+    HtmlOption& AppendOption(HtmlSelect& select);
+
+    std::size_t ElementCount() const { return elements_.size(); }
+
+private:
+    std::deque<HtmlElement> elements_;
+    std::deque<HtmlAnchor> anchors_;
+    std::deque<HtmlImage> images_;
+    std::deque<HtmlForm> forms_;
+    std::deque<HtmlInput> inputs_;
+    std::deque<HtmlTextArea> textAreas_;
+    std::deque<HtmlSelect> selects_;
+    std::deque<HtmlOption> options_;
+};
