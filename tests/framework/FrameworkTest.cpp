@@ -1,0 +1,176 @@
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "framework/FwApplication.h"
+#include "framework/FwChildFrame.h"
+#include "framework/FwDocTemplate.h"
+#include "framework/FwDocument.h"
+#include "framework/FwMdiFrame.h"
+#include "framework/FwView.h"
+#include "framework/MessageBox.h"
+#include "framework/WindowTimers.h"
+
+namespace {
+
+struct TestDoc : FwDocument {
+    QByteArray content;
+    bool SerializeLoad(QIODevice& in) override
+    {
+        content = in.readAll();
+        return true;
+    }
+};
+
+struct Harness {
+    FwApplication app;
+    FwMdiFrame* frame = new FwMdiFrame("TEST");
+    FwDocTemplate* tmpl;
+    Harness()
+    {
+        app.SetMainFrame(frame);
+        auto t = std::make_unique<FwDocTemplate>(
+            3, "\nDoc\nTest Document\n",
+            FwDocTemplate::Factories{[] { return new TestDoc; }, [] { return new FwChildFrame; },
+                                     [] { return new FwView; }});
+        tmpl = t.get();
+        app.AddDocTemplate(std::move(t));
+        frame->resize(640, 480);
+        frame->show();
+    }
+    ~Harness()
+    {
+        app.CloseAllDocuments();
+        delete frame;
+    }
+};
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+} // namespace
+
+TEST(Framework, OpeningAnOpenPathReturnsTheOpenDocument)
+{
+    Harness h;
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "a.htm", "hello");
+    FwDocument* first = h.tmpl->OpenDocumentFile(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(static_cast<TestDoc*>(first)->content, "hello");
+    EXPECT_EQ(first->Title(), "a.htm");
+    EXPECT_EQ(h.tmpl->OpenDocumentFile(dir.path() + "/./a.htm"), first);
+    EXPECT_EQ(h.tmpl->Documents().size(), 1u);
+    EXPECT_EQ(h.frame->windowTitle(), "TEST - a.htm");
+}
+
+TEST(Framework, MissingFileOpensNothingAndUntitledDocumentsAreNumbered)
+{
+    Harness h;
+    EXPECT_EQ(h.tmpl->OpenDocumentFile("/nonexistent/zzz.htm"), nullptr);
+    EXPECT_TRUE(h.tmpl->Documents().empty());
+    FwDocument* untitled = h.tmpl->OpenDocumentFile(QString());
+    ASSERT_NE(untitled, nullptr);
+    EXPECT_EQ(untitled->Title(), "Doc1");
+}
+
+TEST(Framework, CommandsRouteFromTheActiveViewToTheApplication)
+{
+    Harness h;
+    QTemporaryDir dir;
+    FwDocument* doc = h.tmpl->OpenDocumentFile(WriteFile(dir, "b.htm", "x"));
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> calls;
+    h.app.OnCommand(100, [&] { calls.push_back("app"); });
+    h.frame->OnCommand(100, [&] { calls.push_back("frame"); });
+    doc->OnCommand(101, [&] { calls.push_back("doc"); });
+    h.app.OnCommand(101, [&] { calls.push_back("app101"); });
+    doc->FirstView()->OnCommand(102, [&] { calls.push_back("view"); });
+
+    EXPECT_TRUE(h.app.SendCommand(100));
+    EXPECT_TRUE(h.app.SendCommand(101));
+    EXPECT_TRUE(h.app.SendCommand(102));
+    EXPECT_FALSE(h.app.SendCommand(103));
+    EXPECT_EQ(calls, (std::vector<std::string>{"frame", "doc", "view"}));
+
+    CmdUI unhandled{103};
+    h.app.UpdateCommandUI(unhandled);
+    EXPECT_FALSE(unhandled.enabled) << "an item without a handler is disabled";
+    CmdUI handled{102};
+    h.app.UpdateCommandUI(handled);
+    EXPECT_TRUE(handled.enabled);
+    h.app.OnUpdate(102, [](CmdUI& ui) { ui.Enable(false); ui.SetCheck(true); });
+    doc->FirstView()->OnUpdate(102, [](CmdUI& ui) { ui.SetCheck(false); });
+    CmdUI first{102};
+    h.app.UpdateCommandUI(first);
+    EXPECT_TRUE(first.enabled) << "the view's update handler comes first";
+    EXPECT_FALSE(first.checked);
+}
+
+TEST(Framework, PostedCommandsRunFromTheEventLoop)
+{
+    Harness h;
+    int runs = 0;
+    h.app.OnCommand(200, [&] { ++runs; });
+    h.app.PostCommand(200);
+    EXPECT_EQ(runs, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(Framework, ViewMayRefuseTheUsersClose)
+{
+    struct StubbornView : FwView {
+        bool CanCloseFrame() override { return false; }
+    };
+    FwApplication app;
+    auto* frame = new FwMdiFrame("T");
+    app.SetMainFrame(frame);
+    auto tmpl = std::make_unique<FwDocTemplate>(
+        4, "\nT\n", FwDocTemplate::Factories{[] { return new TestDoc; }, [] { return new FwChildFrame; },
+                                              [] { return new StubbornView; }});
+    FwDocTemplate* t = tmpl.get();
+    app.AddDocTemplate(std::move(tmpl));
+    FwDocument* doc = t->OpenDocumentFile(QString());
+    ASSERT_NE(doc, nullptr);
+    doc->FirstView()->Frame()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->Documents().size(), 1u);
+    app.CloseAllDocuments();
+    EXPECT_TRUE(t->Documents().empty());
+    QCoreApplication::processEvents();
+    delete frame;
+}
+
+TEST(Framework, MessageBoxResponderAnswersInPlaceOfTheBox)
+{
+    QStringList seen;
+    SetMessageBoxResponder([&](const QString& text, MbButtons) {
+        seen << text;
+        return IDNO;
+    });
+    EXPECT_EQ(FwMessageBox("Hang up on exit?", MbButtons::YesNoCancel), IDNO);
+    SetMessageBoxResponder({});
+    EXPECT_EQ(seen, QStringList{"Hang up on exit?"});
+}
+
+TEST(Framework, WindowTimersFireByIdAndStop)
+{
+    std::vector<int> fired;
+    WindowTimers timers([&](int id) { fired.push_back(id); });
+    timers.SetTimer(3, 1);
+    EXPECT_TRUE(timers.IsRunning(3));
+    EXPECT_EQ(timers.Period(3), 1);
+    while (fired.empty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(fired.front(), 3);
+    timers.KillTimer(3);
+    EXPECT_FALSE(timers.IsRunning(3));
+}
