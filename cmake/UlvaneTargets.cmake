@@ -27,6 +27,17 @@ endfunction()
 # headless. QT tests get QTest and the offscreen platform at discovery time too.
 function(ulv_test name)
   cmake_parse_arguments(ARG "QT" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # A test whose sources are not all written yet is left out with a warning,
+  # so that one room's work in progress never stops the others' configure.
+  foreach(src IN LISTS ARG_SOURCES)
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    if(NOT EXISTS ${src})
+      message(WARNING "test ${name} left out: ${src} is missing")
+      return()
+    endif()
+  endforeach()
   add_executable(${name} ${ARG_SOURCES})
   ulv_warnings(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
