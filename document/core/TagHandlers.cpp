@@ -1,0 +1,188 @@
+#include "document/core/TagHandlers.h"
+
+#include <string_view>
+
+#include "document/core/FormParser.h"
+#include "document/core/HtmlLexical.h"
+#include "document/core/PageModel.h"
+
+namespace {
+
+enum class TagAction {
+    None, Anchor, Title, Image, Input, PlainText, Pre, Font, Select, Option, TextArea, Form
+};
+
+struct TagName {
+    std::string_view name;
+    ElementType type;
+    TagAction action;
+};
+
+// The first match decides: "address" and "align" before "a", "img", "input"
+// and "isindex" before "i", "plaintext" and "pre" before "p", and the b-words
+// before "b".
+constexpr TagName kTagNames[] = {
+    {"address", ELEM_ADDRESS, TagAction::None},
+    {"align", ELEM_ALIGN, TagAction::None},
+    {"a", ELEM_A, TagAction::Anchor},
+    {"html", ELEM_HTML, TagAction::None},
+    {"title", ELEM_TITLE, TagAction::Title},
+    {"head", ELEM_HEAD, TagAction::None},
+    {"body", ELEM_BODY, TagAction::None},
+    {"link", ELEM_LINK, TagAction::None},
+    {"tt", ELEM_TT, TagAction::None},
+    {"img", ELEM_IMG, TagAction::Image},
+    {"input", ELEM_INPUT, TagAction::Input},
+    {"isindex", ELEM_ISINDEX, TagAction::None},
+    {"i", ELEM_I, TagAction::None},
+    {"em", ELEM_EM, TagAction::None},
+    {"strong", ELEM_STRONG, TagAction::None},
+    {"code", ELEM_CODE, TagAction::None},
+    {"samp", ELEM_SAMP, TagAction::None},
+    {"kbd", ELEM_KBD, TagAction::None},
+    {"var", ELEM_VAR, TagAction::None},
+    {"cite", ELEM_CITE, TagAction::None},
+    {"strike", ELEM_STRIKE, TagAction::None},
+    {"h1", ELEM_H1, TagAction::None},
+    {"h2", ELEM_H2, TagAction::None},
+    {"h3", ELEM_H3, TagAction::None},
+    {"h4", ELEM_H4, TagAction::None},
+    {"h5", ELEM_H5, TagAction::None},
+    {"h6", ELEM_H6, TagAction::None},
+    {"xmp", ELEM_XMP, TagAction::None},
+    {"listing", ELEM_LISTING, TagAction::None},
+    {"plaintext", ELEM_PLAINTEXT, TagAction::PlainText},
+    {"pre", ELEM_PRE, TagAction::Pre},
+    {"p", ELEM_P, TagAction::None},
+    {"center", ELEM_CENTER, TagAction::None},
+    {"ul", ELEM_UL, TagAction::None},
+    {"ol", ELEM_OL, TagAction::None},
+    {"menu", ELEM_MENU, TagAction::None},
+    {"dir", ELEM_DIR, TagAction::None},
+    {"li", ELEM_LI, TagAction::None},
+    {"dl", ELEM_DL, TagAction::None},
+    {"dt", ELEM_DT, TagAction::None},
+    {"dd", ELEM_DD, TagAction::None},
+    {"blockquote", ELEM_BLOCKQUOTE, TagAction::None},
+    {"br", ELEM_BR, TagAction::None},
+    {"font", ELEM_FONT, TagAction::Font},
+    {"base", ELEM_BASE, TagAction::None},
+    {"b", ELEM_B, TagAction::None},
+    {"hr", ELEM_HR, TagAction::None},
+    {"select", ELEM_SELECT, TagAction::Select},
+    {"option", ELEM_OPTION, TagAction::Option},
+    {"textarea", ELEM_TEXTAREA, TagAction::TextArea},
+    {"form", ELEM_FORM, TagAction::Form},
+};
+
+void SkipLeadingSpaces(std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+void HandleAnchor(PageModel& model, HtmlElement& element, std::string rest)
+{
+    std::erase_if(rest, [](char c) { return c == '\r' || c == '\n'; });
+    if (rest.empty())
+        return;
+    std::string name, href;
+    GetAttribute(model, rest, "name", name);
+    GetAttribute(model, rest, "href", href);
+    const std::size_t hash = href.find('#');
+    if (hash != std::string::npos) {
+        name = "#" + href.substr(hash + 1);
+        href.resize(hash);
+    }
+    if (href.empty() && name.empty())
+        return;
+    HtmlAnchor& anchor = model.AppendAnchor();
+    anchor.href = HtmlString::NullIfEmpty(href);
+    anchor.name = HtmlString::NullIfEmpty(name);
+    anchor.element = &element;
+    element.anchor = &anchor;
+}
+
+void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
+{
+    SkipLeadingSpaces(rest);
+    if (rest.empty())
+        return;
+    std::string src, alt, align;
+    GetAttribute(model, rest, "src", src);
+    if (src.empty())
+        return;
+    GetAttribute(model, rest, "alt", alt);
+    GetAttribute(model, rest, "align", align);
+    HtmlImage& image = model.AppendImage();
+    image.src.assign(src);
+    image.alt.assign(alt.empty() ? std::string(" ") : alt);
+    image.align = AlignFromValue(align);
+    const bool isMap = rest.find("ismap") != std::string::npos ||
+                       rest.find("ISMAP") != std::string::npos ||
+                       rest.find("Ismap") != std::string::npos;
+    image.isMap = isMap ? 1 : 0;
+    element.image = &image;
+}
+
+void HandleFont(PageModel& model, HtmlElement& element, std::string rest)
+{
+    SkipLeadingSpaces(rest);
+    if (rest.empty())
+        return;
+    std::string size;
+    GetAttribute(model, rest, "size", size);
+    element.text = HtmlString::NullIfEmpty(size);
+}
+
+void RunAction(PageModel& model, HtmlElement& element, TagAction action, std::string rest)
+{
+    const bool start = element.isStart == 1;
+    switch (action) {
+    case TagAction::None: break;
+    case TagAction::Anchor: HandleAnchor(model, element, std::move(rest)); break;
+    case TagAction::Image: HandleImage(model, element, std::move(rest)); break;
+    case TagAction::Font: HandleFont(model, element, std::move(rest)); break;
+    case TagAction::Input: ParseInput(model, element, std::move(rest)); break;
+    case TagAction::Title: model.m_inTitle = start ? 1 : 0; break;
+    case TagAction::PlainText: model.m_inPlainText = start ? 1 : 0; break;
+    case TagAction::Pre: model.m_inPre = start ? 1 : 0; break;
+    case TagAction::Select:
+        if (start)
+            ParseSelect(model, element, std::move(rest));
+        model.m_inSelect = start ? 1 : 0;
+        break;
+    case TagAction::Option:
+        if (start)
+            ParseOption(model, std::move(rest));
+        break;
+    case TagAction::TextArea:
+        if (start)
+            ParseTextArea(model, element, std::move(rest));
+        model.m_inTextArea = start ? 1 : 0;
+        break;
+    case TagAction::Form:
+        if (start)
+            ParseForm(model, std::move(rest));
+        break;
+    }
+}
+
+} // namespace
+
+void ClassifyTag(PageModel& model, HtmlElement& element, std::string tagText)
+{
+    if (tagText.empty()) {
+        element.type = ELEM_EMPTY;
+        return;
+    }
+    for (const TagName& tag : kTagNames) {
+        if (MatchTagName(tagText, tag.name)) {
+            element.type = tag.type;
+            RunAction(model, element, tag.action, tagText.substr(tag.name.size()));
+            return;
+        }
+    }
+    element.type = ELEM_UNKNOWN;
+    element.text.assign(tagText);
+}
