@@ -1,0 +1,28 @@
+#pragma once
+// "SetupDir": asks for the installation directory. There is no Cancel: the
+// installation goes on once a directory is given.
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace ulv::setup {
+
+class SetupDirDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDirFieldId = 1000;
+
+    explicit SetupDirDialog(const QString& installDir, QWidget* parent = nullptr);
+
+    QString typedDir() const;
+    QLineEdit* dirField() const { return dirField_; }
+
+    void accept() override;  // an empty field keeps the dialog open
+    void reject() override;  // Escape and closing do nothing
+
+private:
+    QLineEdit* dirField_ = nullptr;
+};
+
+}  // namespace ulv::setup

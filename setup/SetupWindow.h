@@ -1,0 +1,61 @@
+#pragma once
+// The installer's main window: asks for the directory, then copies one listed
+// file per tick of its copy timer while the status line names the next one.
+
+#include <QBasicTimer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+#include "setup/core/CopySequence.h"
+#include "setup/core/SetupList.h"
+
+namespace ulv::setup {
+
+class SetupWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCopyTimerId = 99;
+    static constexpr int kCopyPeriodMs = 1000;
+    static constexpr int kDoneCommand = 1;
+    static constexpr int kSetupDirCommand = 2;
+
+    // Posts itself the directory question; it opens once the event loop runs.
+    explicit SetupWindow(SetupList list, QWidget* parent = nullptr);
+
+    QString statusText() const { return statusText_; }
+    const std::string& installDir() const { return installDir_; }
+    bool copyTimerActive() const { return copyTimer_.isActive(); }
+    int copyPeriodMs() const { return copyPeriodMs_; }
+
+    // Lets tests run the copy steps faster than one a second.
+    void setCopyPeriodForTests(int periodMs) { copyPeriodMs_ = periodMs; }
+
+signals:
+    void statusTextChanged(const QString& text);
+    void quitRequested(int exitCode);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void postCommand(int command);
+    void onCommand(int command);
+    void askInstallDir();
+    void startInstall(const QString& typedDir);
+    void copyStep();
+    void setStatusText(const std::string& text);
+    void showDoneBox();
+
+    SetupList list_;
+    std::string installDir_;
+    std::optional<CopySequence> copies_;
+    QBasicTimer copyTimer_;
+    int copyPeriodMs_ = kCopyPeriodMs;
+    QString statusText_;
+};
+
+}  // namespace ulv::setup
