@@ -1,7 +1,12 @@
 #include <QApplication>
 
+#include "app/CPagoraApp.h"
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication qt(argc, argv);
+    CPagoraApp app;
+    if (!app.InitInstance())
+        return 1;
+    return qt.exec();
 }

@@ -1,0 +1,6 @@
+#include "app/CHtmlChildWnd.h"
+
+CHtmlChildWnd::CHtmlChildWnd(QWidget* parent) : FwChildFrame(parent)
+{
+    setObjectName("CHtmlChildWnd");
+}

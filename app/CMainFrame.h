@@ -1,0 +1,74 @@
+#pragma once
+// The main frame: MDI area, toolbar with its four layouts and the address list
+// laid over one of its separators, status bar with the message pane and the
+// lock-key indicators, the host tickle timer, and the shutdown questions.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ToolbarLayouts.h"
+#include "app/core/AppState.h"
+#include "framework/FwMdiFrame.h"
+#include "framework/WindowTimers.h"
+
+class QComboBox;
+class QLabel;
+class QToolBar;
+
+class CMainFrame : public FwMdiFrame, public FrameServices {
+    Q_OBJECT
+public:
+    // Finds the home directory and reads the settings, before any window exists.
+    CMainFrame();
+    // Saves the settings (which may also clean the cache).
+    ~CMainFrame() override;
+
+    // The window-creation steps: toolbar, address list, status bar, tickle timer.
+    bool Create();
+
+    // FrameServices
+    void SetStatusText(const std::string& text) override;
+    void ShowToolbarLayout(ToolbarLayout layout) override;
+    void AddAddressTitle(const std::string& title) override;
+    void RemoveAddressTitle(const std::string& title) override;
+    void ClearAddressList() override;
+
+    QString StatusText() const;
+    QComboBox* AddressList() const { return addressList_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    int SelectedIndex() const { return selectedIndex_; }
+    // The ids of the current layout (0 for separators), in order.
+    std::vector<int> ToolbarIds() const;
+    ToolbarLayout CurrentLayout() const { return layout_; }
+
+    // Called when the user picks another entry of the address list.
+    std::function<void(const std::string& title)> onAddressTitleChosen;
+
+    WindowTimers& Timers() { return timers_; }
+    // Starts, restarts or stops timer 3 for the tickle interval setting.
+    void StartTickleTimer();
+    void StopTickleTimer();
+
+protected:
+    bool OnCloseRequest() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildToolbar(ToolbarLayout layout);
+    void OnAddressSelected(int index);
+    void OnTimer(int id);
+    void RefreshLockIndicators();
+
+    WindowTimers timers_;
+    QToolBar* toolBar_ = nullptr;
+    QComboBox* addressList_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QLabel* capsPane_ = nullptr;
+    QLabel* numPane_ = nullptr;
+    QLabel* scrollPane_ = nullptr;
+    bool capsOn_ = false, numOn_ = false, scrollOn_ = false;
+    int selectedIndex_ = 0;
+    int tickleMinuteCount_ = 0;
+    ToolbarLayout layout_ = ToolbarLayout::StartUp;
+};

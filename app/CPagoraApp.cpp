@@ -1,0 +1,176 @@
+#include "app/CPagoraApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/AppMenus.h"
+#include "app/CHtmlChildWnd.h"
+#include "app/CMainFrame.h"
+#include "app/OptionCommands.h"
+#include "app/core/AppState.h"
+#include "comm/CCommDoc.h"
+#include "comm/CMyCommView.h"
+#include "comm/CPhBookDoc.h"
+#include "comm/CPhBookView.h"
+#include "display/CPagoraView.h"
+#include "document/CPagoraDoc.h"
+#include "framework/FwChildFrame.h"
+#include "framework/FwDocTemplate.h"
+#include "framework/MessageBox.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+const char* const kMainFrameString = "ULVANE\nPagora\nPagora Document\n\n\nPagora.Document\nPagora Document";
+const char* const kPageTemplateString = "\nHTML_Doc\nHTML Document\nHTML Document (*.htm)\n.htm";
+const char* const kTerminalTemplateString = "\nTerminal\nUlvane Terminal\n";
+const char* const kPhoneBookTemplateString = "\nPhonebook\nUlvane Phone Book\n";
+
+// The phone book opens at the top left of the MDI area, never larger than 780 by 370.
+class PhoneBookTemplate final : public FwDocTemplate {
+public:
+    using FwDocTemplate::FwDocTemplate;
+
+protected:
+    void OnFrameOpened(FwChildFrame* frame) override
+    {
+        frame->move(0, 0);
+        frame->resize(std::min(780, frame->width()), std::min(370, frame->height()));
+    }
+};
+
+} // namespace
+
+CPagoraApp* PagoraApp()
+{
+    return static_cast<CPagoraApp*>(FwApp());
+}
+
+CPagoraApp::CPagoraApp() = default;
+
+CPagoraApp::~CPagoraApp() = default;
+
+CMainFrame* CPagoraApp::Frame() const
+{
+    return static_cast<CMainFrame*>(MainFrame());
+}
+
+void CPagoraApp::RegisterTemplates()
+{
+    AddDocTemplate(std::make_unique<FwDocTemplate>(
+        3, kPageTemplateString,
+        FwDocTemplate::Factories{[] { return new CPagoraDoc; }, [] { return new CHtmlChildWnd; },
+                                 [] { return new CPagoraView; }}));
+    AddDocTemplate(std::make_unique<PhoneBookTemplate>(
+        5, kPhoneBookTemplateString,
+        FwDocTemplate::Factories{[] { return new CPhBookDoc; }, [] { return new FwChildFrame; },
+                                 [] { return new CPhBookView; }}));
+    AddDocTemplate(std::make_unique<FwDocTemplate>(
+        4, kTerminalTemplateString,
+        FwDocTemplate::Factories{[] { return new CCommDoc; }, [] { return new FwChildFrame; },
+                                 [] { return new CMyCommView; }}));
+}
+
+bool CPagoraApp::InitInstance()
+{
+    // Dialogs on light grey with black text.
+    qApp->setStyleSheet("QDialog { background-color: rgb(192, 192, 192); color: black; }");
+    QApplication::setApplicationDisplayName(QString(kMainFrameString).section('\n', 0, 0));
+
+    RegisterTemplates();
+
+    auto* frame = new CMainFrame; // finds the home directory and reads the settings
+    if (!frame->Create()) {
+        delete frame;
+        return false;
+    }
+    SetMainFrame(frame);
+    frame->RegisterMenu(0, BuildFrameMenu);
+    frame->RegisterMenu(3, BuildPageMenu);
+    frame->RegisterMenu(4, BuildTerminalMenu);
+    frame->RegisterMenu(5, BuildPhoneBookMenu);
+    RegisterOptionCommands(*this);
+    RegisterWindowCommands(*this, *frame);
+    OnCommand(FwCmd::FileNew, [this] { OpenHomePage(); });
+
+    // The MDI area activates a child of its own choosing when it is first shown;
+    // showing the frame before the children are opened keeps the page active.
+    frame->showMaximized();
+
+    SetShowCommand(Show::Minimized);
+    OpenTerminalDocument();
+    if (FwChildFrame* child = frame->ActiveChild())
+        child->showMinimized();
+
+    SetShowCommand(Show::Maximized);
+    OpenHomePage();
+    if (FwChildFrame* child = frame->ActiveChild())
+        child->showMaximized();
+
+    frame->showMaximized();
+    frame->update();
+
+    handCursor_ = QCursor(Qt::PointingHandCursor);
+    return true;
+}
+
+void CPagoraApp::OpenTerminalDocument()
+{
+    FwDocTemplate* tmpl = TemplateAt(kTerminalTemplate);
+    if (!tmpl) {
+        FwMessageBox("Failed to create empty document.");
+        return;
+    }
+    const QString path = QString::fromStdString(TheApp().HomeFile("terminal"));
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly)) {
+        tmpl->OpenDocumentFile(QString());
+        return;
+    }
+    file.close();
+    tmpl->OpenDocumentFile(path);
+}
+
+FwDocument* CPagoraApp::OpenPageFile(const QString& path)
+{
+    return TemplateAt(kPageTemplate)->OpenDocumentFile(path, true);
+}
+
+void CPagoraApp::OpenHomePage()
+{
+    if (!TemplateAt(kPageTemplate)) {
+        FwMessageBox("Failed to create empty document.");
+        return;
+    }
+    AppState& app = TheApp();
+    FwDocument* remembered = reinterpret_cast<FwDocument*>(app.currentDocument);
+
+    const std::string homepage = app.UserFile(app.settings.homepageFile);
+    app.currentAddress = "file://" + homepage;
+    if (app.currentAddress.size() > 255)
+        app.currentAddress.resize(255);
+
+    FwDocument* opened = OpenPageFile(QFileInfo(QString::fromStdString(homepage)).absoluteFilePath());
+    if (!opened) {
+        // An empty page from the cache directory stands in for a missing homepage.
+        QFile fallback("homepage.htm");
+        if (!fallback.exists() && fallback.open(QIODevice::WriteOnly)) {
+            fallback.write("\n");
+            fallback.close();
+        }
+        const QString full = QFileInfo(fallback).absoluteFilePath();
+        if (full.isEmpty()) {
+            FwMessageBox("Couldn't find homepage.  Program exits.");
+            QTimer::singleShot(0, MainFrame(), [] { FwApp()->MainFrame()->close(); });
+            return;
+        }
+        opened = OpenPageFile(full);
+    }
+    if (opened && remembered && opened != remembered)
+        remembered->OnCloseDocument();
+}

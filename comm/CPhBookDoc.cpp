@@ -1,0 +1,8 @@
+#include "comm/CPhBookDoc.h"
+
+#include "app/core/AppState.h"
+
+CPhBookDoc::~CPhBookDoc()
+{
+    TheApp().phoneBookOpen = false;
+}

@@ -1,0 +1,211 @@
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/CMainFrame.h"
+#include "app/CPagoraApp.h"
+#include "app/core/AppState.h"
+#include "framework/FwChildFrame.h"
+#include "framework/FwDocTemplate.h"
+#include "framework/FwDocument.h"
+#include "framework/FwView.h"
+#include "framework/MessageBox.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray DefaultListing()
+{
+    return ReadAll(qEnvironmentVariable("ULV_SOURCE_DIR") + "/tests/app/core/fixtures/default-ulvane.ini");
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        before_ = std::filesystem::current_path();
+        qputenv("ULVANE_HOME", home_.path().toUtf8());
+        TheApp() = AppState{};
+        SetMessageBoxResponder([this](const QString& text, MbButtons) {
+            messages_ << text;
+            return answer_;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxResponder({});
+        std::filesystem::current_path(before_);
+        qunsetenv("ULVANE_HOME");
+    }
+
+    // Runs the program's start-up; the frame is left open for the test.
+    CMainFrame* Start()
+    {
+        app_ = std::make_unique<CPagoraApp>();
+        EXPECT_TRUE(app_->InitInstance());
+        QCoreApplication::processEvents();
+        return app_->Frame();
+    }
+    // Closes the main frame as the user would; true when it went away.
+    bool CloseFrame()
+    {
+        QPointer<CMainFrame> frame = app_->Frame();
+        frame->close();
+        for (int i = 0; i < 5 && frame; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return frame.isNull();
+    }
+    QString HomePath(const QString& name) const { return home_.path() + "/" + name; }
+
+    QTemporaryDir home_;
+    std::filesystem::path before_;
+    std::unique_ptr<CPagoraApp> app_;
+    QStringList messages_;
+    int answer_ = IDOK;
+};
+
+
+} // namespace
+
+TEST_F(Startup, FreshHomeGetsItsTreeAMaximisedFrameAndTheDefaultListingAtExit)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(QDir(HomePath("home")).exists());
+    EXPECT_TRUE(QDir(HomePath("cache")).exists());
+    EXPECT_TRUE(QFile::exists(HomePath("home/terminal")));
+    EXPECT_EQ(QDir::currentPath(), QDir(HomePath("cache")).canonicalPath());
+
+    EXPECT_TRUE(frame->windowTitle().startsWith("ULVANE")) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(frame->isMaximized());
+    const auto children = frame->Children();
+    ASSERT_EQ(children.size(), 2u);
+    FwChildFrame* terminal = nullptr;
+    FwChildFrame* page = nullptr;
+    for (FwChildFrame* child : children) {
+        const int id = child->View()->Document()->Template()->ResourceId();
+        (id == 4 ? terminal : page) = child;
+    }
+    ASSERT_TRUE(terminal && page);
+    EXPECT_TRUE(terminal->isMinimized());
+    EXPECT_TRUE(page->isMaximized());
+    EXPECT_EQ(frame->ActiveChild(), page);
+    EXPECT_FALSE(TheApp().terminalActive) << "the page view took over on activation";
+    EXPECT_EQ(TheApp().currentAddress, "file://" + (home_.path() + "/home/homepage.htm").toStdString());
+    EXPECT_EQ(frame->CurrentLayout(), FrameServices::ToolbarLayout::PageView);
+
+    // The homepage was missing: an empty page from the cache stands in for it.
+    EXPECT_EQ(ReadAll(HomePath("cache/homepage.htm")), "\n");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+
+    ASSERT_TRUE(CloseFrame());
+    EXPECT_TRUE(messages_.isEmpty()) << "no carrier, no question";
+    EXPECT_EQ(ReadAll(HomePath("home/ulvane.ini")).toStdString(), DefaultListing().toStdString());
+}
+
+TEST_F(Startup, ToolbarLayoutsAreAsTabled)
+{
+    using L = FrameServices::ToolbarLayout;
+    CMainFrame* frame = Start();
+    const std::vector<int> page = {Cmd::HomePage, Cmd::Previous, Cmd::Next, Cmd::Reload, 0,
+                                   Cmd::OpenRemote, Cmd::HotSite, 0, 0, 0, Cmd::StopTransfer, 0,
+                                   Cmd::NextWindow, 0, Cmd::PhoneBook, Cmd::ManualDial, 0, FwCmd::HelpIndex};
+    EXPECT_EQ(frame->ToolbarIds(), page);
+    EXPECT_TRUE(frame->AddressList()->isVisibleTo(frame));
+    EXPECT_EQ(frame->AddressList()->width(), 262);
+
+    frame->ShowToolbarLayout(L::TerminalView);
+    const std::vector<int> terminal = {Cmd::ComPortSetup, 0, 0, Cmd::TerminalPhoneBook, Cmd::ManualDial,
+                                       Cmd::HangUp, 0, 0, Cmd::Download, Cmd::Upload, 0, 0,
+                                       Cmd::NextWindow, 0, 0, FwCmd::HelpIndex};
+    EXPECT_EQ(frame->ToolbarIds(), terminal);
+    EXPECT_FALSE(frame->AddressList()->isVisibleTo(frame));
+
+    frame->ShowToolbarLayout(L::PhoneBookView);
+    const std::vector<int> phoneBook = {Cmd::PhoneBookDial, 0, 0, Cmd::PhoneBookModify, 0, 0,
+                                        Cmd::PhoneBookSave, 0, 0, FwCmd::HelpIndex};
+    EXPECT_EQ(frame->ToolbarIds(), phoneBook);
+    EXPECT_FALSE(frame->AddressList()->isVisibleTo(frame)) << "the phone book leaves the list as it was";
+
+    frame->ShowToolbarLayout(L::StartUp);
+    const std::vector<int> startUp = {Cmd::HomePage, Cmd::Previous, Cmd::Next, 0, FwCmd::FileOpen,
+                                      Cmd::OpenRemote, Cmd::HotSite, 0, 0, 0, Cmd::StopTransfer, 0, 0, 0,
+                                      FwCmd::FilePrint, FwCmd::AppAbout};
+    EXPECT_EQ(frame->ToolbarIds(), startUp);
+    EXPECT_TRUE(frame->AddressList()->isVisibleTo(frame));
+    ASSERT_TRUE(CloseFrame());
+}
+
+TEST_F(Startup, AddressListSelectsAddsRemovesAndClears)
+{
+    CMainFrame* frame = Start();
+    QComboBox* list = frame->AddressList();
+    frame->ClearAddressList();
+    frame->AddAddressTitle("Alpha");
+    frame->AddAddressTitle("Beta");
+    frame->AddAddressTitle("Alpha");
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentText(), "Alpha");
+    EXPECT_EQ(frame->SelectedIndex(), 0);
+    frame->AddAddressTitle("alpha");
+    EXPECT_EQ(list->count(), 3) << "titles match exactly";
+    frame->RemoveAddressTitle("Alpha");
+    EXPECT_EQ(list->count(), 2);
+    frame->RemoveAddressTitle("Gamma");
+    EXPECT_EQ(list->count(), 2);
+    frame->ClearAddressList();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(frame->SelectedIndex(), 0);
+    ASSERT_TRUE(CloseFrame());
+}
+
+TEST_F(Startup, SavingOffChangesOnlyTheLineAfterItsHeader)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("home")));
+    QByteArray edited = DefaultListing();
+    edited.replace("redial 10", "redial 7");
+    edited.replace("[Save Settings on Exit]\nyes\n", "[Save Settings on Exit]\nno\n");
+    edited += "# a comment the program does not know\n";
+    WriteAll(HomePath("home/ulvane.ini"), edited);
+
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(TheApp().settings.saveSettingsOnExit);
+    EXPECT_EQ(TheApp().settings.redialCount, 7);
+    ASSERT_TRUE(CloseFrame());
+    EXPECT_EQ(ReadAll(HomePath("home/ulvane.ini")).toStdString(), edited.toStdString());
+}
+
+TEST_F(Startup, ConfiguredHomepageInHomeIsOpened)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("home")));
+    WriteAll(HomePath("home/homepage.htm"), "<title>Home</title>hello");
+    CMainFrame* frame = Start();
+    FwDocument* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(QFileInfo(doc->PathName()).canonicalFilePath(),
+              QFileInfo(HomePath("home/homepage.htm")).canonicalFilePath());
+    EXPECT_FALSE(QFile::exists(HomePath("cache/homepage.htm")));
+    ASSERT_TRUE(CloseFrame());
+}
