@@ -1,0 +1,109 @@
+// The drawing device on a QPainter.
+#include "display/PainterDevice.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include "display/QtPageFonts.h"
+#include "display/core/DisplayText.h"
+
+namespace {
+
+QString ToQString(DeviceText text)
+{
+    const std::u16string utf16 = DecodeForDisplay(text);
+    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
+}
+
+QString FontKey(const LogFont& f)
+{
+    return QString("%1|%2|%3|%4|%5|%6")
+        .arg(QString::fromStdString(f.faceName))
+        .arg(f.height)
+        .arg(f.weight)
+        .arg(f.italic)
+        .arg(f.underline)
+        .arg(f.strikeOut);
+}
+
+} // namespace
+
+PainterDevice::PainterDevice(QPainter& painter, QPaintDevice& target, ChildControlHost* controls)
+    : painter_(painter), target_(target), controls_(controls)
+{
+}
+
+PainterDevice::~PainterDevice() { qDeleteAll(fonts_); }
+
+void PainterDevice::SelectFont(const LogFont& record)
+{
+    const QString key = FontKey(record);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        const QFont font(QFontFromLogFont(record), &target_);
+        found = fonts_.insert(key, new RealisedFont{font, QFontMetrics(font, &target_)});
+    }
+    current_ = found.value();
+    painter_.setFont(current_->font);
+}
+
+const PainterDevice::RealisedFont& PainterDevice::Current()
+{
+    if (current_ == nullptr) SelectFont(LogFont{0, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Times New Roman"});
+    return *current_;
+}
+
+TextMetrics PainterDevice::GetTextMetrics()
+{
+    const QFontMetrics& m = Current().metrics;
+    return TextMetrics{m.height(), m.averageCharWidth(), m.maxWidth()};
+}
+
+int PainterDevice::GetTextExtent(DeviceText text)
+{
+    return Current().metrics.horizontalAdvance(ToQString(text));
+}
+
+void PainterDevice::SetTextColor(Rgb c) { text_ = QColor(c.r, c.g, c.b); }
+void PainterDevice::SetBkColor(Rgb c) { background_ = QColor(c.r, c.g, c.b); }
+
+void PainterDevice::TextOut(int x, int y, DeviceText text)
+{
+    const RealisedFont& font = Current();
+    const QString s = ToQString(text);
+    // Opaque text: the cell carries the background colour.
+    painter_.fillRect(QRect(x, y, font.metrics.horizontalAdvance(s), font.metrics.height()), background_);
+    painter_.setPen(text_);
+    painter_.drawText(x, y + font.metrics.ascent(), s);
+}
+
+void PainterDevice::DrawLine(int x1, int y1, int x2, int y2, LineInk ink)
+{
+    painter_.setPen(ink == LineInk::Black ? Qt::black : Qt::white);
+    // The end point itself is not drawn.
+    if (x1 == x2 && y1 == y2) return;
+    const int ex = x2 == x1 ? x2 : (x2 > x1 ? x2 - 1 : x2 + 1);
+    const int ey = y2 == y1 ? y2 : (y2 > y1 ? y2 - 1 : y2 + 1);
+    painter_.drawLine(x1, y1, ex, ey);
+}
+
+void PainterDevice::DrawImage(int x, int y, const BitmapView& picture)
+{
+    if (picture.empty()) return;
+    const QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+                       static_cast<qsizetype>(picture.stride) * 4, QImage::Format_ARGB32);
+    painter_.drawImage(x, y, image);
+}
+
+void PainterDevice::MoveControl(int id, int left, int top, int width, int height)
+{
+    if (controls_) controls_->MoveControl(id, left, top, width, height);
+}
+
+void PainterDevice::ShowControl(int id, bool show)
+{
+    if (controls_) controls_->ShowControl(id, show);
+}
+
+int PainterDevice::LogicalDpiY() const { return target_.logicalDpiY(); }

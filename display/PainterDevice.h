@@ -1,0 +1,51 @@
+#pragma once
+// The drawing device on a QPainter: the screen's page view and the printer
+// both draw through it. Fonts are measured for the device painted on, so
+// printed text takes the printer's metrics.
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+
+#include "display/core/ChildControlHost.h"
+#include "display/core/DrawDevice.h"
+
+class QPainter;
+class QPaintDevice;
+
+class PainterDevice : public DrawDevice {
+public:
+    // `controls` receives the form control moves; null leaves them alone.
+    PainterDevice(QPainter& painter, QPaintDevice& target, ChildControlHost* controls = nullptr);
+    ~PainterDevice() override;
+    PainterDevice(const PainterDevice&) = delete;
+    PainterDevice& operator=(const PainterDevice&) = delete;
+
+    void SelectFont(const LogFont& font) override;
+    TextMetrics GetTextMetrics() override;
+    int GetTextExtent(DeviceText text) override;
+    void SetTextColor(Rgb colour) override;
+    void SetBkColor(Rgb colour) override;
+    void TextOut(int x, int y, DeviceText text) override;
+    void DrawLine(int x1, int y1, int x2, int y2, LineInk ink) override;
+    void DrawImage(int x, int y, const BitmapView& picture) override;
+    void MoveControl(int id, int left, int top, int width, int height) override;
+    void ShowControl(int id, bool show) override;
+    int LogicalDpiY() const override;
+
+private:
+    struct RealisedFont {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const RealisedFont& Current();
+
+    QPainter& painter_;
+    QPaintDevice& target_;
+    ChildControlHost* controls_;
+    QColor text_ = Qt::black;
+    QColor background_ = Qt::white;
+    QHash<QString, RealisedFont*> fonts_;  // by record; owned
+    const RealisedFont* current_ = nullptr;
+};

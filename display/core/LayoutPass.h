@@ -1,0 +1,96 @@
+#pragma once
+// One pass of the page layout over the element list (internal to the
+// display core). The pass moves a pen over the page; a re-layout pass stores
+// the pen state in every element, a paint pass restores it and may skip
+// elements away from the paint rectangle. Handlers return false when the
+// pass has ended (page full on the printer, or past the paint rectangle).
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "display/core/PageLayout.h"
+#include "document/core/PageModel.h"
+
+class LayoutPass {
+public:
+    LayoutPass(PageLayout& view, PageModel& doc, DrawDevice& dc);
+    void Run();
+
+private:
+    friend class StyledFontScope;
+
+    // Pass driver and shared steps (RenderPage.cpp).
+    void Start();
+    bool IsSkipped(const HtmlElement& e) const;
+    bool ApplyRule(HtmlElement& e);
+    void Finish(bool reachedEnd);
+    std::int16_t LineStart() const;
+    int AvailableWidth() const;
+    void NewLine(int k);
+    bool NewLineChecked();   // NewLine(1), printer checks, stop rule
+    bool ChecksAndStopRule();
+    void SelectObject(const PageFontObject& font);
+    void UsePageFont(FontSlot slot);  // select, make it m_curFont, set the line height
+    int CurrentFontHeight();
+    bool TextBand(std::int32_t y, int h) const;
+    void DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY);
+    int Extent(std::string_view bytes);
+
+    // Tag rules (ElementRules.cpp).
+    void Heading(int level, bool start);
+    void FontSizeAdjustment();
+    void Paragraph();
+    void ListStart(int kind);
+    void ListEnd();
+    void ListItem();
+    void FormStartOrEnd(bool start);
+    void HorizontalRule();
+    void AnchorStart(HtmlElement& e);
+    void AnchorEnd();
+    void FontElement(const HtmlElement& e, bool start);
+
+    // Text runs (TextFlow.cpp).
+    bool TextRun(const HtmlElement& e);
+    void DrawListMarker();
+    bool PlaintextFlow(std::string_view run);
+    bool PreformattedFlow(std::string_view run);
+    bool NormalFlow(std::string_view run);
+    bool LineFeed();
+    void TabStop();
+    void DrawSpaceAtPen();
+
+    // Images and form controls (ImageLayout.cpp, FormControlLayout.cpp).
+    void Image(HtmlImage& image);
+    void Input(HtmlInput& input);
+    void Select(HtmlSelect& select);
+    void TextArea(HtmlTextArea& area);
+    void MoveControlIfCreated(std::int16_t id, std::int32_t left, std::int32_t top,
+                              std::int32_t right, std::int32_t bottom);
+
+    PageLayout& v_;
+    PageModel& doc_;
+    DrawDevice& dc_;
+    const bool relayout_;
+    const bool printer_;
+    PaintRect paint_;
+
+    std::int32_t lineTop_ = 0;
+    std::int16_t lineMax_ = 0;
+    std::int16_t indent_ = 0;
+    bool inTitle_ = false;
+    bool preformatted_ = false;
+    bool plaintext_ = false;
+    bool keepSpaces_ = false;
+    bool linkStartPending_ = false;
+    int listDepth_ = -1;
+    std::array<std::int16_t, 10> counters_{};
+    int listKind_ = 0;  // -1 bulleted, 1 numbered
+    bool markerDrawn_ = false;
+    int lastMarkedDepth_ = 0;
+    std::int16_t lastMarkedCounter_ = 0;
+    bool listJustEnded_ = false;
+    std::int32_t pageBreak_ = 0;
+    bool pageBreakFound_ = false;
+    TextEncoding runEncoding_ = TextEncoding::Utf8;
+};

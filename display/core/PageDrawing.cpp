@@ -1,0 +1,68 @@
+// The view's drawing steps around a pass: the paint rectangle, OnDraw with
+// the screen state swapped in during a print job, and the page fonts at view
+// creation and for printing.
+#include "display/core/LayoutMath.h"
+#include "display/core/PageLayout.h"
+#include "display/core/dib/PagePalette.h"
+#include "document/core/PageModel.h"
+
+PageLayout::PageLayout(FontTable& fontTable)
+    : fontTable_(fontTable), ownPalette_(std::make_unique<PagePalette>())
+{
+}
+
+PageLayout::~PageLayout() = default;
+
+void PageLayout::CreateFonts(int screenDpi)
+{
+    g_screenDpi = screenDpi;
+    pageFonts_.CreateForScreen(fontTable_, screenDpi);
+}
+
+void PageLayout::UsePrinterFonts(int printerDpiY)
+{
+    printerDpiY_ = printerDpiY;
+    pageFonts_.ScaleAllForPrinter(fontTable_, printerDpiY, g_screenDpi);
+}
+
+void PageLayout::UseScreenFonts() { pageFonts_.RestoreAllForScreen(fontTable_); }
+
+PaintRect PageLayout::ChoosePaintRect(std::optional<PaintRect> update) const
+{
+    if (!m_relayoutPending && update && update->right > update->left && update->bottom > update->top)
+        return *update;
+    return PaintRect{m_layoutRect.left, m_layoutRect.top, m_layoutRect.right, m_layoutRect.bottom};
+}
+
+void PageLayout::OnDraw(PageModel& doc, DrawDevice& dc, const DrawHooks& hooks)
+{
+    if (hooks.createPendingControls) hooks.createPendingControls();
+
+    // A repaint of the window in the middle of a print job draws with the
+    // screen's rectangle, font and scroll position, then puts the printer's back.
+    const bool screenDuringPrint = m_printing && !IsPrinter(dc);
+    const LayoutRect printerRect = m_layoutRect;
+    const std::int32_t printerScroll = m_vScrollPos;
+    const FontSetting& normal = FontSettingOf(FontSlot::Normal);
+    if (screenDuringPrint) {
+        m_layoutRect = m_screenDuringPrint.layoutRect;
+        m_vScrollPos = m_screenDuringPrint.vScrollPos;
+        RestoreScreenFont(pageFonts_.Object(FontSlot::Normal), normal.font);
+    }
+
+    if (m_relayoutPending && hooks.setTitleToCurrentAddress) hooks.setTitleToCurrentAddress();
+    const PageFontObject& font = pageFonts_.Object(FontSlot::Normal);
+    if (font.Exists()) dc.SelectFont(font.Record());
+    m_curFont = &font;
+    g_lineSpacing = 3;
+    m_lineHeight = Wrap16(std::int64_t{dc.GetTextMetrics().height} + 3);
+    RenderPage(doc, dc);
+    m_relayoutPending = 0;
+
+    if (screenDuringPrint) {
+        m_screenDuringPrint.vScrollPos = m_vScrollPos;
+        m_layoutRect = printerRect;
+        m_vScrollPos = printerScroll;
+        ScaleFontForPrinter(printerDpiY_, g_screenDpi, pageFonts_.Object(FontSlot::Normal), normal.font);
+    }
+}

@@ -1,0 +1,256 @@
+// Text runs: the styled font of the run, the pending link start, the list
+// marker, and the three flows (plain text, preformatted, normal with word
+// wrapping and the forced split of words wider than a line).
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "display/core/DisplayText.h"
+#include "display/core/LayoutMath.h"
+#include "display/core/LayoutPass.h"
+
+namespace {
+
+constexpr std::size_t kRunBuffer = 4096;  // normalised text of one run, with its terminator
+constexpr int kLastCounterLevel = 9;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Skips leading blanks (unless spaces are kept), folds every run of spaces
+// and tabs into one space, cuts to the buffer without splitting a character,
+// and drops a final space (unless spaces are kept).
+std::string NormaliseRun(std::string_view run, bool keepSpaces, TextEncoding encoding)
+{
+    const std::size_t limit = kRunBuffer - 1;
+    std::size_t i = 0;
+    if (!keepSpaces)
+        while (i < run.size() && IsBlank(run[i])) ++i;
+    std::string out;
+    out.reserve(std::min(run.size() - i, limit + 4));
+    bool inBlank = false;
+    for (; i < run.size() && out.size() <= limit + 4; ++i) {
+        if (IsBlank(run[i])) {
+            if (!inBlank) out.push_back(' ');
+            inBlank = true;
+        } else {
+            out.push_back(run[i]);
+            inBlank = false;
+        }
+    }
+    out.resize(WholeCharPrefix(out, limit, encoding));
+    if (!keepSpaces && !out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// "1." for one digit, "12." for two, and three characters at most beyond.
+std::string MarkerNumber(std::int16_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, value < 10 ? "%1d." : "%2d.", value);
+    std::string s(text);
+    s.resize(std::min<std::size_t>(s.size(), value < 10 ? 2 : 3));
+    return s;
+}
+
+} // namespace
+
+// Selects the bold, italic, underlined or resized form of the current page
+// font for one text run, and puts the page font back however the run ends.
+class StyledFontScope {
+public:
+    explicit StyledFontScope(LayoutPass& pass) : pass_(pass)
+    {
+        PageLayout& v = pass_.v_;
+        const bool styled = v.m_bold || v.m_italic || v.m_inLink || v.m_fontSizeDelta != 0;
+        if (!styled || v.m_curFont == nullptr || !v.m_curFont->Exists()) return;
+        LogFont& font = v.m_styleLogFont;
+        font = v.m_curFont->Record();
+        if (v.m_bold) font.weight = 700;
+        if (v.m_italic) font.italic = 1;
+        if (v.m_inLink) font.underline = 1;
+        if (v.m_fontSizeDelta != 0)
+            font.height = Wrap16(std::int64_t{font.height} + (-v.m_fontSizeDelta * v.g_screenDpi) / 72);
+        if (styled_.Create(font)) {
+            pass_.SelectObject(styled_);
+            v.m_tempFontSelected = 1;
+        }
+    }
+    ~StyledFontScope()
+    {
+        PageLayout& v = pass_.v_;
+        if (!v.m_tempFontSelected) return;
+        if (v.m_curFont != nullptr) pass_.SelectObject(*v.m_curFont);
+        styled_.Delete();
+        v.m_tempFontSelected = 0;
+    }
+    StyledFontScope(const StyledFontScope&) = delete;
+    StyledFontScope& operator=(const StyledFontScope&) = delete;
+
+private:
+    LayoutPass& pass_;
+    PageFontObject styled_;
+};
+
+bool LayoutPass::TextRun(const HtmlElement& e)
+{
+    if (e.text.empty() || inTitle_) return true;
+    StyledFontScope styled(*this);
+    const std::string_view run = e.text.view();
+    runEncoding_ = EncodingOf(run);
+    if (linkStartPending_ && doc_.m_curAnchor != nullptr) {
+        doc_.m_curAnchor->left = v_.m_penX;
+        doc_.m_curAnchor->top = Wrap32(std::int64_t{v_.m_penY} - v_.m_lineHeight / 5);
+        linkStartPending_ = false;
+    }
+    DrawListMarker();
+    if (plaintext_) return PlaintextFlow(run);
+    if (preformatted_) return PreformattedFlow(run);
+    return NormalFlow(run);
+}
+
+void LayoutPass::DrawListMarker()
+{
+    if (listKind_ == 0 || listJustEnded_ || markerDrawn_ || listDepth_ < 0) return;
+    const int depth = std::min(listDepth_, kLastCounterLevel);
+    const std::int16_t counter = counters_[depth];
+    if (listDepth_ == lastMarkedDepth_ && counter == lastMarkedCounter_) return;
+    markerDrawn_ = true;
+    std::string marker;
+    if (listKind_ < 0) {
+        marker = "* ";
+    } else {
+        for (int level = 0; level <= depth; ++level) marker += MarkerNumber(counters_[level]);
+        marker += ' ';
+    }
+    const TextEncoding runEncoding = runEncoding_;
+    runEncoding_ = TextEncoding::Utf8;
+    DrawTextAt(v_.m_penX, v_.m_penY, marker, lineTop_);
+    v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(marker));
+    runEncoding_ = runEncoding;
+    lastMarkedDepth_ = listDepth_;
+    lastMarkedCounter_ = counter;
+}
+
+bool LayoutPass::LineFeed() { return NewLineChecked(); }
+
+void LayoutPass::TabStop()
+{
+    const int average = dc_.GetTextMetrics().aveCharWidth;
+    const std::int64_t start = LineStart();
+    const std::int64_t limit = std::int64_t{v_.m_layoutRect.right} - v_.m_hScrollPos - 12;
+    const std::int64_t pen = v_.m_penX;
+    std::int64_t stop = pen;
+    if (start > pen) {
+        stop = start;
+    } else if (average > 0) {
+        const std::int64_t step = 8 * std::int64_t{average};
+        stop = start + step * ((pen - start) / step + 1);
+    }
+    v_.m_penX = Wrap16(std::min(stop, limit));
+}
+
+void LayoutPass::DrawSpaceAtPen()
+{
+    DrawTextAt(v_.m_penX, v_.m_penY, " ", lineTop_);
+    v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(" "));
+}
+
+bool LayoutPass::PlaintextFlow(std::string_view run)
+{
+    for (std::size_t pos = 0; pos < run.size();) {
+        const char c = run[pos];
+        if (c == '\r') {
+            ++pos;
+        } else if (c == '\n') {
+            ++pos;
+            if (!LineFeed()) return false;
+        } else if (c == '\t') {
+            ++pos;
+            TabStop();
+        } else {
+            const std::size_t length = CharLength(run, pos, runEncoding_);
+            const std::string_view character = run.substr(pos, length);
+            DrawTextAt(v_.m_penX, v_.m_penY, character, lineTop_);
+            v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(character));
+            pos += length;
+        }
+    }
+    return true;
+}
+
+bool LayoutPass::PreformattedFlow(std::string_view run)
+{
+    std::size_t pos = 0;
+    for (; pos < run.size(); ++pos) {
+        const char c = run[pos];
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (!LineFeed()) return false;
+        } else if (c == '\t') {
+            TabStop();
+        } else if (c == ' ') {
+            DrawSpaceAtPen();
+        } else {
+            break;
+        }
+    }
+    if (pos == run.size()) return true;
+    const std::string_view rest = run.substr(pos);
+    DrawTextAt(v_.m_penX, v_.m_penY, rest, lineTop_);
+    v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(rest));
+    return true;
+}
+
+bool LayoutPass::NormalFlow(std::string_view run)
+{
+    const std::string buffer = NormaliseRun(run, keepSpaces_, runEncoding_);
+    const std::string_view text = buffer;
+    const std::size_t n = text.size();
+    std::size_t pos = 0;
+    while (pos < n) {
+        const std::string_view rest = text.substr(pos);
+        const int whole = Extent(rest);
+        if (whole <= AvailableWidth()) {
+            if (v_.m_penX != LineStart()) {
+                if (keepSpaces_) keepSpaces_ = false;
+                else DrawSpaceAtPen();
+            }
+            DrawTextAt(v_.m_penX, v_.m_penY, rest, lineTop_);
+            v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + whole);
+            return true;
+        }
+        // The last space whose prefix still fits; the scan stops at the
+        // first measure that overflows, or at the end of the run.
+        std::size_t breakAt = pos;
+        std::size_t scanEnd = pos;
+        for (std::size_t i = pos; i < n; ++i) {
+            if (text[i] != ' ' && i != n - 1) continue;
+            scanEnd = i;
+            if (Extent(text.substr(pos, i - pos + 1)) > AvailableWidth() || i == n - 1) break;
+            breakAt = i;
+        }
+        if (breakAt == pos) {
+            if (v_.m_penX != LineStart()) {
+                // The word moves whole to the next line.
+                if (!NewLineChecked()) return false;
+                continue;
+            }
+            // Split the word: each line takes the characters that fit plus
+            // the one that overflowed, never part of a character.
+            breakAt = scanEnd;
+            for (std::size_t j = pos; j <= scanEnd;) {
+                const std::size_t last = std::min(j + CharLength(text, j, runEncoding_) - 1, scanEnd);
+                if (last == scanEnd || Extent(text.substr(pos, last - pos + 1)) > AvailableWidth()) {
+                    breakAt = last;
+                    break;
+                }
+                j = last + 1;
+            }
+        }
+        if (v_.m_penX != LineStart()) DrawSpaceAtPen();
+        DrawTextAt(v_.m_penX, v_.m_penY, text.substr(pos, breakAt - pos + 1), lineTop_);
+        if (!NewLineChecked()) return false;
+        pos = breakAt + 1;
+    }
+    return true;
+}
