@@ -1,0 +1,118 @@
+#include "ulvport/core/emulator/AnsiBbsAdapter.h"
+
+#include "ulvport/core/emulator/Cp437.h"
+#include "ulvport/core/emulator/Utf8.h"
+
+#include <cstring>
+
+namespace ulvport {
+
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kFormFeed = 0x0C;
+constexpr char kClearAndHome[] = "\x1b[2J\x1b[H";
+
+// Escapes with one byte after ESC that a PC console or a VT100-minded BBS uses.
+bool IsShortEscape(uint8_t byte) { return byte != 0 && std::strchr("78cDEMH=>", byte) != nullptr; }
+
+}  // namespace
+
+void AnsiBbsAdapter::Reset()
+{
+    m_state = State::Text;
+    m_sequence.clear();
+}
+
+void AnsiBbsAdapter::Glyph(uint8_t byte, std::string& screen) const
+{
+    if (byte >= 0x20 && byte < 0x7F)
+        screen.push_back(static_cast<char>(byte));
+    else
+        AppendUtf8(screen, Cp437Glyph(byte));
+}
+
+void AnsiBbsAdapter::FinishCsi(uint8_t finalByte, std::string& screen)
+{
+    const std::string params = m_sequence.substr(2);
+    if (params.empty() && (finalByte == 's' || finalByte == 'u')) {
+        screen += finalByte == 's' ? "\x1b" "7" : "\x1b" "8";
+    } else if (params == "2" && finalByte == 'J') {
+        screen += kClearAndHome;
+    } else {
+        screen += m_sequence;
+        screen.push_back(static_cast<char>(finalByte));
+    }
+    m_sequence.clear();
+    m_state = State::Text;
+}
+
+size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput& out)
+{
+    std::string& screen = out.toScreen;
+    for (size_t i = 0; i < len; ++i) {
+        const uint8_t byte = data[i];
+        switch (m_state) {
+        case State::Text:
+            if (byte == kEsc)
+                m_state = State::Escape;
+            else if (byte == kFormFeed)
+                screen += kClearAndHome;
+            else if (IsBasicControl(byte))
+                screen.push_back(static_cast<char>(byte));
+            else if (byte != 0)
+                Glyph(byte, screen);
+            break;
+        case State::Escape:
+            if (byte == '[') {
+                m_sequence = "\x1b[";
+                m_state = State::Csi;
+            } else if (byte == '(' || byte == ')') {
+                m_sequence = {static_cast<char>(kEsc), static_cast<char>(byte)};
+                m_state = State::Charset;
+            } else if (IsShortEscape(byte)) {
+                screen.push_back(static_cast<char>(kEsc));
+                screen.push_back(static_cast<char>(byte));
+                m_state = State::Text;
+            } else {
+                m_state = byte == kEsc ? State::Escape : State::Text;  // unknown escape: dropped
+            }
+            break;
+        case State::Charset:
+            if (byte >= 0x20 && byte < 0x7F) {
+                screen += m_sequence;
+                screen.push_back(static_cast<char>(byte));
+            }
+            m_sequence.clear();
+            m_state = State::Text;
+            break;
+        case State::Csi:
+        case State::CsiDropped:
+            if (byte >= 0x40 && byte <= 0x7E) {
+                if (m_state == State::Csi)
+                    FinishCsi(byte, screen);
+                m_sequence.clear();
+                m_state = State::Text;
+            } else if (byte == kEsc) {
+                m_sequence.clear();
+                m_state = State::Escape;
+            } else if (byte >= 0x20 && byte < 0x40) {
+                if (m_state == State::Csi && m_sequence.size() < kMaxSequence)
+                    m_sequence.push_back(static_cast<char>(byte));
+                else
+                    m_state = State::CsiDropped;
+            } else if (IsBasicControl(byte)) {
+                screen.push_back(static_cast<char>(byte));  // a console acts on it at once
+            } else {
+                m_sequence.clear();  // not part of any sequence: the sequence is void
+                m_state = State::Text;
+                if (byte != 0x18 && byte != 0x1A)
+                    --i;
+            }
+            break;
+        }
+    }
+    return len;
+}
+
+}  // namespace ulvport
