@@ -3,50 +3,8 @@
 
 #include <sstream>
 
-#include "display/core/dib/CPageDibFile.h"
 #include "document/core/HtmlParser.h"
 
-namespace {
-
-void Put16(std::string& s, std::uint32_t v)
-{
-    s.push_back(static_cast<char>(v & 0xFF));
-    s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& s, std::uint32_t v)
-{
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
-
-// A grey 24-bit BMP file.
-std::string Bmp24(int width, int height)
-{
-    const std::uint32_t row = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
-    const std::uint32_t size = 54 + row * static_cast<std::uint32_t>(height);
-    std::string s = "BM";
-    Put32(s, size);
-    Put32(s, 0);
-    Put32(s, 54);
-    Put32(s, 40);
-    Put32(s, static_cast<std::uint32_t>(width));
-    Put32(s, static_cast<std::uint32_t>(height));
-    Put16(s, 1);
-    Put16(s, 24);
-    for (int i = 0; i < 6; ++i) Put32(s, 0);
-    s.append(row * static_cast<std::size_t>(height), '\x80');
-    return s;
-}
-
-HtmlImage* NthImage(PageModel& model, int nth)
-{
-    HtmlImage* image = model.m_firstImage;
-    for (int i = 0; image != nullptr && i < nth; ++i) image = image->next;
-    return image;
-}
-
-} // namespace
 
 LayoutHarness::LayoutHarness(LayoutRect rect) : fonts(AppSettings::DefaultFonts()), layout(fonts)
 {
@@ -104,22 +62,4 @@ HtmlElement* LayoutHarness::FirstOfType(ElementType type, int nth) const
     for (HtmlElement* e = model.m_firstElement; e != nullptr; e = e->next)
         if (e->type == type && nth-- == 0) return e;
     return nullptr;
-}
-
-std::shared_ptr<CPageDibFile> LayoutHarness::AttachPicture(int nth, int width, int height)
-{
-    auto picture = std::make_shared<CPageDibFile>();
-    std::istringstream in(Bmp24(width, height));
-    picture->ReadFrom(in);
-    if (HtmlImage* image = NthImage(model, nth)) image->bitmap = picture;
-    return picture;
-}
-
-std::shared_ptr<CPageDibFile> LayoutHarness::AttachEmptyPicture(int nth)
-{
-    auto picture = std::make_shared<CPageDibFile>();
-    std::istringstream in("not a bitmap at all");
-    picture->ReadFrom(in);
-    if (HtmlImage* image = NthImage(model, nth)) image->bitmap = picture;
-    return picture;
 }

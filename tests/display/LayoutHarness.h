@@ -7,7 +7,6 @@
 // starts at x 12 and holds 96 characters.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +14,6 @@
 #include "display/core/PageLayout.h"
 #include "display/core/RecordingDevice.h"
 #include "document/core/PageModel.h"
-
-class CPageDibFile;
 
 struct DrawnText {
     int x = 0;
@@ -39,11 +36,6 @@ public:
     std::vector<DrawnText> Words() const;
     std::vector<std::string> Lines(const std::string& prefix) const { return dc.LinesStartingWith(prefix); }
     HtmlElement* FirstOfType(ElementType type, int nth = 0) const;
-
-    // A 24-bit picture of the given size, attached to the nth image.
-    std::shared_ptr<CPageDibFile> AttachPicture(int nth, int width, int height);
-    // A picture object whose file failed to load (no bits).
-    std::shared_ptr<CPageDibFile> AttachEmptyPicture(int nth);
 
     FontTable fonts;
     PageLayout layout;
