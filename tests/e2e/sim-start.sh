@@ -1,0 +1,48 @@
+#!/bin/sh
+# Starts the simulated shell account and the test web site in the background.
+#
+#   tests/e2e/sim-start.sh STATE-DIR
+#
+# STATE-DIR/account is the account's home directory. Free ports are chosen and
+# written to STATE-DIR/ports.env (SITE_PORT, HOST_PORT, SITE_URL); STATE-DIR/ports
+# holds port lines for Ulvane's ports file (an exec: line and a tcp: line).
+# Log in as guest, password ulvane. tests/e2e/sim-stop.sh STATE-DIR stops both.
+set -eu
+
+[ $# -eq 1 ] || { echo "usage: $0 STATE-DIR" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$1"
+state=$(cd "$1" && pwd)
+mkdir -p "$state/account"
+rm -f "$state/site.port" "$state/host.port"
+
+python3 "$here/site.py" --port-file "$state/site.port" >"$state/site.log" 2>&1 &
+echo $! >"$state/site.pid"
+python3 "$here/host.py" --home "$state/account" --listen 0 --port-file "$state/host.port" \
+    >"$state/host.log" 2>&1 &
+echo $! >"$state/host.pid"
+
+# Both write their port once they listen.
+tries=0
+while [ ! -s "$state/site.port" ] || [ ! -s "$state/host.port" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ]; then
+        echo "$0: the site or the host did not start; see $state/*.log" >&2
+        "$here/sim-stop.sh" "$state"
+        exit 1
+    fi
+    sleep 0.1
+done
+
+site_port=$(cat "$state/site.port")
+host_port=$(cat "$state/host.port")
+cat >"$state/ports.env" <<END
+SITE_PORT=$site_port
+HOST_PORT=$host_port
+SITE_URL=http://127.0.0.1:$site_port/
+END
+cat >"$state/ports" <<END
+com2 exec:python3 $here/host.py --home $state/account
+com3 tcp:127.0.0.1:$host_port
+END
+echo "site at http://127.0.0.1:$site_port/, host on 127.0.0.1:$host_port (login guest, password ulvane)"

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""The test web site: serves tests/e2e/site on 127.0.0.1, with a few made-up
+routes (images, a sound, a redirect, a CGI that echoes, slow and big pages).
+
+  site.py [--port N] [--port-file FILE]
+
+Port 0 (the default) takes a free port; the port chosen is written to
+--port-file. "@PORT@" in a served page becomes the port, so pages can carry
+absolute links to the site itself."""
+
+import argparse
+import html
+import os
+import struct
+import sys
+import time
+import zlib
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import unquote, urlsplit
+
+SITE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "site")
+
+
+def gif_image(width=4, height=4):
+    """A GIF87a of two colours, red and blue stripes, LZW with a 2-bit code size."""
+    header = b"GIF87a" + struct.pack("<HHBBB", width, height, 0x80, 0, 0)
+    palette = b"\xff\x00\x00" + b"\x00\x00\xff"
+    descriptor = b"," + struct.pack("<HHHHB", 0, 0, width, height, 0)
+    pixels = [(y % 2) for y in range(height) for _ in range(width)]
+    # Uncompressed LZW: a clear code before every pixel keeps codes 3 bits wide.
+    clear, end, bits, nbits = 4, 5, 0, 0
+    data = bytearray()
+    for code in [c for p in pixels for c in (clear, p)] + [end]:
+        bits |= code << nbits
+        nbits += 3
+        while nbits >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        data.append(bits & 0xFF)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255]) for i in range(0, len(data), 255))
+    return header + palette + descriptor + b"\x02" + blocks + b"\x00;"
+
+
+def bmp_image(width=4, height=4):
+    """A 24-bit BMP, green above and yellow below."""
+    row = b""
+    rows = []
+    for y in range(height):
+        colour = b"\x00\xff\x00" if y >= height // 2 else b"\x00\xff\xff"
+        row = colour * width
+        row += b"\x00" * ((4 - len(row) % 4) % 4)
+        rows.append(row)
+    pixels = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    header = b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return header + info + pixels
+
+
+def wav_sound(samples=800):
+    data = bytes(128 + (40 if (i // 10) % 2 else -40) for i in range(samples))
+    fmt = struct.pack("<HHIIHH", 1, 1, 8000, 8000, 1, 8)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def big_page(size=20480):
+    head = b"<html><head><title>A 20 KB Page</title></head><body><h1>A 20 KB Page</h1>\n"
+    tail = b"</body></html>\n"
+    line = b"<p>The quick brown fox jumps over the lazy dog, again and again.</p>\n"
+    body = bytearray(head)
+    while len(body) + len(line) + len(tail) <= size:
+        body += line
+    body += b" " * (size - len(body) - len(tail)) + tail
+    return bytes(body)
+
+
+def echo_page(title, text):
+    return ("<html><head><title>%s</title></head><body><h1>%s</h1><pre>%s</pre></body></html>\n"
+            % (title, title, html.escape(text))).encode("latin-1", "replace")
+
+
+class SiteHandler(BaseHTTPRequestHandler):
+    server_version = "UlvaneTestSite/1.0"
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            sys.stderr.write("site: " + fmt % args + "\n")
+
+    def send_body(self, status, body, content_type="text/html", extra=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def do_HEAD(self):
+        self.do_GET()
+
+    def do_GET(self):
+        url = urlsplit(self.path)
+        path = unquote(url.path)
+        if path == "/redirect":
+            self.send_body(302, b"<html>moved</html>", extra=[("Location", "/page2.htm")])
+        elif path == "/cgi-bin/echo.cgi":
+            self.send_body(200, echo_page("Echo", "QUERY=" + unquote(url.query)))
+        elif path == "/img/logo.gif":
+            self.send_body(200, gif_image(), "image/gif")
+        elif path == "/img/pic.bmp":
+            self.send_body(200, bmp_image(), "image/bmp")
+        elif path == "/sound.wav":
+            self.send_body(200, wav_sound(), "audio/wav")
+        elif path == "/big.htm":
+            self.send_body(200, big_page())
+        elif path == "/slow.htm":
+            self.send_slowly()
+        elif path == "/forbidden.htm":
+            self.send_body(403, b"<html><body>Forbidden</body></html>")
+        else:
+            self.send_file(path)
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(min(length, 1 << 20)).decode("latin-1")
+        if urlsplit(self.path).path == "/cgi-bin/echo.cgi":
+            self.send_body(200, echo_page("Echo", "POST=" + body))
+        else:
+            self.send_body(404, b"<html><body>Not Found</body></html>")
+
+    def send_file(self, path):
+        if path.endswith("/"):
+            path += "index.htm"
+        full = os.path.realpath(os.path.join(SITE_DIR, path.lstrip("/")))
+        if not full.startswith(os.path.realpath(SITE_DIR) + os.sep) or not os.path.isfile(full):
+            self.send_body(404, b"<html><head><title>404 Not Found</title></head><body>Not Found</body></html>")
+            return
+        with open(full, "rb") as f:
+            body = f.read().replace(b"@PORT@", str(self.server.server_address[1]).encode())
+        self.send_body(200, body)
+
+    def send_slowly(self):
+        """A page that trickles out for a long time: for stopping a transfer."""
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.end_headers()
+        try:
+            for _ in range(600):
+                self.wfile.write(b"<p>slow</p>\n")
+                self.wfile.flush()
+                time.sleep(0.1)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--port-file")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    server = ThreadingHTTPServer(("127.0.0.1", args.port), SiteHandler)
+    server.daemon_threads = True
+    server.verbose = args.verbose
+    if args.port_file:
+        tmp = args.port_file + ".tmp"
+        with open(tmp, "w") as f:
+            f.write("%d\n" % server.server_address[1])
+        os.replace(tmp, args.port_file)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
