@@ -108,7 +108,7 @@ public:
     bool Line(std::string original);
 
 private:
-    bool MediaLine(std::string_view line);
+    bool MediaLine(std::string_view line, std::string_view original);
     void PortLine(std::string_view line);
     void DialLine(std::string_view line);
     void ShellAccountLine(std::string_view lowered, std::string_view original);
@@ -139,7 +139,7 @@ bool SettingsFileReader::Line(std::string original)
     const std::string_view line = lowered;
     switch (section_) {
     case Section::None: break;
-    case Section::Media: return MediaLine(line);
+    case Section::Media: return MediaLine(line, original);
     case Section::Port: PortLine(line); break;
     case Section::Dial: DialLine(line); break;
     case Section::HostProgramName: HostProgramLine(line); break;
@@ -151,10 +151,12 @@ bool SettingsFileReader::Line(std::string original)
     case Section::TickleInterval: TickleLine(line); break;
     case Section::Modem: s_.modemType = Saturated<std::int16_t>(DecimalValue(line)); break;
     case Section::ShellAccount: ShellAccountLine(line, original); break;
-    case Section::Homepage: s_.homepageFile = RestOfLine(line, SettingLimits::kFileSetting); break;
-    case Section::HotList: s_.hotListFile = RestOfLine(line, SettingLimits::kFileSetting); break;
+    // Paths and program names keep their case: on this system "Home.htm" and
+    // "home.htm" are two files.
+    case Section::Homepage: s_.homepageFile = RestOfLine(original, SettingLimits::kFileSetting); break;
+    case Section::HotList: s_.hotListFile = RestOfLine(original, SettingLimits::kFileSetting); break;
     case Section::SourceEditor:
-        s_.htmlSourceEditor = RestOfLine(line, SettingLimits::kFileSetting);
+        s_.htmlSourceEditor = RestOfLine(original, SettingLimits::kFileSetting);
         break;
     case Section::TransferDialog:
         s_.transferDialog = IsOn(line, "none") ? 0 : IsOn(line, "comprehensive") ? 1 : 3;
@@ -164,7 +166,7 @@ bool SettingsFileReader::Line(std::string original)
     return true;
 }
 
-bool SettingsFileReader::MediaLine(std::string_view line)
+bool SettingsFileReader::MediaLine(std::string_view line, std::string_view original)
 {
     const std::size_t space = line.find(' ');
     const bool hasLineFeed = line.back() == '\n';
@@ -173,7 +175,7 @@ bool SettingsFileReader::MediaLine(std::string_view line)
         return false;
     MediaProgram entry;
     entry.extension = Cut(line.substr(0, space), SettingLimits::kExtension);
-    entry.program = std::string(WithoutLastChar(line.substr(space + 1)));
+    entry.program = std::string(WithoutLastChar(original.substr(space + 1)));
     if (s_.mediaPrograms.size() == s_.mediaPrograms.capacity())
         s_.mediaPrograms.reserve(s_.mediaPrograms.size() + 256);
     s_.mediaPrograms.push_back(std::move(entry));

@@ -83,8 +83,11 @@ std::vector<ReaderCase> Cases()
         {"HandshakingWords", "[Port]\nhandshaking hardware\n", [](S s) { EXPECT_EQ(s.handshaking, 2); }},
         {"HandshakingUnknownIsNone", "[Port]\nhandshaking xon/xoff\nhandshaking rts\n",
          [](S s) { EXPECT_EQ(s.handshaking, 0); }},
-        {"HomepageLowerCased", "[Homepage]\nC:/Pages/Start.HTM\n",
-         [](S s) { EXPECT_EQ(s.homepageFile, "c:/pages/start.htm"); }},
+        // File names keep their case: the file system tells capitals apart.
+        {"HomepageKeepsCase", "[Homepage]\n/srv/Pages/Start.HTM\n",
+         [](S s) { EXPECT_EQ(s.homepageFile, "/srv/Pages/Start.HTM"); }},
+        {"EditorKeepsCase", "[HTML Source File Editor]\nGedit\n",
+         [](S s) { EXPECT_EQ(s.htmlSourceEditor, "Gedit"); }},
         {"FileSettingCutTo127", "[Hot list]\n" + std::string(200, 'h') + "\n",
          [](S s) { EXPECT_EQ(s.hotListFile, std::string(127, 'h')); }},
         // Shell-account values keep case and spaces and end only at the line end.
@@ -123,7 +126,7 @@ std::vector<ReaderCase> Cases()
         {"MediaHtmlGivesHtm", "[Ulvane media file extensions]\n.HTML Viewer.exe\n.au play.exe\n",
          [](S s) {
              ASSERT_EQ(s.mediaPrograms.size(), 2u);
-             EXPECT_EQ(s.mediaPrograms[0], (MediaProgram{".htm", "viewer.exe"}));
+             EXPECT_EQ(s.mediaPrograms[0], (MediaProgram{".htm", "Viewer.exe"}));
              EXPECT_EQ(s.mediaPrograms[1], (MediaProgram{".au", "play.exe"}));
          }},
         {"MediaWithoutSpaceEndsRead", "[Port]\nport com3\n[Ulvane media file extensions]\n.au play.exe\nbroken\n"

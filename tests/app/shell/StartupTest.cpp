@@ -116,6 +116,12 @@ TEST_F(Startup, FreshHomeGetsItsTreeAMaximisedFrameAndTheDefaultListingAtExit)
     EXPECT_EQ(TheApp().currentAddress, "file://" + (home_.path() + "/home/homepage.htm").toStdString());
     EXPECT_EQ(frame->CurrentLayout(), FrameServices::ToolbarLayout::PageView);
 
+    // For a person to look at: the window as it comes up.
+    const QString artifacts = qEnvironmentVariable("ULV_BINARY_DIR") + "/artifacts";
+    QDir().mkpath(artifacts);
+    frame->resize(1024, 700);
+    frame->grab().save(artifacts + "/main-window-startup.png");
+
     // The homepage was missing: an empty page from the cache stands in for it.
     EXPECT_EQ(ReadAll(HomePath("cache/homepage.htm")), "\n");
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
