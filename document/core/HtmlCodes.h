@@ -97,5 +97,14 @@ constexpr std::int32_t kUnplacedTop = 999;
 constexpr std::int32_t kUnplacedRight = 0;
 constexpr std::int32_t kUnplacedBottom = 0;
 
+// The box (left, top, right, bottom) that the layout writes into links and
+// form controls, in window coordinates.
+struct PlacedBox {
+    std::int32_t left = kUnplacedLeft;
+    std::int32_t top = kUnplacedTop;
+    std::int32_t right = kUnplacedRight;
+    std::int32_t bottom = kUnplacedBottom;
+};
+
 // Identifier of a form record that has no child window yet.
 constexpr std::int16_t kNoControl = -1;

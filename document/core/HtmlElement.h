@@ -40,13 +40,9 @@ struct HtmlElement {
 };
 
 // A link or a link target.
-struct HtmlAnchor {
+struct HtmlAnchor : PlacedBox {
     HtmlString href;   // up to its first '#'; null when absent or empty
     HtmlString name;   // "#fragment" when href had one, else the name attribute
-    std::int32_t left = kUnplacedLeft;
-    std::int32_t top = kUnplacedTop;
-    std::int32_t right = kUnplacedRight;
-    std::int32_t bottom = kUnplacedBottom;
     std::int16_t twoLines = 0;        // the link ends on a later line than it starts
     HtmlElement* element = nullptr;   // the anchor's start element
     HtmlAnchor* next = nullptr;

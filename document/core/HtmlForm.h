@@ -23,7 +23,7 @@ struct HtmlForm {
     HtmlForm* next = nullptr;
 };
 
-struct HtmlInput {
+struct HtmlInput : PlacedBox {
     HtmlString name;
     std::int16_t type = INPUT_TEXT;
     std::int16_t size = 20;          // 1..511: field width and capacity of value/curValue
@@ -36,39 +36,27 @@ struct HtmlInput {
     std::int16_t error = 0;
     HtmlString src;
     std::int16_t align = ALIGN_BOTTOM;
-    std::int32_t left = kUnplacedLeft;
-    std::int32_t top = kUnplacedTop;
-    std::int32_t right = kUnplacedRight;
-    std::int32_t bottom = kUnplacedBottom;
     HtmlForm* form = nullptr;
     HtmlInput* next = nullptr;
     std::int16_t controlId = kNoControl;
 };
 
-struct HtmlTextArea {
+struct HtmlTextArea : PlacedBox {
     HtmlString name;
     HtmlString text;      // initial text, at most TextAreaCapacity() characters
     HtmlString curText;   // the control's text when read back; use SetCurText
     std::int16_t rows = 5;    // at least 1
     std::int16_t cols = 40;   // at least 1
-    std::int32_t left = kUnplacedLeft;
-    std::int32_t top = kUnplacedTop;
-    std::int32_t right = kUnplacedRight;
-    std::int32_t bottom = kUnplacedBottom;
     HtmlForm* form = nullptr;
     HtmlTextArea* next = nullptr;
     std::int16_t controlId = kNoControl;
 };
 
-struct HtmlSelect {
+struct HtmlSelect : PlacedBox {
     HtmlString name;
     HtmlOption* firstOption = nullptr;
     std::int16_t multiple = 0;   // stored only: the control is a single-selection list
     std::int16_t size = 5;       // stored only
-    std::int32_t left = kUnplacedLeft;
-    std::int32_t top = kUnplacedTop;
-    std::int32_t right = kUnplacedRight;
-    std::int32_t bottom = kUnplacedBottom;
     HtmlForm* form = nullptr;
     HtmlSelect* next = nullptr;
     std::int16_t controlId = kNoControl;

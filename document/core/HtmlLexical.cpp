@@ -17,25 +17,21 @@ int MatchTagName(std::string_view text, std::string_view name)
 
 namespace {
 
-// Removes every space in front of an '=' and then every space after one, as
-// if " =" and "= " were replaced until none is left.
+// Removes every space in front of an '=' and every space after one, as if
+// " =" and "= " were replaced until none is left; in place, in one pass.
 void JoinSpacesAroundEquals(std::string& text)
 {
-    std::string joined;
-    joined.reserve(text.size());
-    for (char c : text) {
+    std::size_t w = 0;
+    for (const char c : text) {
         if (c == '=') {
-            while (!joined.empty() && joined.back() == ' ')
-                joined.pop_back();
-        }
-        joined.push_back(c);
-    }
-    text.clear();
-    for (char c : joined) {
-        if (c == ' ' && !text.empty() && text.back() == '=')
+            while (w > 0 && text[w - 1] == ' ')
+                --w;
+        } else if (c == ' ' && w > 0 && text[w - 1] == '=') {
             continue;
-        text.push_back(c);
+        }
+        text[w++] = c;
     }
+    text.resize(w);
 }
 
 std::size_t FindLowerCased(std::string_view text, std::string_view name)

@@ -2,15 +2,27 @@
 // An 8-bit string owned by a page record, or null. The model tells "absent"
 // from "empty" (an anchor without href, an option without text), and readers
 // treat null as empty, so every accessor answers for a null string too.
+// A null string costs one pointer: most elements of a page carry none.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class HtmlString {
 public:
     HtmlString() = default;
-    explicit HtmlString(std::string_view text) : text_(text), null_(false) {}
+    explicit HtmlString(std::string_view text) : text_(std::make_unique<std::string>(text)) {}
+    HtmlString(const HtmlString& other)
+        : text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
+    HtmlString(HtmlString&&) noexcept = default;
+    HtmlString& operator=(const HtmlString& other)
+    {
+        if (this != &other)
+            text_ = other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr;
+        return *this;
+    }
+    HtmlString& operator=(HtmlString&&) noexcept = default;
 
     // Null when `text` is empty: the parser keeps no empty attribute values.
     static HtmlString NullIfEmpty(std::string_view text)
@@ -18,38 +30,50 @@ public:
         return text.empty() ? HtmlString() : HtmlString(text);
     }
 
-    bool isNull() const { return null_; }
-    explicit operator bool() const { return !null_; }
+    bool isNull() const { return !text_; }
+    explicit operator bool() const { return static_cast<bool>(text_); }
 
-    const std::string& str() const { return text_; }
-    const char* c_str() const { return text_.c_str(); }
-    std::string_view view() const { return text_; }
-    std::size_t size() const { return text_.size(); }
-    bool empty() const { return text_.empty(); }
+    const std::string& str() const { return text_ ? *text_ : Empty(); }
+    const char* c_str() const { return str().c_str(); }
+    std::string_view view() const { return str(); }
+    std::size_t size() const { return text_ ? text_->size() : 0; }
+    bool empty() const { return size() == 0; }
 
     void assign(std::string_view text)
     {
-        text_.assign(text.data(), text.size());
-        null_ = false;
+        if (text_)
+            text_->assign(text.data(), text.size());
+        else
+            text_ = std::make_unique<std::string>(text);
     }
+    void assign(std::string&& text)
+    {
+        if (text_)
+            *text_ = std::move(text);
+        else
+            text_ = std::make_unique<std::string>(std::move(text));
+    }
+    void assign(const char* text) { assign(std::string_view(text)); }
     void append(std::string_view text)
     {
-        text_.append(text.data(), text.size());
-        null_ = false;
+        if (text_)
+            text_->append(text.data(), text.size());
+        else
+            text_ = std::make_unique<std::string>(text);
     }
-    void reset()
-    {
-        text_.clear();
-        text_.shrink_to_fit();
-        null_ = true;
-    }
+    void reset() { text_.reset(); }
 
     friend bool operator==(const HtmlString& a, const HtmlString& b)
     {
-        return a.null_ == b.null_ && a.text_ == b.text_;
+        return a.isNull() == b.isNull() && a.str() == b.str();
     }
 
 private:
-    std::string text_;
-    bool null_ = true;
+    static const std::string& Empty()
+    {
+        static const std::string empty;
+        return empty;
+    }
+
+    std::unique_ptr<std::string> text_;
 };

@@ -15,21 +15,27 @@ void Link(Record*& head, Record*& tail, Record& record)
     tail = &record;
 }
 
-// Links a record into its owner's list and makes it the last one created.
-// Records are created for the current owner only, so the last one created is
-// normally the owner's tail; otherwise the tail is found by walking.
-template <typename Record>
-void LinkMember(Record*& ownerHead, Record*& lastCreated, bool lastIsOwnersTail, Record& record)
+// Creates a record of an owner's list (a form's inputs, a select's options)
+// and makes it the last one created. Records are created for the current
+// owner only, so the last one created is normally the owner's tail; otherwise
+// the tail is found by walking. `modelHead` follows the owner's head.
+template <typename Record, typename Owner>
+Record& AppendMember(std::deque<Record>& store, Owner& owner, Owner* Record::*ownerOf,
+                     Record*& ownerHead, Record*& lastCreated, Record*& modelHead)
 {
+    Record& record = store.emplace_back();
+    record.*ownerOf = &owner;
     if (!ownerHead) {
         ownerHead = &record;
     } else {
-        Record* tail = lastIsOwnersTail ? lastCreated : ownerHead;
+        Record* tail = lastCreated && lastCreated->*ownerOf == &owner ? lastCreated : ownerHead;
         while (tail->next)
             tail = tail->next;
         tail->next = &record;
     }
     lastCreated = &record;
+    modelHead = ownerHead;
+    return record;
 }
 
 std::string_view CutTo(std::string_view text, std::int64_t capacity)
@@ -105,28 +111,19 @@ HtmlForm& PageModel::AppendForm()
 
 HtmlInput& PageModel::AppendInput(HtmlForm& form)
 {
-    HtmlInput& input = inputs_.emplace_back();
-    input.form = &form;
-    LinkMember(form.firstInput, m_curInput, m_curInput && m_curInput->form == &form, input);
-    m_firstInput = form.firstInput;
-    return input;
+    return AppendMember(inputs_, form, &HtmlInput::form, form.firstInput, m_curInput, m_firstInput);
 }
 
 HtmlTextArea& PageModel::AppendTextArea(HtmlForm& form)
 {
-    HtmlTextArea& area = textAreas_.emplace_back();
-    area.form = &form;
-    LinkMember(form.firstTextArea, m_curTextArea, m_curTextArea && m_curTextArea->form == &form, area);
-    m_firstTextArea = form.firstTextArea;
-    return area;
+    return AppendMember(textAreas_, form, &HtmlTextArea::form, form.firstTextArea, m_curTextArea,
+                        m_firstTextArea);
 }
 
 HtmlSelect& PageModel::AppendSelect(HtmlForm& form)
 {
-    HtmlSelect& select = selects_.emplace_back();
-    select.form = &form;
-    LinkMember(form.firstSelect, m_curSelect, m_curSelect && m_curSelect->form == &form, select);
-    m_firstSelect = form.firstSelect;
+    HtmlSelect& select =
+        AppendMember(selects_, form, &HtmlSelect::form, form.firstSelect, m_curSelect, m_firstSelect);
     // The new select has no options yet: text before its first option is dropped.
     m_firstOption = nullptr;
     m_curOption = nullptr;
@@ -135,11 +132,8 @@ HtmlSelect& PageModel::AppendSelect(HtmlForm& form)
 
 HtmlOption& PageModel::AppendOption(HtmlSelect& select)
 {
-    HtmlOption& option = options_.emplace_back();
-    option.select = &select;
-    LinkMember(select.firstOption, m_curOption, m_curOption && m_curOption->select == &select, option);
-    m_firstOption = select.firstOption;
-    return option;
+    return AppendMember(options_, select, &HtmlOption::select, select.firstOption, m_curOption,
+                        m_firstOption);
 }
 
 void SetCurValue(HtmlInput& input, std::string_view text)

@@ -1,6 +1,8 @@
 #include "document/core/TagHandlers.h"
 
+#include <array>
 #include <string_view>
+#include <vector>
 
 #include "document/core/FormParser.h"
 #include "document/core/HtmlLexical.h"
@@ -74,6 +76,27 @@ constexpr TagName kTagNames[] = {
     {"textarea", ELEM_TEXTAREA, TagAction::TextArea},
     {"form", ELEM_FORM, TagAction::Form},
 };
+
+// The names grouped by first letter, each group in table order: a match must
+// agree in the first letter, so the first match within the group is the
+// first match in the whole table.
+struct NamesByLetter {
+    std::array<std::vector<const TagName*>, 26> groups;
+    NamesByLetter()
+    {
+        for (const TagName& tag : kTagNames)
+            groups[static_cast<std::size_t>(tag.name[0] - 'a')].push_back(&tag);
+    }
+};
+
+const std::vector<const TagName*>* CandidatesFor(char first)
+{
+    static const NamesByLetter table;
+    const char letter = AsciiLower(first);
+    if (letter < 'a' || letter > 'z')
+        return nullptr;
+    return &table.groups[static_cast<std::size_t>(letter - 'a')];
+}
 
 void SkipLeadingSpaces(std::string& text)
 {
@@ -176,13 +199,15 @@ void ClassifyTag(PageModel& model, HtmlElement& element, std::string tagText)
         element.type = ELEM_EMPTY;
         return;
     }
-    for (const TagName& tag : kTagNames) {
-        if (MatchTagName(tagText, tag.name)) {
-            element.type = tag.type;
-            RunAction(model, element, tag.action, tagText.substr(tag.name.size()));
-            return;
+    if (const auto* candidates = CandidatesFor(tagText[0])) {
+        for (const TagName* tag : *candidates) {
+            if (MatchTagName(tagText, tag->name)) {
+                element.type = tag->type;
+                RunAction(model, element, tag->action, tagText.substr(tag->name.size()));
+                return;
+            }
         }
     }
     element.type = ELEM_UNKNOWN;
-    element.text.assign(tagText);
+    element.text.assign(std::move(tagText));
 }

@@ -23,7 +23,7 @@ const std::string& AppendTextElement(PageModel& model, std::string run)
     if (run.size() > 3 && run.find('&') != std::string::npos)
         DecodeEntities(run);
     HtmlString& text = model.AppendElement(ELEM_TEXT, false).text;
-    text.assign(run);
+    text.assign(std::move(run));
     return text.str();
 }
 
@@ -148,6 +148,6 @@ std::size_t ReadOptionText(PageModel& model, const PageBytes& page, std::size_t 
     while (!copy.empty() && copy.back() == ' ')
         copy.pop_back();
     if (!copy.empty() && model.m_curOption)
-        model.m_curOption->text.assign(copy);
+        model.m_curOption->text.assign(std::move(copy));
     return p;
 }
