@@ -81,12 +81,17 @@ int CPageDib::ColourTableEntries() const
     return static_cast<int>(std::min(static_cast<std::size_t>(std::max(ColourCount(), 0)), fit));
 }
 
+std::optional<DibGeometry> CPageDib::Geometry() const
+{
+    const std::optional<DibInfo> info = ParseDibInfo(m_body->bits);
+    return info ? DrawableGeometry(*info) : std::nullopt;
+}
+
 int CPageDib::Width() const
 {
     if (!HasBits())
         return m_body->width;
-    const std::optional<DibInfo> info = ParseDibInfo(m_body->bits);
-    const std::optional<DibGeometry> geometry = info ? DrawableGeometry(*info) : std::nullopt;
+    const std::optional<DibGeometry> geometry = Geometry();
     return geometry ? geometry->width : 0;
 }
 
@@ -94,8 +99,7 @@ int CPageDib::Height() const
 {
     if (!HasBits())
         return m_body->height;
-    const std::optional<DibInfo> info = ParseDibInfo(m_body->bits);
-    const std::optional<DibGeometry> geometry = info ? DrawableGeometry(*info) : std::nullopt;
+    const std::optional<DibGeometry> geometry = Geometry();
     return geometry ? geometry->height : 0;
 }
 
@@ -116,8 +120,7 @@ void CPageDib::MakeDeviceBitmap()
     PageDibData& body = *m_body;
     body.deviceBitmap = DeviceBitmap{};
     body.hasDeviceBitmap = false;
-    const std::optional<DibInfo> info = ParseDibInfo(body.bits);
-    const std::optional<DibGeometry> geometry = info ? DrawableGeometry(*info) : std::nullopt;
+    const std::optional<DibGeometry> geometry = Geometry();
     if (!geometry)
         return;  // the device could not make one either: nothing is drawn
     const int colours = std::max(ColourCount(), 0);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "display/core/BitmapView.h"
+#include "display/core/dib/DibFormat.h"
 #include "display/core/dib/PageDibData.h"
 
 class DrawDevice;
@@ -62,6 +63,8 @@ protected:
     PageDibData& Body() { return *m_body; }
     const PageDibData& Body() const { return *m_body; }
 private:
+    // The sizes and format when the bits hold a bitmap that can be drawn.
+    std::optional<DibGeometry> Geometry() const;
     void Attach(PageDibData* body);
     void Detach();
 
