@@ -250,8 +250,13 @@ void TerminalEmulator::PressKey(TermKey key, unsigned modifiers)
         return;
     }
     const int vtermKey = ToVtermKey(key);
-    if (vtermKey != VTERM_KEY_NONE)
-        vterm_keyboard_key(m_vterm, static_cast<VTermKey>(vtermKey), static_cast<VTermModifier>(modifiers & 7));
+    if (vtermKey == VTERM_KEY_NONE)
+        return;
+    const size_t before = m_output.size();
+    vterm_keyboard_key(m_vterm, static_cast<VTermKey>(vtermKey), static_cast<VTermModifier>(modifiers & 7));
+    // libvterm sends LF for keypad Enter in numeric mode; a VT100 sends CR, as Return does.
+    if (key == TermKey::KpEnter && m_output.size() == before + 1 && m_output.back() == '\n')
+        m_output.back() = '\r';
 }
 
 void TerminalEmulator::TypeChar(char32_t ch, unsigned modifiers)

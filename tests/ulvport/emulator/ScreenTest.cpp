@@ -1,0 +1,174 @@
+// The screen model: cells, scrollback, damage, clearing, selection text.
+#include "ulvport/core/emulator/TerminalEmulator.h"
+#include "ulvport/core/emulator/TermSelection.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ulvport::Emulation;
+using ulvport::TermColor;
+using ulvport::TerminalEmulator;
+using ulvport::TermPos;
+using ulvport::TermRect;
+using ulvport::TermSelection;
+
+std::string Numbered(int from, int to)
+{
+    std::string out;
+    for (int i = from; i <= to; ++i)
+        out += "row " + std::to_string(i) + "\r\n";
+    return out;
+}
+
+TerminalEmulator& Vt100(TerminalEmulator& emulator)
+{
+    emulator.SetEmulation(Emulation::Vt100);
+    return emulator;
+}
+
+TEST(Screen, CellsCarryColoursAndAttributes)
+{
+    TerminalEmulator emulator;
+    Vt100(emulator).Feed("\x1b[1;4;7;31;42mA\x1b[0;38;5;200;48;2;1;2;3mB\x1b[0mC\xe4\xb8\xad");
+    const auto a = emulator.CellAt(0, 0);
+    EXPECT_EQ(a.ch, U'A');
+    EXPECT_TRUE(a.attrs.bold && a.attrs.underline && a.attrs.reverse);
+    EXPECT_EQ(a.fg, TermColor::Indexed(1));
+    EXPECT_EQ(a.bg, TermColor::Indexed(2));
+    const auto b = emulator.CellAt(0, 1);
+    EXPECT_EQ(b.fg, TermColor::Indexed(200));
+    EXPECT_EQ(b.bg, TermColor::Rgb(1, 2, 3));
+    const auto c = emulator.CellAt(0, 2);
+    EXPECT_EQ(c.fg.kind, TermColor::Kind::Default);
+    EXPECT_FALSE(c.attrs.bold);
+    EXPECT_EQ(emulator.CellAt(0, 3).width, 2);  // a wide character and its continuation
+    EXPECT_EQ(emulator.CellAt(0, 4).width, 0);
+    EXPECT_EQ(emulator.RowText(0), "ABC\u4e2d");
+}
+
+TEST(Screen, LinesScrolledOffGoToTheScrollback)
+{
+    TerminalEmulator emulator;
+    Vt100(emulator).Feed(Numbered(1, 30));
+    ASSERT_EQ(emulator.ScrollbackLines(), 7);
+    EXPECT_EQ(emulator.RowText(-7), "row 1");
+    EXPECT_EQ(emulator.RowText(-1), "row 7");
+    EXPECT_EQ(emulator.RowText(0), "row 8");
+    EXPECT_EQ(emulator.RowText(-8), "");  // before the oldest line: blank
+    EXPECT_EQ(emulator.TakeDamage().linesScrolledOff, 7);
+}
+
+TEST(Screen, ScrollbackIsBounded)
+{
+    TerminalEmulator emulator;
+    emulator.SetScrollbackLimit(3);
+    Vt100(emulator).Feed(Numbered(1, 40));
+    ASSERT_EQ(emulator.ScrollbackLines(), 3);
+    EXPECT_EQ(emulator.RowText(-3), "row 15");
+    EXPECT_EQ(emulator.RowText(-1), "row 17");
+    emulator.SetScrollbackLimit(1);
+    EXPECT_EQ(emulator.ScrollbackLines(), 1);
+    EXPECT_EQ(emulator.RowText(-1), "row 17");
+}
+
+TEST(Screen, AlternateScreenKeepsTheScrollbackOut)
+{
+    TerminalEmulator emulator;
+    Vt100(emulator).Feed("main\r\n\x1b[?1049h" + Numbered(1, 40));
+    EXPECT_TRUE(emulator.AltScreenActive());
+    EXPECT_EQ(emulator.ScrollbackLines(), 0);
+    emulator.Feed("\x1b[?1049l");
+    EXPECT_EQ(emulator.RowText(0), "main");
+}
+
+TEST(Screen, ClearEmptiesScreenAndScrollback)
+{
+    TerminalEmulator emulator;
+    Vt100(emulator).Feed(Numbered(1, 40) + "\x1b[31m");
+    emulator.TakeDamage();
+    emulator.Clear();
+    EXPECT_EQ(emulator.ScrollbackLines(), 0);
+    for (int row = 0; row < emulator.Rows(); ++row)
+        EXPECT_EQ(emulator.RowText(row), "");
+    EXPECT_EQ(emulator.Cursor(), (TermPos{0, 0}));
+    const auto damage = emulator.TakeDamage();
+    EXPECT_TRUE(damage.scrollbackCleared);
+    EXPECT_EQ(damage.rect, (TermRect{0, 24, 0, 80}));
+    emulator.Feed("x");
+    EXPECT_EQ(emulator.CellAt(0, 0).fg, TermColor::Indexed(1));  // the pen is kept
+}
+
+TEST(Screen, DamageIsMergedUntilTaken)
+{
+    TerminalEmulator emulator;
+    Vt100(emulator).Feed("\x1b[3;5H");
+    emulator.TakeDamage();
+    emulator.Feed("abc");
+    emulator.Feed("\x1b[6;2Hxy");
+    const auto damage = emulator.TakeDamage();
+    EXPECT_EQ(damage.rect, (TermRect{2, 6, 1, 8}));
+    EXPECT_TRUE(damage.cursorMoved);
+    EXPECT_FALSE(emulator.TakeDamage().Any());
+}
+
+TEST(Screen, ResizeKeepsWithinLimits)
+{
+    TerminalEmulator emulator(0, 5000);
+    EXPECT_EQ(emulator.Rows(), 1);
+    EXPECT_EQ(emulator.Cols(), TerminalEmulator::kMaxCols);
+    emulator.Resize(30, 100);
+    Vt100(emulator).Feed("\x1b[30;100HZ");
+    EXPECT_EQ(emulator.CellAt(29, 99).ch, U'Z');
+    EXPECT_EQ(emulator.CellAt(30, 0).ch, 0u);
+    EXPECT_EQ(emulator.CellAt(0, -1).ch, 0u);
+}
+
+TEST(Selection, OneLineEndsInItsLineEnd)
+{
+    TerminalEmulator emulator;
+    Vt100(emulator).Feed("$ echo hello   \r\n");
+    TermSelection selection;
+    selection.Start({0, 2});
+    selection.Extend({0, 40});
+    EXPECT_EQ(selection.Text(emulator), "echo hello\r\n");
+}
+
+TEST(Selection, LinesOfAMultiLineSelectionEndInCrLf)
+{
+    TerminalEmulator emulator;
+    Vt100(emulator).Feed(Numbered(1, 25));  // row 1 and 2 in the scrollback
+    TermSelection selection;
+    selection.Start({0, 2});  // backwards, from "w 3" up to "ow 1"
+    selection.Extend({-2, 1});
+    EXPECT_EQ(selection.Begin(), (TermPos{-2, 1}));
+    EXPECT_TRUE(selection.Contains({-1, 0}));
+    EXPECT_FALSE(selection.Contains({0, 2}));
+    EXPECT_EQ(selection.Text(emulator), "ow 1\r\nrow 2\r\nro\r\n");
+}
+
+TEST(Selection, FollowsItsTextIntoTheScrollback)
+{
+    TerminalEmulator emulator;
+    Vt100(emulator).Feed("\x1b[24;1Hlast");
+    TermSelection selection;
+    selection.Start({23, 0});
+    selection.Extend({23, 4});
+    emulator.Feed("\r\n\r\n");
+    selection.ShiftRows(-emulator.TakeDamage().linesScrolledOff, -emulator.ScrollbackLines());
+    EXPECT_EQ(selection.Text(emulator), "last\r\n");
+    selection.ShiftRows(-30, -emulator.ScrollbackLines());
+    EXPECT_TRUE(selection.IsEmpty());
+}
+
+TEST(Selection, AClickWithoutDragSelectsNothing)
+{
+    TerminalEmulator emulator;
+    TermSelection selection;
+    selection.Start({1, 1});
+    selection.Extend({1, 1});
+    EXPECT_TRUE(selection.IsEmpty());
+    EXPECT_EQ(selection.Text(emulator), "");
+}
+
+}  // namespace
