@@ -49,14 +49,14 @@ function(ulv_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen" "XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
-          "ULV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ULV_BINARY_DIR=${CMAKE_BINARY_DIR}")
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime")
+  # The environment goes in through the emulator, which CTest puts in front of both
+  # the discovery run and every test it finds.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-runtime)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;ULV_SOURCE_DIR=${PROJECT_SOURCE_DIR};ULV_BINARY_DIR=${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # ulv_benchmark(NAME SOURCES ... LIBS ...): built when Google Benchmark is there, never run by CTest.

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
