@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -12,7 +13,7 @@ namespace {
 
 QString SetupProgram()
 {
-    return qEnvironmentVariable("ULV_BINARY_DIR") + "/setup";
+    return QFileInfo(qEnvironmentVariable("ULV_BINARY_DIR") + "/setup").absoluteFilePath();
 }
 
 // Started where there is no setup.lst, the installer ends at once and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -26,6 +27,31 @@ TEST(StartList, ListIsReadWithTheStartDirectoryBeforeItsNames)
     EXPECT_EQ(list->defaultInstallDir, "/u");
     ASSERT_EQ(list->files.size(), 1u);
     EXPECT_EQ(list->files[0].sourcePath, scratch / "a");
+}
+
+}  // namespace
+}  // namespace ulv::setup
+
+namespace ulv::setup {
+namespace {
+
+// The list that ships with the installer installs the browser, its homepage
+// and the host agent into the tree the browser takes as its home.
+TEST(ShippedList, InstallsProgramHomepageAndAgent)
+{
+    const char* sourceDir = std::getenv("ULV_SOURCE_DIR");
+    ASSERT_TRUE(sourceDir);
+    const std::string disk = std::string(sourceDir) + "/setup";
+    const std::optional<SetupList> list = LoadSetupList(disk);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->defaultInstallDir, "~/ulvane");
+    ASSERT_EQ(list->files.size(), 3u);
+    EXPECT_EQ(list->files[0].sourcePath, disk + "/ulvane");
+    EXPECT_EQ(list->files[0].targetName, "/bin/ulvane");
+    EXPECT_EQ(list->files[1].sourcePath, disk + "/homepage.htm");
+    EXPECT_EQ(list->files[1].targetName, "/home/homepage.htm");
+    EXPECT_EQ(list->files[2].sourcePath, disk + "/ulvagent");
+    EXPECT_EQ(list->files[2].targetName, "/home/ulvagent");
 }
 
 }  // namespace
