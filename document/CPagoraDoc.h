@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 
+#include "document/core/PageModel.h"
 #include "framework/FwDocument.h"
 
 class CPagoraDoc : public FwDocument {
@@ -13,7 +14,10 @@ public:
     bool SerializeLoad(QIODevice& in) override;
 
     const QByteArray& Source() const { return source_; }
+    PageModel& Page() { return page_; }
+    const PageModel& Page() const { return page_; }
 
 private:
     QByteArray source_;
+    PageModel page_;
 };
