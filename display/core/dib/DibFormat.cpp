@@ -45,20 +45,25 @@ std::uint32_t DibRowBytes(const DibInfo& info)
 
 std::optional<DibGeometry> DrawableGeometry(const DibInfo& info)
 {
-    constexpr std::uint32_t kUncompressed = 0;
+    constexpr std::uint32_t kUncompressed = 0, kRle8 = 1, kRle4 = 2;
     switch (info.bitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32:
         break;
     default:
         return std::nullopt;
     }
-    // The magnitude of INT32_MIN does not fit; it is out of range anyway.
-    if (info.compression != kUncompressed || info.height == INT32_MIN)
+    const bool runLength = (info.compression == kRle8 && info.bitCount == 8)
+                           || (info.compression == kRle4 && info.bitCount == 4);
+    if (info.compression != kUncompressed && !runLength)
+        return std::nullopt;
+    // Run-length codes run from the bottom row up only. The magnitude of
+    // INT32_MIN does not fit; it is out of range anyway.
+    if ((runLength && info.height < 0) || info.height == INT32_MIN)
         return std::nullopt;
     const int width = info.width;
     const int height = std::abs(info.height);
     if (width < 1 || width > kDibMaxSide || height < 1 || height > kDibMaxSide
         || std::int64_t{width} * height > kDibMaxPixels)
         return std::nullopt;
-    return DibGeometry{width, height, info.height < 0, info.bitCount, DibRowBytes(info)};
+    return DibGeometry{width, height, info.height < 0, info.bitCount, DibRowBytes(info), info.compression};
 }

@@ -54,13 +54,15 @@ std::optional<DibInfo> ParseDibInfo(std::span<const std::uint8_t> bits);
 std::uint32_t DibRowBytes(const DibInfo& info);
 
 // What a bitmap needs to be drawn: sizes in range, a format the image code
-// converts (uncompressed 1, 4, 8, 16, 24 or 32 bits per pixel).
+// converts (uncompressed 1, 4, 8, 16, 24 or 32 bits per pixel, run-length
+// coded 4 or 8 bits per pixel bottom-up).
 struct DibGeometry {
     int width = 0;
     int height = 0;
     bool topDown = false;
     int bitCount = 0;
     std::uint32_t rowBytes = 0;
+    std::uint32_t compression = 0;
 };
 
 std::optional<DibGeometry> DrawableGeometry(const DibInfo& info);

@@ -1,5 +1,7 @@
 #include "display/core/dib/DibToArgb.h"
 
+#include "display/core/dib/DibRle.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -76,6 +78,11 @@ DeviceBitmap ConvertDibToArgb(std::span<const std::uint8_t> bits, const DibGeome
     bitmap.height = geometry.height;
     bitmap.pixels.assign(static_cast<std::size_t>(geometry.width) * static_cast<std::size_t>(geometry.height), 0);
     const std::vector<std::uint32_t> table = ReadColourTable(bits, geometry.bitCount <= 8 ? tableEntries : 0);
+    if (geometry.compression != 0) {
+        if (pixelOffset < bits.size())
+            DecodeRleDib(bits.subspan(pixelOffset), geometry, table, bitmap);
+        return bitmap;
+    }
     for (int fileRow = 0; fileRow < geometry.height; ++fileRow) {
         const std::size_t start = pixelOffset + static_cast<std::size_t>(fileRow) * geometry.rowBytes;
         if (start >= bits.size())

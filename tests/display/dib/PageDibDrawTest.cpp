@@ -162,7 +162,7 @@ TEST(PageDibDraw, BitmapsThatCannotBeDrawnTakeNoRoom)
     const Case cases[] = {
         {"wider than the page's sizes", 40000, 1, 8, 0},
         {"too many pixels", 5000, 5000, 1, 0},
-        {"run-length compressed", 4, 4, 8, 1},
+        {"bit-field coded", 4, 4, 8, 3},
         {"bit count 7", 4, 4, 7, 0},
         {"zero width", 0, 4, 24, 0},
     };
