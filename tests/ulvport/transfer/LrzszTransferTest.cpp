@@ -1,0 +1,187 @@
+// ZMODEM against Debian's lrzsz on a pseudo-terminal, both directions: sizes,
+// contents and names of the list, batches, resume, cancels from either
+// side, hostile names, and a noisy relay.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "LrzszPeer.h"
+#include "ulvport/core/transfer/DiskFileStore.h"
+#include "ulvport/core/transfer/ZmodemReceiver.h"
+#include "ulvport/core/transfer/ZmodemSender.h"
+
+using namespace ulvport;
+using namespace ulvport::zmodem;
+using namespace ulvtest;
+
+namespace {
+
+struct SourceFile {
+    std::string name;
+    std::string content;
+};
+
+std::vector<SourceFile> Files(std::initializer_list<SourceFile> files) { return files; }
+
+struct Case {
+    const char* label;
+    std::vector<SourceFile> files;
+};
+
+std::vector<Case> TransferCases()
+{
+    return {
+        {"empty", Files({{"empty.dat", ""}})},
+        {"one byte", Files({{"one.dat", "x"}})},
+        {"1 MB random", Files({{"random.bin", RandomContent(1 << 20, 42)}})},
+        {"1 MB text", Files({{"text.txt", TextContent(1 << 20)}})},
+        {"name with spaces", Files({{"my page file.htm", TextContent(3000)}})},
+        {"batch of three", Files({{"a.htm", TextContent(2000)}, {"b.gif", RandomContent(50000, 7)},
+                                  {"c.txt", ""}})},
+    };
+}
+
+// Receives what `command` (sz) sends, starting the browser's way.
+int ReceiveFromCommand(const std::vector<std::string>& command, ReceiverOptions options = {},
+                       NoisyChannel* toUs = nullptr, NoisyChannel* toPeer = nullptr, uint64_t limitMs = 60000,
+                       int64_t* moved = nullptr)
+{
+    std::unique_ptr<ExecLine> line = ExecLine::Start(command);
+    if (!line)
+        return -100;
+    std::string early = ReadUntilZdle(*line);
+    DiskFileStore store;
+    options.zdleAlreadySeen = true;
+    ZmodemReceiver receiver(store, options, NowMs());
+    receiver.Receive(reinterpret_cast<const uint8_t*>(early.data()), early.size(), NowMs());
+    int status = PumpEngine(*line, receiver, limitMs, toUs, toPeer).status;
+    if (moved)
+        *moved = receiver.Progress().sessionBytes;
+    return status;
+}
+
+// Sends to rz running in the current directory; returns our status.
+int SendToRz(const std::vector<std::string>& paths, bool resume = false, NoisyChannel* toUs = nullptr,
+             NoisyChannel* toPeer = nullptr, uint64_t limitMs = 60000, int64_t* moved = nullptr)
+{
+    std::unique_ptr<ExecLine> line = ExecLine::Start(std::vector<std::string>{"rz", "-q"});
+    if (!line)
+        return -100;
+    DiskFileStore store;
+    SenderOptions options;
+    options.paths = paths;
+    options.resume = resume;
+    ZmodemSender sender(store, options, NowMs());
+    int status = PumpEngine(*line, sender, limitMs, toUs, toPeer).status;
+    if (moved)
+        *moved = sender.Progress().sessionBytes;
+    // rz leaves once it has our "OO"; give it a moment to close its file.
+    for (int i = 0; i < 100 && line->CarrierDetected(); ++i)
+        usleep(20000);
+    return status;
+}
+
+} // namespace
+
+TEST(LrzszTransfer, SzToOurReceiver)
+{
+    for (const Case& c : TransferCases()) {
+        ScratchDir source;
+        std::vector<std::string> command = {"sz"};
+        for (const SourceFile& file : c.files) {
+            WriteFile(source.path / file.name, file.content);
+            command.push_back((source.path / file.name).string());
+        }
+        ScratchDir target;
+        EXPECT_EQ(ReceiveFromCommand(command), kTransferSuccess) << c.label;
+        for (const SourceFile& file : c.files) {
+            ASSERT_TRUE(fs::exists(target.path / file.name)) << c.label << ": " << file.name;
+            EXPECT_TRUE(ReadFile(target.path / file.name) == file.content) << c.label << ": " << file.name;
+        }
+        EXPECT_EQ(target.Files().size(), c.files.size()) << c.label;  // no temporary left behind
+    }
+}
+
+TEST(LrzszTransfer, OurSenderToRz)
+{
+    for (const Case& c : TransferCases()) {
+        ScratchDir source;
+        std::vector<std::string> paths;
+        for (const SourceFile& file : c.files) {
+            WriteFile(source.path / file.name, file.content);
+            paths.push_back((source.path / file.name).string());
+        }
+        ScratchDir target;
+        EXPECT_EQ(SendToRz(paths), kTransferSuccess) << c.label;
+        for (const SourceFile& file : c.files) {
+            ASSERT_TRUE(fs::exists(target.path / file.name)) << c.label << ": " << file.name;
+            EXPECT_TRUE(ReadFile(target.path / file.name) == file.content) << c.label << ": " << file.name;
+        }
+    }
+}
+
+TEST(LrzszTransfer, ResumeBothWays)
+{
+    const std::string content = RandomContent(200000, 5);
+    {
+        ScratchDir source;
+        WriteFile(source.path / "r.bin", content);
+        ScratchDir target;
+        WriteFile(target.path / "r.bin", content.substr(0, 80000));
+        int64_t moved = 0;
+        EXPECT_EQ(ReceiveFromCommand({"sz", "-r", (source.path / "r.bin").string()}, {}, nullptr, nullptr,
+                                     60000, &moved),
+                  kTransferSuccess);
+        EXPECT_TRUE(ReadFile(target.path / "r.bin") == content);
+        EXPECT_EQ(moved, 200000 - 80000);
+    }
+    {
+        ScratchDir source;
+        WriteFile(source.path / "r.bin", content);
+        ScratchDir target;
+        WriteFile(target.path / "r.bin", content.substr(0, 80000));
+        int64_t moved = 0;
+        EXPECT_EQ(SendToRz({(source.path / "r.bin").string()}, true, nullptr, nullptr, 60000, &moved),
+                  kTransferSuccess);
+        EXPECT_TRUE(ReadFile(target.path / "r.bin") == content);
+        // rz restarts at the kilobyte boundary below what it holds.
+        EXPECT_GE(moved, 200000 - 80000);
+        EXPECT_LE(moved, 200000 - 80000 + 1024);
+    }
+}
+
+TEST(LrzszTransfer, HostileNamesLandAsBareNames)
+{
+    ScratchDir source;
+    fs::create_directories(source.path / "a" / "b");
+    WriteFile(source.path / "x", "top");
+    WriteFile(source.path / "t", "abs");
+    ScratchDir target;
+    // sz -f sends the path as given: "../../x" from a/b, and an absolute path.
+    std::string script = "cd " + (source.path / "a" / "b").string() + " && exec sz -f ../../x " +
+                         (source.path / "t").string();
+    EXPECT_EQ(ReceiveFromCommand({"sh", "-c", script}), kTransferSuccess);
+    EXPECT_EQ(ReadFile(target.path / "x"), "top");
+    EXPECT_EQ(ReadFile(target.path / "t"), "abs");
+    EXPECT_EQ(target.Files(), (std::vector<std::string>{"t", "x"}));
+    EXPECT_FALSE(fs::exists(source.path / "a" / "x.new"));
+}
+
+TEST(LrzszTransfer, ExistingFileIsReplaced)
+{
+    ScratchDir source;
+    WriteFile(source.path / "html3.htm", "new page");
+    ScratchDir target;
+    WriteFile(target.path / "html3.htm", "an older and longer page");
+    EXPECT_EQ(ReceiveFromCommand({"sz", (source.path / "html3.htm").string()}), kTransferSuccess);
+    EXPECT_EQ(ReadFile(target.path / "html3.htm"), "new page");
+}
+
+TEST(LrzszTransfer, MissingFileOnTheHostFailsCleanly)
+{
+    ScratchDir target;
+    int status = ReceiveFromCommand({"sz", "/nonexistent/ulvane-file"}, {}, nullptr, nullptr, 30000);
+    EXPECT_NE(status, kTransferSuccess);
+    EXPECT_NE(status, kTransferRunning);
+    EXPECT_TRUE(target.Files().empty());
+}

@@ -1,0 +1,96 @@
+#include "ulvport/core/transfer/DiskFileStore.h"
+
+#include <sys/stat.h>
+
+namespace ulvport {
+
+DiskFileStore::~DiskFileStore()
+{
+    if (m_out)
+        EndWrite(false);
+    EndRead();
+}
+
+std::string DiskFileStore::TemporaryNameFor(const std::string& name)
+{
+    size_t slash = name.rfind('/');
+    std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    return directory + "." + base + ".part";
+}
+
+int64_t DiskFileStore::ExistingSize(const std::string& name)
+{
+    struct stat info {};
+    if (stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return info.st_size;
+}
+
+bool DiskFileStore::BeginWrite(const std::string& name, bool resume)
+{
+    if (m_out)
+        EndWrite(false);
+    m_finalName = name;
+    m_resumed = resume;
+    m_writeFailed = false;
+    m_writingName = resume ? name : TemporaryNameFor(name);
+    m_out = std::fopen(m_writingName.c_str(), resume ? "ab" : "wb");
+    return m_out != nullptr;
+}
+
+bool DiskFileStore::Write(const uint8_t* data, size_t count)
+{
+    if (!m_out || std::fwrite(data, 1, count, m_out) != count)
+        m_writeFailed = true;
+    return !m_writeFailed;
+}
+
+bool DiskFileStore::EndWrite(bool keep)
+{
+    if (!m_out)
+        return false;
+    bool good = std::fclose(m_out) == 0 && !m_writeFailed;
+    m_out = nullptr;
+    if (m_resumed)
+        return good && keep;
+    if (keep && good)
+        return std::rename(m_writingName.c_str(), m_finalName.c_str()) == 0;
+    std::remove(m_writingName.c_str());
+    return false;
+}
+
+bool DiskFileStore::BeginRead(const std::string& path, SourceFileInfo& info)
+{
+    EndRead();
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    m_in = std::fopen(path.c_str(), "rb");
+    if (!m_in)
+        return false;
+    info.size = status.st_size;
+    info.modified = status.st_mtime;
+    info.mode = status.st_mode & 07777;
+    info.mode |= 0100000;
+    return true;
+}
+
+long DiskFileStore::ReadAt(int64_t offset, uint8_t* buffer, size_t max)
+{
+    if (!m_in || std::fseek(m_in, static_cast<long>(offset), SEEK_SET) != 0)
+        return -1;
+    size_t n = std::fread(buffer, 1, max, m_in);
+    if (n == 0 && std::ferror(m_in))
+        return -1;
+    return static_cast<long>(n);
+}
+
+void DiskFileStore::EndRead()
+{
+    if (m_in)
+        std::fclose(m_in);
+    m_in = nullptr;
+}
+
+} // namespace ulvport

@@ -1,0 +1,38 @@
+#pragma once
+// FileStore on the file system, relative names in the current directory. A new
+// file is written under a temporary name beside its final one and renamed over
+// it when complete, so a failed transfer leaves the old file (if any) and no
+// partial one.
+
+#include <cstdio>
+#include <string>
+
+#include "ulvport/core/transfer/FileStore.h"
+
+namespace ulvport {
+
+class DiskFileStore : public FileStore {
+public:
+    ~DiskFileStore() override;
+
+    int64_t ExistingSize(const std::string& name) override;
+    bool BeginWrite(const std::string& name, bool resume) override;
+    bool Write(const uint8_t* data, size_t count) override;
+    bool EndWrite(bool keep) override;
+
+    bool BeginRead(const std::string& path, SourceFileInfo& info) override;
+    long ReadAt(int64_t offset, uint8_t* buffer, size_t max) override;
+    void EndRead() override;
+
+    static std::string TemporaryNameFor(const std::string& name);
+
+private:
+    std::FILE* m_out = nullptr;
+    std::string m_finalName;
+    std::string m_writingName;
+    bool m_resumed = false;
+    bool m_writeFailed = false;
+    std::FILE* m_in = nullptr;
+};
+
+} // namespace ulvport

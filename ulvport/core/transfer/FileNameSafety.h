@@ -1,0 +1,13 @@
+#pragma once
+// Names that come from the other side of the line are reduced to a bare file
+// name before anything is written: directory parts (either slash), "..",
+// absolute paths and control characters go; what is left is cut to 127 bytes.
+
+#include <string>
+
+namespace ulvport {
+
+// Never empty, never "." or "..", never containing '/' or '\\'.
+std::string BareFileName(const std::string& received);
+
+} // namespace ulvport

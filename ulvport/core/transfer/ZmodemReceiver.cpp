@@ -1,0 +1,345 @@
+#include "ulvport/core/transfer/ZmodemReceiver.h"
+
+#include "ulvport/core/transfer/FileNameSafety.h"
+#include "ulvport/core/transfer/ZmodemFileInfo.h"
+
+namespace ulvport::zmodem {
+namespace {
+
+constexpr uint64_t kFirstHeaderGraceMs = 2000;
+constexpr uint8_t kReceiverFlags = CANFDX | CANOVIO | CANFC32;
+
+} // namespace
+
+ZmodemReceiver::ZmodemReceiver(FileStore& files, const ReceiverOptions& options, uint64_t nowMs)
+    : ZmodemSession(options.timing, nowMs), m_files(files), m_options(options),
+      m_initPending(options.zdleAlreadySeen)
+{
+    if (options.zdleAlreadySeen) {
+        // The sender's ZRQINIT is under way: answer it rather than talk across it.
+        m_decoder.StartAfterZdle();
+        m_deadline = nowMs + kFirstHeaderGraceMs;
+    } else {
+        SendInit();
+    }
+}
+
+ZmodemReceiver::~ZmodemReceiver()
+{
+    if (m_fileOpen)
+        m_files.EndWrite(false);
+}
+
+void ZmodemReceiver::SendInit()
+{
+    m_initPending = false;
+    Header init = Header::WithFlags(ZRINIT, kReceiverFlags);  // buffer size 0: stream freely
+    m_encoder.AppendHexHeader(m_output, init);
+}
+
+void ZmodemReceiver::RequestPosition()
+{
+    m_decoder.ExpectSubpackets(false);
+    m_state = State::WaitData;
+    SendHex(ZRPOS, static_cast<uint32_t>(m_position));
+}
+
+size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs)
+{
+    m_now = nowMs;
+    size_t used = 0;
+    while (used < count && !m_finished) {
+        uint8_t byte = data[used];
+        if (m_state == State::AwaitOO) {
+            if (byte != 'O') {
+                Finish(kTransferSuccess);
+                break;
+            }
+            ++used;
+            if (++m_oCount == 2)
+                Finish(kTransferSuccess);
+            continue;
+        }
+        ++used;
+        DecoderEvent event = m_decoder.Feed(byte);
+        if (event.kind != DecoderEvent::Kind::None)
+            OnEvent(event);
+    }
+    return used;
+}
+
+void ZmodemReceiver::OnEvent(const DecoderEvent& event)
+{
+    switch (event.kind) {
+    case DecoderEvent::Kind::Header:
+        OnHeader(event.header);
+        break;
+    case DecoderEvent::Kind::Subpacket:
+        OnSubpacket(event);
+        break;
+    case DecoderEvent::Kind::BadHeader:
+        OnBadFrame("Bad header");
+        break;
+    case DecoderEvent::Kind::BadSubpacket:
+        OnBadFrame("Bad data subpacket");
+        break;
+    case DecoderEvent::Kind::Cancel:
+        m_progress.lastError = "Cancelled by the sender";
+        Finish(kTransferRemoteCancelled);
+        break;
+    case DecoderEvent::Kind::None:
+        break;
+    }
+}
+
+void ZmodemReceiver::OnBadFrame(const char* what)
+{
+    if (!CountError(what))
+        return;
+    switch (m_state) {
+    case State::WaitSender:
+        if (!m_initPending)
+            SendInit();
+        break;
+    case State::FileInfo:
+    case State::SinitData:
+        m_state = State::WaitSender;
+        SendHex(ZNAK, 0);
+        break;
+    case State::WaitData:
+    case State::InData:
+        RequestPosition();
+        break;
+    case State::AwaitOO:
+        break;
+    }
+}
+
+void ZmodemReceiver::OnHeader(const Header& header)
+{
+    Activity();
+    switch (header.type) {
+    case ZRQINIT:
+        if (m_state == State::WaitSender || m_state == State::FileInfo)
+            SendInit();
+        m_state = State::WaitSender;
+        m_decoder.ExpectSubpackets(false);
+        break;
+    case ZSINIT:
+        m_encoder.SetEscapeAllControls((header.Flag(0) & TESCCTL) != 0);
+        m_state = State::SinitData;
+        break;
+    case ZFILE:
+        if (m_fileOpen) {  // a new offer while a file is open: the old one is abandoned
+            m_files.EndWrite(false);
+            m_fileOpen = false;
+        }
+        m_fileOption = header.Flag(0);
+        m_state = State::FileInfo;
+        break;
+    case ZDATA:
+        if (!m_fileOpen) {
+            m_decoder.ExpectSubpackets(false);
+            if (m_state == State::WaitSender)
+                SendInit();
+            break;
+        }
+        if (header.Position() != static_cast<uint32_t>(m_position)) {
+            if (CountError("Data at the wrong position"))
+                RequestPosition();
+            break;
+        }
+        m_state = State::InData;
+        break;
+    case ZEOF:
+        OnEndOfFile(header.Position());
+        break;
+    case ZFIN:
+        if (m_fileOpen) {
+            m_files.EndWrite(false);
+            m_fileOpen = false;
+        }
+        SendHex(ZFIN, 0);
+        m_state = State::AwaitOO;
+        m_deadline = m_now + m_timing.finishWaitMs;
+        break;
+    case ZCHALLENGE:
+        SendHex(ZACK, header.Position());
+        break;
+    case ZFREECNT:
+        SendHex(ZACK, 0);
+        break;
+    case ZCOMMAND:
+        // A sender asking us to run a command is never obeyed.
+        m_progress.lastError = "Remote command refused";
+        SendCancelOnce();
+        Finish(kTransferProtocolError);
+        break;
+    case ZABORT:
+    case ZFERR:
+    case ZCAN:
+        m_progress.lastError = "Aborted by the sender";
+        Finish(kTransferRemoteCancelled);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZmodemReceiver::OnSubpacket(const DecoderEvent& event)
+{
+    const std::vector<uint8_t>& data = m_decoder.Data();
+    switch (m_state) {
+    case State::SinitData:
+        // The attention string is not used: we never need to interrupt the sender.
+        SendHex(ZACK, 1);
+        m_state = State::WaitSender;
+        break;
+    case State::FileInfo:
+        OnFileInfo(data);
+        break;
+    case State::InData:
+        OnData(data, event.end);
+        break;
+    default:
+        m_decoder.ExpectSubpackets(false);
+        break;
+    }
+}
+
+void ZmodemReceiver::OnFileInfo(const std::vector<uint8_t>& data)
+{
+    m_decoder.ExpectSubpackets(false);
+    FileInfo info = ParseFileInfo(data);
+    std::string name;
+    if (m_storedNames.empty() && !m_options.firstFileName.empty())
+        name = m_options.firstFileName;
+    else
+        name = BareFileName(info.name);
+    m_progress.fileName = name;
+    m_progress.fileSize = info.size;
+    m_progress.bytesDone = 0;
+
+    int64_t existing = m_files.ExistingSize(name);
+    m_resuming = m_fileOption == ZCRESUM && existing > 0 && (info.size < 0 || existing <= info.size);
+    m_position = m_resuming ? existing : 0;
+    if (!m_files.BeginWrite(name, m_resuming)) {
+        m_progress.lastError = "Cannot create " + name;
+        SendCancelOnce();
+        Finish(kTransferFileError);
+        return;
+    }
+    m_fileOpen = true;
+    m_progress.bytesDone = m_position;
+    RequestPosition();
+}
+
+void ZmodemReceiver::OnData(const std::vector<uint8_t>& data, SubpacketEnd end)
+{
+    if (!data.empty() && !m_files.Write(data.data(), data.size())) {
+        FailFile();
+        return;
+    }
+    ClearErrors();
+    Activity();
+    m_position += static_cast<int64_t>(data.size());
+    m_progress.bytesDone = m_position;
+    m_progress.sessionBytes += static_cast<int64_t>(data.size());
+    if (end == ZCRCW || end == ZCRCQ)
+        SendHex(ZACK, static_cast<uint32_t>(m_position));
+    if (end == ZCRCE || end == ZCRCW)
+        m_state = State::WaitData;
+}
+
+void ZmodemReceiver::OnEndOfFile(uint32_t position)
+{
+    if (!m_fileOpen) {
+        // Our ZRINIT after the last ZEOF went astray: say it again.
+        if (m_state == State::WaitSender)
+            SendInit();
+        return;
+    }
+    // A ZEOF short of what we hold may have left before our ZRPOS: wait for the resend.
+    if (position != static_cast<uint32_t>(m_position))
+        return;
+    m_fileOpen = false;
+    if (!m_files.EndWrite(true)) {
+        m_progress.lastError = "Cannot write " + m_progress.fileName;
+        SendCancelOnce();
+        Finish(kTransferFileError);
+        return;
+    }
+    m_storedNames.push_back(m_progress.fileName);
+    ++m_progress.filesDone;
+    m_state = State::WaitSender;
+    SendInit();
+}
+
+void ZmodemReceiver::FailFile()
+{
+    m_progress.lastError = "Cannot write " + m_progress.fileName;
+    SendCancelOnce();
+    Finish(kTransferFileError);
+}
+
+void ZmodemReceiver::Tick(uint64_t nowMs)
+{
+    m_now = nowMs;
+    if (m_finished)
+        return;
+    if (m_state == State::AwaitOO) {
+        if (m_now >= m_deadline)
+            Finish(kTransferSuccess);
+        return;
+    }
+    if (m_initPending && m_now >= m_deadline) {
+        // The rest of the sender's first header never came: speak first.
+        Activity();
+        SendInit();
+        return;
+    }
+    // After a long silence the sender may be gone: a timeout sends nothing more.
+    if (!RetryDue())
+        return;
+    switch (m_state) {
+    case State::WaitSender:
+        SendInit();
+        break;
+    case State::FileInfo:
+    case State::SinitData:
+        m_state = State::WaitSender;
+        SendHex(ZNAK, 0);
+        break;
+    case State::WaitData:
+    case State::InData:
+        RequestPosition();
+        break;
+    case State::AwaitOO:
+        break;
+    }
+}
+
+void ZmodemReceiver::Cancel(int status, uint64_t nowMs)
+{
+    m_now = nowMs;
+    if (m_finished)
+        return;
+    if (m_state == State::AwaitOO) {  // everything has arrived; the sender may be gone
+        Finish(kTransferSuccess);
+        return;
+    }
+    m_progress.lastError = "Cancelled";
+    SendCancelOnce();
+    Finish(status);
+}
+
+void ZmodemReceiver::OnFinish(int status)
+{
+    m_decoder.Hunt();
+    if (m_fileOpen) {
+        m_files.EndWrite(false);
+        m_fileOpen = false;
+    }
+}
+
+} // namespace ulvport::zmodem

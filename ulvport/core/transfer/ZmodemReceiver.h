@@ -1,0 +1,66 @@
+#pragma once
+// ZMODEM receiver: answers the sender (lrzsz's sz and its kin), writes each file
+// through a FileStore under a bare version of the sender's name, recovers from
+// damaged frames with ZRPOS at the last good byte, resumes a partial file when
+// the sender asks, and ends without repeating anything once the sender may
+// have exited.
+
+#include "ulvport/core/transfer/FileStore.h"
+#include "ulvport/core/transfer/ZmodemSession.h"
+
+namespace ulvport::zmodem {
+
+struct ReceiverOptions {
+    // Name for the first file instead of the sender's (empty: the sender's).
+    std::string firstFileName;
+    // The caller has already read "*" and ZDLE of the sender's first header.
+    bool zdleAlreadySeen = false;
+    Timing timing;
+};
+
+class ZmodemReceiver : public ZmodemSession {
+public:
+    ZmodemReceiver(FileStore& files, const ReceiverOptions& options, uint64_t nowMs);
+    ~ZmodemReceiver() override;
+
+    size_t Receive(const uint8_t* data, size_t count, uint64_t nowMs) override;
+    void Tick(uint64_t nowMs) override;
+    void Cancel(int status, uint64_t nowMs) override;
+
+    // The names the files were stored under, in order.
+    const std::vector<std::string>& StoredNames() const { return m_storedNames; }
+
+private:
+    enum class State {
+        WaitSender,    // before ZFILE: ZRINIT sent (or about to be)
+        FileInfo,      // ZFILE header seen, its subpacket next
+        SinitData,     // ZSINIT header seen, its subpacket next
+        WaitData,      // file open, a ZDATA or ZEOF header next
+        InData,        // reading subpackets of a ZDATA frame
+        AwaitOO,       // ZFIN answered; "OO" may or may not come
+    };
+    void OnEvent(const DecoderEvent& event);
+    void OnHeader(const Header& header);
+    void OnSubpacket(const DecoderEvent& event);
+    void OnBadFrame(const char* what);
+    void OnFileInfo(const std::vector<uint8_t>& data);
+    void OnData(const std::vector<uint8_t>& data, SubpacketEnd end);
+    void OnEndOfFile(uint32_t position);
+    void SendInit();
+    void RequestPosition();
+    void FailFile();
+    void OnFinish(int status) override;
+
+    FileStore& m_files;
+    ReceiverOptions m_options;
+    State m_state = State::WaitSender;
+    bool m_initPending;         // ZRINIT owed once the sender's first header arrives
+    bool m_fileOpen = false;
+    bool m_resuming = false;
+    uint8_t m_fileOption = 0;   // ZF0 of the current ZFILE
+    int64_t m_position = 0;     // bytes of the current file safely written
+    int m_oCount = 0;
+    std::vector<std::string> m_storedNames;
+};
+
+} // namespace ulvport::zmodem

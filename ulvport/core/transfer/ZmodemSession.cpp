@@ -1,0 +1,87 @@
+#include "ulvport/core/transfer/ZmodemSession.h"
+
+namespace ulvport::zmodem {
+
+ZmodemSession::ZmodemSession(const Timing& timing, uint64_t nowMs)
+    : m_timing(timing), m_now(nowMs), m_deadline(nowMs + timing.replyTimeoutMs)
+{
+}
+
+std::string ZmodemSession::TakeOutput(size_t max, uint64_t nowMs)
+{
+    m_now = nowMs;
+    if (m_output.size() < max && !m_finished)
+        RefillOutput(max - m_output.size());
+    std::string out;
+    if (m_output.size() <= max) {
+        out.swap(m_output);
+    } else {
+        out = m_output.substr(0, max);
+        m_output.erase(0, max);
+    }
+    return out;
+}
+
+void ZmodemSession::LineLost(uint64_t nowMs)
+{
+    m_now = nowMs;
+    if (!m_finished)
+        Finish(kTransferLineLost);
+}
+
+void ZmodemSession::SendHex(uint8_t type, uint32_t position)
+{
+    m_encoder.AppendHexHeader(m_output, Header::WithPosition(type, position));
+}
+
+void ZmodemSession::SendHexFlags(uint8_t type, uint8_t zf0)
+{
+    m_encoder.AppendHexHeader(m_output, Header::WithFlags(type, zf0));
+}
+
+void ZmodemSession::SendCancelOnce()
+{
+    if (m_cancelSent)
+        return;
+    m_cancelSent = true;
+    // Whatever was queued is moot; the backspaces erase the CANs should they
+    // reach a shell after all.
+    m_output.assign(10, static_cast<char>(ZDLE));
+    m_output.append(10, '\b');
+}
+
+void ZmodemSession::Finish(int status)
+{
+    if (m_finished)
+        return;
+    OnFinish(status);
+    m_status = status;
+    m_finished = true;
+}
+
+bool ZmodemSession::CountError(const std::string& what)
+{
+    ++m_progress.errors;
+    m_progress.lastError = what;
+    if (++m_errorsInRow <= m_timing.maxErrors)
+        return true;
+    SendCancelOnce();
+    Finish(kTransferTooManyErrors);
+    return false;
+}
+
+bool ZmodemSession::RetryDue()
+{
+    if (m_finished || m_now < m_deadline)
+        return false;
+    m_deadline = m_now + m_timing.replyTimeoutMs;
+    ++m_progress.errors;
+    m_progress.lastError = "Timeout";
+    if (++m_retries > m_timing.maxRetries) {
+        Finish(kTransferTimeout);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ulvport::zmodem

@@ -1,0 +1,62 @@
+#pragma once
+// What the ZMODEM sender and receiver share: the decoder and encoder, the
+// pending output, the retry clock, the end of the session and the cancel
+// sequence, which is sent at most once.
+
+#include <string>
+
+#include "ulvport/core/transfer/TransferEngine.h"
+#include "ulvport/core/transfer/ZmodemDecoder.h"
+#include "ulvport/core/transfer/ZmodemWire.h"
+
+namespace ulvport::zmodem {
+
+struct Timing {
+    uint64_t replyTimeoutMs = 10000;  // silence before a request is repeated
+    int maxRetries = 5;               // repeats of one request before giving up
+    int maxErrors = 40;               // bad frames in a row before giving up
+    uint64_t finishWaitMs = 1000;     // how long the receiver waits for "OO"
+};
+
+class ZmodemSession : public TransferEngine {
+public:
+    std::string TakeOutput(size_t max, uint64_t nowMs) override;
+    void LineLost(uint64_t nowMs) override;
+    bool Finished() const override { return m_finished; }
+    int Status() const override { return m_status; }
+    const TransferProgress& Progress() const override { return m_progress; }
+
+protected:
+    explicit ZmodemSession(const Timing& timing, uint64_t nowMs);
+
+    // Room for subclasses to fill output lazily (the sender's data stream).
+    virtual void RefillOutput(size_t wanted) {}
+    // Called once when the session ends, before the status is final.
+    virtual void OnFinish(int status) {}
+
+    void SendHex(uint8_t type, uint32_t position);
+    void SendHexFlags(uint8_t type, uint8_t zf0);
+    void SendCancelOnce();
+    void Finish(int status);
+    // A bad frame; false (and the session failed) when there were too many.
+    bool CountError(const std::string& what);
+    void ClearErrors() { m_errorsInRow = 0; }
+    void Activity() { m_deadline = m_now + m_timing.replyTimeoutMs; m_retries = 0; }
+    // True when the reply deadline passed; fails the session after maxRetries.
+    bool RetryDue();
+
+    Timing m_timing;
+    uint64_t m_now;
+    uint64_t m_deadline;
+    int m_retries = 0;
+    int m_errorsInRow = 0;
+    FrameDecoder m_decoder;
+    FrameEncoder m_encoder;
+    std::string m_output;
+    TransferProgress m_progress;
+    bool m_finished = false;
+    int m_status = kTransferRunning;
+    bool m_cancelSent = false;
+};
+
+} // namespace ulvport::zmodem
