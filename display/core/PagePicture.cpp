@@ -1,7 +1,6 @@
 // The layout's view of an image's loaded picture.
 #include "display/core/PagePicture.h"
 
-#if __has_include("display/core/dib/CPageDibFile.h")
 #include "display/core/dib/CPageDibFile.h"
 
 PictureSize SizeOfPicture(const CPageDibFile& picture)
@@ -13,7 +12,3 @@ void DrawPicture(CPageDibFile& picture, DrawDevice& dc, PagePalette& palette, in
 {
     picture.Draw(dc, palette, 0, 0, x, y, 0, 0, rebuild);
 }
-#else
-PictureSize SizeOfPicture(const CPageDibFile&) { return {}; }
-void DrawPicture(CPageDibFile&, DrawDevice&, PagePalette&, int, int, bool) {}
-#endif
