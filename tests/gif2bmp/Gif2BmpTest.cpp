@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -196,12 +197,19 @@ TEST(Gif2Bmp, HugeDimensionsAreRefused)
     EXPECT_NE(Convert({kGifMaxSide, 2, kFour, {DiagonalFrame(1, 1, 1)}}), nullptr);
 }
 
-TEST(Gif2Bmp, ReadsAFileByPath)
+// A 3 x 2 diagonal picture in a file of the test's temporary folder.
+std::string WriteSmallGifFile(const std::string& name)
 {
-    const std::string path = ::testing::TempDir() + "gif2bmp_by_path.gif";
+    const std::string path = ::testing::TempDir() + name;
     const std::vector<std::uint8_t> gif = WriteTestGif({3, 2, kFour, {DiagonalFrame(3, 2, 4)}});
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(gif.data()),
                                                 static_cast<std::streamsize>(gif.size()));
+    return path;
+}
+
+TEST(Gif2Bmp, ReadsAFileByPath)
+{
+    const std::string path = WriteSmallGifFile("gif2bmp_by_path.gif");
     auto bmp = GIF2BMP(path.c_str());
     ASSERT_NE(bmp, nullptr);
     ExpectDiagonal(BmpProbe{*bmp}, 3, 2, 4);
@@ -209,6 +217,16 @@ TEST(Gif2Bmp, ReadsAFileByPath)
     EXPECT_EQ(GIF2BMP(path.c_str()), nullptr);
     EXPECT_EQ(GIF2BMP(nullptr), nullptr);
     EXPECT_EQ(GIF2BMP("/"), nullptr);  // a directory
+}
+
+TEST(Gif2Bmp, FileLargerThanTheLimitIsRefused)
+{
+    const std::string path = WriteSmallGifFile("gif2bmp_huge.gif");
+    std::filesystem::resize_file(path, kGifMaxFileBytes);  // sparse: costs no disk
+    EXPECT_NE(GIF2BMP(path.c_str()), nullptr);
+    std::filesystem::resize_file(path, kGifMaxFileBytes + 1);
+    EXPECT_EQ(GIF2BMP(path.c_str()), nullptr);
+    std::remove(path.c_str());
 }
 
 }  // namespace

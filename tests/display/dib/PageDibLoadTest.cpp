@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -152,6 +153,19 @@ TEST(PageDibLoad, BadSourcesGiveFalse)
     std::istringstream good(std::string(54, 'x'));
     EXPECT_FALSE(plain.ReadFrom(good));
     EXPECT_FALSE(plain.LoadFile("/dev/null"));
+}
+
+TEST(PageDibLoad, FileLargerThanTheLimitIsNotLoaded)
+{
+    const std::string path = WriteFile("huge.bmp", BuildBmp(Indexed(8, 4)));
+    std::filesystem::resize_file(path, kDibMaxFileBytes + 1);  // sparse: costs no disk
+    CPageDibFile dib;
+    EXPECT_FALSE(dib.LoadFile(path.c_str()));
+    EXPECT_FALSE(dib.HasBits());
+    std::filesystem::resize_file(path, kDibMaxFileBytes);
+    EXPECT_TRUE(dib.LoadFile(path.c_str()));
+    EXPECT_EQ(dib.Width(), 3);
+    std::remove(path.c_str());
 }
 
 TEST(PageDibLoad, ReadFromAStream)
