@@ -215,3 +215,23 @@ TEST_F(Startup, ConfiguredHomepageInHomeIsOpened)
     EXPECT_FALSE(QFile::exists(HomePath("cache/homepage.htm")));
     ASSERT_TRUE(CloseFrame());
 }
+
+TEST_F(Startup, CleanCacheOnExitEmptiesTheCacheWhenTheSettingsAreWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("home")));
+    ASSERT_TRUE(QDir().mkpath(HomePath("cache")));
+    QByteArray ini = DefaultListing();
+    ini.replace("[Clean cache on exit]\nno\n", "[Clean cache on exit]\nyes\n");
+    WriteAll(HomePath("home/ulvane.ini"), ini);
+    WriteAll(HomePath("cache/html1.htm"), "<title>x</title>");
+    WriteAll(HomePath("cache/index"), "http://h/a.htm html1.htm\n");
+
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_TRUE(TheApp().settings.cleanCacheOnExit);
+    ASSERT_TRUE(CloseFrame());
+    EXPECT_FALSE(QFile::exists(HomePath("cache/html1.htm")));
+    EXPECT_FALSE(QFile::exists(HomePath("cache/index")));
+    // Read values come back lower-cased, face names included.
+    ini.replace("\"Times New Roman\"", "\"times new roman\"").replace("\"Terminal\"", "\"terminal\"");
+    EXPECT_EQ(ReadAll(HomePath("home/ulvane.ini")).toStdString(), ini.toStdString());
+}
