@@ -64,10 +64,13 @@ def shell_environment(args):
         "USER": args.user,
         "LOGNAME": args.user,
         "SHELL": "/bin/" + args.shell,
-        "PATH": os.pathsep.join([HOST_PROGRAMS, "/usr/bin", "/bin"]),
+        "PATH": os.pathsep.join(args.path_prepend + [HOST_PROGRAMS, "/usr/bin", "/bin"]),
         "PS1": "$ ",
         "LANG": "C",
     }
+    for setting in args.env:
+        name, _, value = setting.partition("=")
+        env[name] = value
     return env
 
 
@@ -171,6 +174,10 @@ def main():
     parser.add_argument("--user", default="guest")
     parser.add_argument("--password", default="ulvane")
     parser.add_argument("--shell", default="bash", choices=["bash", "sh", "dash"])
+    parser.add_argument("--path-prepend", action="append", default=[], metavar="DIR",
+                        help="a directory put before the account's PATH (tests)")
+    parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an extra variable of the account's shell (tests)")
     parser.add_argument("--listen", type=int, help="serve TCP connections on this port (0: a free one)")
     parser.add_argument("--port-file")
     args = parser.parse_args()

@@ -1,0 +1,229 @@
+#include "tests/e2e/support/Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> CArgs(std::vector<std::string>& strings)
+{
+    std::vector<char*> out;
+    for (std::string& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// In the child: directory, environment, then the program.
+[[noreturn]] void ExecChild(std::vector<std::string> argv, const ProcessOptions& options)
+{
+    if (!options.workingDir.empty() && ::chdir(options.workingDir.c_str()) != 0)
+        ::_exit(126);
+    for (const auto& [name, value] : options.environment)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> args = CArgs(argv);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+int MillisecondsLeft(Clock::time_point end)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+std::string SourceDir()
+{
+    const char* dir = std::getenv("ULV_SOURCE_DIR");
+#ifdef ULV_SOURCE_DIR_FALLBACK
+    return dir ? dir : ULV_SOURCE_DIR_FALLBACK;
+#else
+    return dir ? dir : ".";
+#endif
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options)
+{
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::close(in[0]);
+        ::close(in[1]);
+        ::close(out[0]);
+        ::close(out[1]);
+        ExecChild(argv, options);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::signal(SIGPIPE, SIG_IGN);
+    size_t written = 0;
+    if (options.input.empty()) {
+        ::close(in[1]);
+        in[1] = -1;
+    } else {
+        ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    }
+    ProcessResult result;
+    const auto end = Clock::now() + options.deadline;
+    char buffer[4096];
+    bool outputOpen = true;
+    while (outputOpen && Clock::now() < end) {
+        pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+        ::poll(fds, in[1] >= 0 ? 2 : 1, MillisecondsLeft(end));
+        if (in[1] >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = ::write(in[1], options.input.data() + written, options.input.size() - written);
+            written += n > 0 ? static_cast<size_t>(n) : 0;
+            if (n < 0 || written == options.input.size()) {
+                ::close(in[1]);
+                in[1] = -1;
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n > 0)
+                result.output.append(buffer, static_cast<size_t>(n));
+            else
+                outputOpen = false;
+        }
+    }
+    if (in[1] >= 0)
+        ::close(in[1]);
+    ::close(out[0]);
+    int status = 0;
+    if (outputOpen) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return result;
+    }
+    ::waitpid(pid, &status, 0);
+    result.exitCode = ExitCodeOf(status);
+    return result;
+}
+
+PtyProcess::PtyProcess(const std::vector<std::string>& argv, const ProcessOptions& options)
+{
+    m_pid = ::forkpty(&m_master, nullptr, nullptr, nullptr);
+    if (m_pid < 0)
+        throw std::runtime_error("forkpty");
+    if (m_pid == 0)
+        ExecChild(argv, options);
+}
+
+PtyProcess::~PtyProcess()
+{
+    if (m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_master >= 0)
+        ::close(m_master);
+}
+
+void PtyProcess::ReadAvailable(int timeoutMs)
+{
+    pollfd fd{m_master, POLLIN, 0};
+    if (::poll(&fd, 1, timeoutMs) <= 0)
+        return;
+    char buffer[4096];
+    const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+    if (n > 0)
+        m_seen.append(buffer, static_cast<size_t>(n));
+}
+
+// Writes while reading, so neither side's buffer fills and blocks the other.
+void PtyProcess::Send(const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        pollfd fds{m_master, POLLIN | POLLOUT, 0};
+        if (::poll(&fds, 1, 10000) <= 0)
+            return;
+        if (fds.revents & POLLIN)
+            ReadAvailable(0);
+        if (fds.revents & POLLOUT) {
+            const size_t chunk = std::min<size_t>(bytes.size() - done, 256);
+            const ssize_t n = ::write(m_master, bytes.data() + done, chunk);
+            if (n <= 0)
+                return;
+            done += static_cast<size_t>(n);
+        }
+        if (fds.revents & (POLLERR | POLLHUP))
+            return;
+    }
+}
+
+int PtyProcess::RunOnTerminal(const std::vector<std::string>& argv, const std::string& workingDir,
+                              std::chrono::seconds deadline)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(m_master, 0);
+        ::dup2(m_master, 1);
+        ProcessOptions options;
+        options.workingDir = workingDir;
+        ExecChild(argv, options);
+    }
+    const auto end = Clock::now() + deadline;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        ::usleep(20000);
+    }
+    return ExitCodeOf(status);
+}
+
+bool PtyProcess::Expect(const std::string& pattern, std::chrono::milliseconds deadline)
+{
+    const auto end = Clock::now() + deadline;
+    for (;;) {
+        const size_t at = m_seen.find(pattern, m_searchFrom);
+        if (at != std::string::npos) {
+            m_searchFrom = at + pattern.size();
+            return true;
+        }
+        pollfd fd{m_master, POLLIN, 0};
+        if (::poll(&fd, 1, MillisecondsLeft(end)) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        m_seen.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool PtyProcess::WaitExit(std::chrono::milliseconds deadline)
+{
+    const auto end = Clock::now() + deadline;
+    while (Clock::now() < end) {
+        if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return true;
+        }
+        ReadAvailable(50);  // keeps the terminal drained so the child never blocks on it
+    }
+    return false;
+}
