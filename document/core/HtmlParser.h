@@ -1,6 +1,17 @@
 #pragma once
 // The HTML tokenizer and parser: one forward scan that fills a PageModel.
 // It never rejects a page: unknown tags become ELEM_UNKNOWN, the rest text.
+//
+// The files of the room's core:
+//   HtmlCodes.h, HtmlString.h, HtmlElement.h, HtmlForm.h  the records and codes
+//   PageModel      owns the records: lists with head and tail, append, clear
+//   HtmlParser     the main scan and tag reading (this file)
+//   TagHandlers    tag classification; link, image and font tags; parse modes
+//   TextRuns       text in ordinary, pre, plaintext, textarea and option mode
+//   FormParser     form, input, textarea, select and option tags
+//   HtmlLexical    tag-name matching, the attribute reader, entities
+//   PageBytes.h    bounded reading of the page and the tag-start test
+//   FilterClasses  character classes of the filtered edit control
 
 #include <cstddef>
 #include <string_view>

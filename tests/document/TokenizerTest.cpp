@@ -39,6 +39,8 @@ std::vector<TokenCase> Cases()
         {"UnknownEntitiesKept", "&LT; &nbsp; &gt b", {Text("&LT; &nbsp; &gt b")}},
         {"FourByteRunDecoded", "&lt;", {Text("<")}},
         {"ThreeByteRunNotDecoded", "<b>&lt</b>", {Tok(ELEM_B, 1), Text("&lt"), Tok(ELEM_B, 0)}},
+        {"HighByteAfterLessThanIsText", "a<\xC9t\xE9>", {Text("a<\xC9t\xE9>")}},
+        {"HighBytesInTagNameCompareExactly", "<b\xC9>", {Tok(ELEM_B, 1)}},
         {"LessThanNotATag", "a < b <1 </ x", {Text("a < b <1 </ x")}},
         {"BaseBigBlinkEmbedTable", "<base href=x><big><blink><embed src=y><table border=1>",
          {Tok(ELEM_BASE, 1), Tok(ELEM_B, 1), Tok(ELEM_B, 1), Tok(ELEM_EM, 1),
