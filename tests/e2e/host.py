@@ -41,15 +41,18 @@ def read_line(limit=256):
             data += chunk
 
 
-def read_secret():
-    """A line read with the terminal's echo off, when there is a terminal."""
+def read_secret(prompt):
+    """Shows `prompt` and reads a line with the terminal's echo off (turned off
+    before the prompt appears, so nothing typed after it is ever echoed)."""
     try:
         saved = termios.tcgetattr(0)
     except termios.error:
+        write(prompt)
         return read_line()
     quiet = list(saved)
     quiet[3] &= ~termios.ECHO
     termios.tcsetattr(0, termios.TCSANOW, quiet)
+    write(prompt)
     try:
         return read_line()
     finally:
@@ -81,8 +84,7 @@ def login_front(args):
         user = read_line()
         if user is None:
             return 1
-        write("Password: ")
-        password = read_secret()
+        password = read_secret("Password: ")
         if password is None:
             return 1
         if user.strip() == args.user and password == args.password:
