@@ -65,7 +65,11 @@ int CopyImagesBeside(const std::vector<std::string>& images, const std::string& 
             source.directory = homeDir + "/cache/";
         if (source.name.empty() || StartsWithIgnoringCase(saveTargetPath, source.directory))
             continue;
-        if (CopyFileInBlocks(source.directory + source.name, targetDirectory + source.name))
+        // An image of the saved page's own name would overwrite the page.
+        const std::string destination = targetDirectory + source.name;
+        if (destination == saveTargetPath || SameFile(destination, saveTargetPath))
+            continue;
+        if (CopyFileInBlocks(source.directory + source.name, destination))
             ++copied;
     }
     return copied;

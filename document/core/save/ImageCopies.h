@@ -9,7 +9,8 @@
 // absolute path. An image whose directory the save target lies in (compared
 // without regard to case, as a prefix of the target path) is already where
 // the page will look for it and is not copied. A copy that cannot be made is
-// skipped. Returns the number of files copied.
+// skipped, and so is one that would land on the saved page itself. Returns
+// the number of files copied.
 int CopyImagesBeside(const std::vector<std::string>& images, const std::string& saveTargetPath,
                      const std::string& homeDir);
 

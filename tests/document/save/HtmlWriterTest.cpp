@@ -90,6 +90,28 @@ TEST_F(HtmlSaveTest, CacheDirectoryIsRecognisedWithoutRegardToCase)
     EXPECT_EQ(CopyImagesBeside(images, home_.path() + "/pics.htm", home_.path()), 1);
 }
 
+TEST_F(HtmlSaveTest, ImageNamedLikeTheSavedPageDoesNotOverwriteIt)
+{
+    home_.Write("site/pics.htm", "not a picture");
+    home_.Write("site/ok.gif", "GIF");
+    std::filesystem::create_directories(home_.File("saved"));
+    home_.Write("saved/pics.htm", "the saved page");
+    const std::vector<std::string> images = {home_.File("site/pics.htm"), home_.File("site/ok.gif")};
+
+    EXPECT_EQ(CopyImagesBeside(images, home_.File("saved/pics.htm"), home_.path()), 1);
+    EXPECT_EQ(Snapshot(home_.File("saved")), (Folder{{"pics.htm", "the saved page"}, {"ok.gif", "GIF"}}));
+}
+
+TEST(ImageCopies, CopyOntoItselfIsRefusedAndKeepsTheFile)
+{
+    ScratchHome home;
+    home.Write("site/pic.gif", std::string(1000, 'P'));
+
+    const bool copied = CopyFileInBlocks(home.File("site/pic.gif"), home.File("site/./pic.gif"));
+
+    EXPECT_EQ(std::make_pair(copied, home.Read("site/pic.gif")), std::make_pair(false, std::string(1000, 'P')));
+}
+
 TEST(HtmlWriter, TagStillOpenAtTheEndIsNotWritten)
 {
     ScratchHome home;
