@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "retrieval/core/HostProgram.h"
+#include "retrieval/core/HostCommandSettings.h"
 
 enum class TransferVerdict {
     CheckFile,  // status 0: look at what arrived

@@ -25,22 +25,21 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 std::vector<std::string> PrefixWrites(const HostCommandSettings& s) { return {Setting(s.prefix), "\n"}; }
 
-std::vector<std::string> ProgramFetchWrites(const HostCommandSettings& s, const std::string& url, const std::string& file)
+std::vector<std::string> ProgramFetchWrites(HostProgram program, const HostCommandSettings& s, const std::string& url,
+                                            const std::string& file)
 {
-    switch (s.program) {
-    case HostProgram::Ulvagent:
+    switch (program) {
+    case HostProgram::ulvagent:
         return {"ulvagent -a " + Quoted(url) + " -f " + file + UlvagentDownloadOption(s), "\n"};
-    case HostProgram::Lynx:
+    case HostProgram::lynx:
         return {"lynx " + Quoted(url) + " -source > " + file, "\n", DownloadLine(s, file), "\n"};
-    case HostProgram::Www:
+    case HostProgram::www:
         return {"www " + Quoted(url) + " -source > " + file, "\n", DownloadLine(s, file), "\n"};
-    case HostProgram::VaxLynx:
+    case HostProgram::vax_lynx:
         return {"\r\nassign/user " + file + " sys$output\r\n\r\n", "lynx " + Quoted(url) + " -source -dump\r\n\r\n",
                 DownloadLine(s, file) + "\r\n\r\n"};
-    case HostProgram::VaxWww:
+    case HostProgram::vax_www:
         return {"www " + Quoted(url) + " -source -o " + file + "\r\n\r\n", DownloadLine(s, file) + "\r\n\r\n"};
-    case HostProgram::None:
-        break;
     }
     return {};
 }
@@ -86,12 +85,14 @@ std::string HostCommand::Bytes() const
 
 HostCommand BuildFetchCommand(const HostCommandSettings& settings, std::string_view url, std::string_view file)
 {
-    if (settings.program == HostProgram::None)
+    if (!settings.program)
         return Refused(HostFailure::NoHostProgram);
     const std::string safeUrl = ShellSafeAddress(url);
     if (auto failure = CheckAddressAndFile(safeUrl, file))
         return Refused(*failure);
-    std::vector<std::string> lines = ProgramFetchWrites(settings, safeUrl, std::string(file));
+    std::vector<std::string> lines = ProgramFetchWrites(*settings.program, settings, safeUrl, std::string(file));
+    if (lines.empty())
+        return Refused(HostFailure::NoHostProgram);
     if (AnyLongerThan(lines, kMaxAddressLength))
         return Refused(HostFailure::CommandTooLong);
     HostCommand command;
@@ -102,20 +103,19 @@ HostCommand BuildFetchCommand(const HostCommandSettings& settings, std::string_v
 
 std::vector<std::string> BuildRemovalLines(const HostCommandSettings& settings, std::string_view file)
 {
-    if (!IsSafeHostFileName(file))
+    if (!IsSafeHostFileName(file) || !settings.program)
         return {};
     const std::string rm = Setting(settings.removeCommand);
     const std::string name(file);
-    switch (settings.program) {
-    case HostProgram::Lynx:
-    case HostProgram::Www:
+    switch (*settings.program) {
+    case HostProgram::lynx:
+    case HostProgram::www:
         return {"\n unalias rm\n", (rm.empty() ? std::string("rm -f") : rm) + " " + name, "\n", Setting(settings.suffix),
                 "\n"};
-    case HostProgram::VaxLynx:
-    case HostProgram::VaxWww:
+    case HostProgram::vax_lynx:
+    case HostProgram::vax_www:
         return {"\r\n", (rm.empty() ? std::string("del") : rm) + " " + name, ";*\r\n", Setting(settings.suffix), "\r\n"};
-    case HostProgram::Ulvagent:
-    case HostProgram::None:
+    case HostProgram::ulvagent:
         break;
     }
     return {};
@@ -124,9 +124,9 @@ std::vector<std::string> BuildRemovalLines(const HostCommandSettings& settings, 
 HostCommand BuildPostCommand(const HostCommandSettings& settings, std::string_view url, std::string_view file,
                              std::string_view data)
 {
-    if (IsVaxProgram(settings.program))
+    if (settings.program && IsVaxProgram(*settings.program))
         return Refused(HostFailure::FormOnVax);
-    if (settings.program != HostProgram::Ulvagent)
+    if (settings.program != HostProgram::ulvagent)
         return Refused(HostFailure::FormNeedsUlvagent);
     const std::string safeUrl = ShellSafeAddress(url);
     if (auto failure = CheckAddressAndFile(safeUrl, file))

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "retrieval/core/HostMessages.h"
-#include "retrieval/core/HostProgram.h"
+#include "retrieval/core/HostCommandSettings.h"
 
 struct HostCommand {
     std::vector<std::string> writes;

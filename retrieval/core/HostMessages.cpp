@@ -31,18 +31,16 @@ std::optional<std::string> HostFailureMessage(HostFailure failure, HostOperation
 std::string EmptyFileMessage(HostProgram program)
 {
     switch (program) {
-    case HostProgram::Ulvagent:
+    case HostProgram::ulvagent:
         return "File downloaded is empty! Please check ulvagent Program\nin your shell account.";
-    case HostProgram::Lynx:
+    case HostProgram::lynx:
         return "File downloaded is empty! Please check Lynx Program\nin your shell account.";
-    case HostProgram::Www:
+    case HostProgram::www:
         return "File downloaded is empty! Please check WWW Program\nin your shell account.";
-    case HostProgram::VaxLynx:
+    case HostProgram::vax_lynx:
         return "File downloaded is empty! Please check Lynx Program\nin your VAX account.";
-    case HostProgram::VaxWww:
+    case HostProgram::vax_www:
         return "File downloaded is empty! Please check WWW Program\nin your VAX account.";
-    case HostProgram::None:
-        break;
     }
     return std::string();
 }

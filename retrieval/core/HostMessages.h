@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "retrieval/core/HostProgram.h"
+#include "retrieval/core/HostCommandSettings.h"
 
 enum class HostFailure {
     NotConnected,       // the port is not open

@@ -93,7 +93,7 @@ protected:
         std::string bytes;
         CacheNamer namer;
         const std::vector<std::string> addresses = ClickAddresses();
-        for (HostProgram program : {HostProgram::Lynx, HostProgram::Www, HostProgram::Ulvagent}) {
+        for (HostProgram program : {HostProgram::lynx, HostProgram::www, HostProgram::ulvagent}) {
             const HostCommandSettings settings{program, "", "", "", ""};
             for (const std::string& address : addresses) {
                 const std::string file = namer.NewName(cache.path(), address, true);
@@ -102,14 +102,14 @@ protected:
                 bytes += fetch.Bytes();
                 for (const std::string& line : BuildRemovalLines(settings, file))
                     bytes += line;
-                if (program == HostProgram::Ulvagent)
+                if (program == HostProgram::ulvagent)
                     expected.push_back({"ulvagent", "-a", address, "-f", file, "-c", "sz"});
                 else
-                    expected.push_back({program == HostProgram::Lynx ? "lynx" : "www", address, "-source"});
-                expected.push_back({"sz", program == HostProgram::Ulvagent ? "error.msg" : file});
+                    expected.push_back({program == HostProgram::lynx ? "lynx" : "www", address, "-source"});
+                expected.push_back({"sz", program == HostProgram::ulvagent ? "error.msg" : file});
             }
         }
-        const HostCommandSettings agent{HostProgram::Ulvagent, "", "", "", ""};
+        const HostCommandSettings agent{HostProgram::ulvagent, "", "", "", ""};
         for (const std::string& link : links) {
             const std::string data = "q=" + link;
             const HostCommand post = BuildPostCommand(agent, site.Url("/cgi-bin/echo.cgi"), "post0.htm", data);

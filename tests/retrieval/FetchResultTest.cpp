@@ -10,7 +10,7 @@ TEST(FetchResult, ANonEmptyFileHasArrived)
     TempDir cache;
     cache.Write("html1.htm", "<html>");
     cache.Write("error.msg", "stale\n");
-    const FetchResult r = CheckFetchResult(cache.path(), "html1.htm", HostProgram::Lynx);
+    const FetchResult r = CheckFetchResult(cache.path(), "html1.htm", HostProgram::lynx);
     EXPECT_TRUE(r.arrived);
     EXPECT_EQ(r.message, "");
     EXPECT_TRUE(cache.Has("error.msg"));  // only read when the document is missing
@@ -35,12 +35,12 @@ TEST_P(EmptyFile, ShowsTheMessageOfTheHostProgram)
 INSTANTIATE_TEST_SUITE_P(
     Programs, EmptyFile,
     ::testing::Values(
-        EmptyCase{HostProgram::Lynx, "File downloaded is empty! Please check Lynx Program\nin your shell account."},
-        EmptyCase{HostProgram::Ulvagent,
+        EmptyCase{HostProgram::lynx, "File downloaded is empty! Please check Lynx Program\nin your shell account."},
+        EmptyCase{HostProgram::ulvagent,
                   "File downloaded is empty! Please check ulvagent Program\nin your shell account."},
-        EmptyCase{HostProgram::VaxLynx, "File downloaded is empty! Please check Lynx Program\nin your VAX account."},
-        EmptyCase{HostProgram::VaxWww, "File downloaded is empty! Please check WWW Program\nin your VAX account."},
-        EmptyCase{HostProgram::Www, "File downloaded is empty! Please check WWW Program\nin your shell account."}));
+        EmptyCase{HostProgram::vax_lynx, "File downloaded is empty! Please check Lynx Program\nin your VAX account."},
+        EmptyCase{HostProgram::vax_www, "File downloaded is empty! Please check WWW Program\nin your VAX account."},
+        EmptyCase{HostProgram::www, "File downloaded is empty! Please check WWW Program\nin your shell account."}));
 
 struct MessageFileCase {
     std::vector<std::pair<std::string, std::string>> files;
@@ -55,14 +55,12 @@ TEST_P(MessageFiles, AreReadInTheirOrderAndDeleted)
     TempDir cache;
     for (const auto& [name, text] : GetParam().files)
         cache.Write(name, text);
-    const FetchResult r = CheckFetchResult(cache.path(), "html1.htm", HostProgram::Ulvagent);
+    const FetchResult r = CheckFetchResult(cache.path(), "html1.htm", HostProgram::ulvagent);
     EXPECT_FALSE(r.arrived);
     EXPECT_EQ(r.message, GetParam().expected);
     EXPECT_FALSE(cache.Has(GetParam().taken));
-    for (const auto& [name, text] : GetParam().files) {
-        if (name != GetParam().taken)
-            EXPECT_TRUE(cache.Has(name)) << name;
-    }
+    for (const auto& [name, text] : GetParam().files)
+        EXPECT_TRUE(name == GetParam().taken || cache.Has(name)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FetchResult, WithNothingAtAllShowsNothing)
 {
     TempDir cache;
-    const FetchResult r = CheckFetchResult(cache.path(), "html1.htm", HostProgram::Lynx);
+    const FetchResult r = CheckFetchResult(cache.path(), "html1.htm", HostProgram::lynx);
     EXPECT_FALSE(r.arrived);
     EXPECT_EQ(r.message, "");
 }
@@ -91,7 +89,7 @@ TEST(FetchResult, CutsAnOverlongMessageLine)
 {
     TempDir cache;
     cache.Write("error.msg", std::string(1000, 'x') + "\n");
-    EXPECT_EQ(CheckFetchResult(cache.path(), "html1.htm", HostProgram::Ulvagent).message.size(), 255u);
+    EXPECT_EQ(CheckFetchResult(cache.path(), "html1.htm", HostProgram::ulvagent).message.size(), 255u);
 }
 
 TEST(TransferStatus, ZeroIsCheckedFiveAndSixAreCancelled)

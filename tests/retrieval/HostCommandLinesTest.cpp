@@ -6,7 +6,7 @@ namespace {
 
 using Writes = std::vector<std::string>;
 
-HostCommandSettings Host(HostProgram program, std::string dl = "", std::string rm = "", std::string prefix = "",
+HostCommandSettings Host(std::optional<HostProgram> program, std::string dl = "", std::string rm = "", std::string prefix = "",
                          std::string suffix = "")
 {
     return HostCommandSettings{program, std::move(prefix), std::move(suffix), std::move(dl), std::move(rm)};
@@ -32,34 +32,34 @@ TEST_P(FetchBytes, AreExactlyTheLinesOfTheHostProgram)
 INSTANTIATE_TEST_SUITE_P(
     Programs, FetchBytes,
     ::testing::Values(
-        FetchCase{HostProgram::Ulvagent, "", {"", "\n", "ulvagent -a \"http://h.org/a.htm\" -f html3.htm -c sz", "\n"}},
-        FetchCase{HostProgram::Ulvagent,
+        FetchCase{HostProgram::ulvagent, "", {"", "\n", "ulvagent -a \"http://h.org/a.htm\" -f html3.htm -c sz", "\n"}},
+        FetchCase{HostProgram::ulvagent,
                   "sz -b",
                   {"", "\n", "ulvagent -a \"http://h.org/a.htm\" -f html3.htm -c \"sz -b\"", "\n"}},
-        FetchCase{HostProgram::Lynx,
+        FetchCase{HostProgram::lynx,
                   "",
                   {"", "\n", "lynx \"http://h.org/a.htm\" -source > html3.htm", "\n", "sz html3.htm", "\n"}},
-        FetchCase{HostProgram::Lynx,
+        FetchCase{HostProgram::lynx,
                   "sz -b",
                   {"", "\n", "lynx \"http://h.org/a.htm\" -source > html3.htm", "\n", "sz -b html3.htm", "\n"}},
-        FetchCase{HostProgram::Www,
+        FetchCase{HostProgram::www,
                   "",
                   {"", "\n", "www \"http://h.org/a.htm\" -source > html3.htm", "\n", "sz html3.htm", "\n"}},
-        FetchCase{HostProgram::VaxLynx,
+        FetchCase{HostProgram::vax_lynx,
                   "",
                   {"", "\n", "\r\nassign/user html3.htm sys$output\r\n\r\n",
                    "lynx \"http://h.org/a.htm\" -source -dump\r\n\r\n", "sz html3.htm\r\n\r\n"}},
-        FetchCase{HostProgram::VaxLynx,
+        FetchCase{HostProgram::vax_lynx,
                   "kermit -s",
                   {"", "\n", "\r\nassign/user html3.htm sys$output\r\n\r\n",
                    "lynx \"http://h.org/a.htm\" -source -dump\r\n\r\n", "kermit -s html3.htm\r\n\r\n"}},
-        FetchCase{HostProgram::VaxWww,
+        FetchCase{HostProgram::vax_www,
                   "",
                   {"", "\n", "www \"http://h.org/a.htm\" -source -o html3.htm\r\n\r\n", "sz html3.htm\r\n\r\n"}}));
 
 TEST(FetchCommand, SendsThePrefixFirstAndCutsSettingsAt21Characters)
 {
-    HostCommandSettings s = Host(HostProgram::Lynx, "sz -b -e -y -w 2048 -qX", "", "cd /tmp/x/y/z/w/v/u/t/s");
+    HostCommandSettings s = Host(HostProgram::lynx, "sz -b -e -y -w 2048 -qX", "", "cd /tmp/x/y/z/w/v/u/t/s");
     const HostCommand command = BuildFetchCommand(s, kUrl, "html3.htm");
     ASSERT_TRUE(command.ok());
     EXPECT_EQ(command.writes[0], "cd /tmp/x/y/z/w/v/u/t");
@@ -69,7 +69,7 @@ TEST(FetchCommand, SendsThePrefixFirstAndCutsSettingsAt21Characters)
 
 TEST(FetchCommand, IsRefusedWithoutAHostProgram)
 {
-    const HostCommand command = BuildFetchCommand(Host(HostProgram::None), kUrl, "html3.htm");
+    const HostCommand command = BuildFetchCommand(Host(std::nullopt), kUrl, "html3.htm");
     ASSERT_FALSE(command.ok());
     EXPECT_EQ(*command.refusal, HostFailure::NoHostProgram);
     EXPECT_TRUE(command.writes.empty());
@@ -81,8 +81,8 @@ TEST(FetchCommand, IsRefusedWhenALineWouldPass255Characters)
     // "lynx \"" + url + "\" -source > html3.htm" is 27 characters besides the address.
     const std::string fits = prefix + std::string(228 - prefix.size(), 'a');
     const std::string tooLong = fits + "a";
-    EXPECT_TRUE(BuildFetchCommand(Host(HostProgram::Lynx), fits, "html3.htm").ok());
-    const HostCommand refused = BuildFetchCommand(Host(HostProgram::Lynx), tooLong, "html3.htm");
+    EXPECT_TRUE(BuildFetchCommand(Host(HostProgram::lynx), fits, "html3.htm").ok());
+    const HostCommand refused = BuildFetchCommand(Host(HostProgram::lynx), tooLong, "html3.htm");
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(*refused.refusal, HostFailure::CommandTooLong);
     EXPECT_TRUE(HostFailureMessage(HostFailure::CommandTooLong, HostOperation::Fetch, true).has_value());
@@ -90,17 +90,17 @@ TEST(FetchCommand, IsRefusedWhenALineWouldPass255Characters)
 
 TEST(FetchCommand, NeverTypesAnOptionOrAnUnsafeFileName)
 {
-    EXPECT_EQ(*BuildFetchCommand(Host(HostProgram::Ulvagent), "-cfg=/tmp/x", "html3.htm").refusal,
+    EXPECT_EQ(*BuildFetchCommand(Host(HostProgram::ulvagent), "-cfg=/tmp/x", "html3.htm").refusal,
               HostFailure::UnsafeAddress);
     for (const char* file : {"", "-rf", "a;b", "../x", "a b", ".profile", "x`y`"})
-        EXPECT_EQ(*BuildFetchCommand(Host(HostProgram::Lynx), kUrl, file).refusal, HostFailure::UnsafeFileName)
+        EXPECT_EQ(*BuildFetchCommand(Host(HostProgram::lynx), kUrl, file).refusal, HostFailure::UnsafeFileName)
             << file;
 }
 
 TEST(FetchCommand, MakesTheAddressSafeInsideItsQuotes)
 {
     const HostCommand command =
-        BuildFetchCommand(Host(HostProgram::Lynx), "http://h/`x`$y\"\\\n!", "html3.htm");
+        BuildFetchCommand(Host(HostProgram::lynx), "http://h/`x`$y\"\\\n!", "html3.htm");
     ASSERT_TRUE(command.ok());
     EXPECT_EQ(command.writes[2], "lynx \"http://h/%60x%60%24y%22%5C%0A\\!\" -source > html3.htm");
 }
@@ -122,18 +122,18 @@ TEST_P(RemovalBytes, AreExactlyTheLinesOfTheHostType)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, RemovalBytes,
-    ::testing::Values(RemovalCase{HostProgram::Lynx, "", "", {"\n unalias rm\n", "rm -f html3.htm", "\n", "", "\n"}},
-                      RemovalCase{HostProgram::Www, "/bin/rm", "exit",
+    ::testing::Values(RemovalCase{HostProgram::lynx, "", "", {"\n unalias rm\n", "rm -f html3.htm", "\n", "", "\n"}},
+                      RemovalCase{HostProgram::www, "/bin/rm", "exit",
                                   {"\n unalias rm\n", "/bin/rm html3.htm", "\n", "exit", "\n"}},
-                      RemovalCase{HostProgram::VaxLynx, "", "", {"\r\n", "del html3.htm", ";*\r\n", "", "\r\n"}},
-                      RemovalCase{HostProgram::VaxWww, "delete", "logout",
+                      RemovalCase{HostProgram::vax_lynx, "", "", {"\r\n", "del html3.htm", ";*\r\n", "", "\r\n"}},
+                      RemovalCase{HostProgram::vax_www, "delete", "logout",
                                   {"\r\n", "delete html3.htm", ";*\r\n", "logout", "\r\n"}},
-                      RemovalCase{HostProgram::Ulvagent, "", "", {}}));
+                      RemovalCase{HostProgram::ulvagent, "", "", {}}));
 
 TEST(PostCommand, ShortDataGoesInlineWithP)
 {
     const std::string data(159, 'a');
-    const HostCommand command = BuildPostCommand(Host(HostProgram::Ulvagent, "", "", "PRE"), kUrl, "post0.htm", data);
+    const HostCommand command = BuildPostCommand(Host(HostProgram::ulvagent, "", "", "PRE"), kUrl, "post0.htm", data);
     ASSERT_TRUE(command.ok());
     EXPECT_EQ(command.writes,
               (Writes{"PRE", "\n", "ulvagent -a \"http://h.org/a.htm\" -f post0.htm -p \"" + data + "\" -c sz", "\n"}));
@@ -142,7 +142,7 @@ TEST(PostCommand, ShortDataGoesInlineWithP)
 TEST(PostCommand, DataOf160IsOnePieceThenTheDLine)
 {
     const std::string data(160, 'b');
-    const HostCommand command = BuildPostCommand(Host(HostProgram::Ulvagent), kUrl, "post0.htm", data);
+    const HostCommand command = BuildPostCommand(Host(HostProgram::ulvagent), kUrl, "post0.htm", data);
     ASSERT_TRUE(command.ok());
     EXPECT_EQ(command.writes, (Writes{"", "\n", "ulvagent -o \"" + data + "\"", "\n",
                                       "ulvagent -a \"http://h.org/a.htm\" -f post0.htm -d  -c sz -d", "\n"}));
@@ -151,7 +151,7 @@ TEST(PostCommand, DataOf160IsOnePieceThenTheDLine)
 TEST(PostCommand, DataOf161IsPiecesOf160And1)
 {
     const std::string data = std::string(160, 'c') + "d";
-    const HostCommand command = BuildPostCommand(Host(HostProgram::Ulvagent, "sz -b"), kUrl, "post1.htm", data);
+    const HostCommand command = BuildPostCommand(Host(HostProgram::ulvagent, "sz -b"), kUrl, "post1.htm", data);
     ASSERT_TRUE(command.ok());
     EXPECT_EQ(command.writes,
               (Writes{"", "\n", "ulvagent -o \"" + std::string(160, 'c') + "\"", "\n", "ulvagent -o \"d\"", "\n",
@@ -161,7 +161,7 @@ TEST(PostCommand, DataOf161IsPiecesOf160And1)
 TEST(PostCommand, EncodesWhatTheShellWouldReadInTheData)
 {
     const HostCommand command =
-        BuildPostCommand(Host(HostProgram::Ulvagent), kUrl, "post0.htm", "a=`x`&b=$(y)&c=\"!\\\n\xE9");
+        BuildPostCommand(Host(HostProgram::ulvagent), kUrl, "post0.htm", "a=`x`&b=$(y)&c=\"!\\\n\xE9");
     ASSERT_TRUE(command.ok());
     EXPECT_EQ(command.writes[2],
               "ulvagent -a \"http://h.org/a.htm\" -f post0.htm -p \"a=%60x%60&b=%24(y)&c=%22%21%5C%0A%E9\" -c sz");
@@ -169,11 +169,11 @@ TEST(PostCommand, EncodesWhatTheShellWouldReadInTheData)
 
 TEST(PostCommand, NeedsUlvagent)
 {
-    EXPECT_EQ(*BuildPostCommand(Host(HostProgram::VaxLynx), kUrl, "post0.htm", "a=1").refusal, HostFailure::FormOnVax);
-    EXPECT_EQ(*BuildPostCommand(Host(HostProgram::VaxWww), kUrl, "post0.htm", "a=1").refusal, HostFailure::FormOnVax);
-    EXPECT_EQ(*BuildPostCommand(Host(HostProgram::Lynx), kUrl, "post0.htm", "a=1").refusal,
+    EXPECT_EQ(*BuildPostCommand(Host(HostProgram::vax_lynx), kUrl, "post0.htm", "a=1").refusal, HostFailure::FormOnVax);
+    EXPECT_EQ(*BuildPostCommand(Host(HostProgram::vax_www), kUrl, "post0.htm", "a=1").refusal, HostFailure::FormOnVax);
+    EXPECT_EQ(*BuildPostCommand(Host(HostProgram::lynx), kUrl, "post0.htm", "a=1").refusal,
               HostFailure::FormNeedsUlvagent);
-    EXPECT_EQ(*BuildPostCommand(Host(HostProgram::Www), kUrl, "post0.htm", "a=1").refusal,
+    EXPECT_EQ(*BuildPostCommand(Host(HostProgram::www), kUrl, "post0.htm", "a=1").refusal,
               HostFailure::FormNeedsUlvagent);
 }
 
@@ -205,15 +205,20 @@ TEST(HostMessages, BatchRunsSilenceOnlyTheFetchsTwoMessages)
               "function!");
 }
 
-TEST(HostProgramNames, ReadTheSettingsWords)
+TEST(HostSettings, ComeFromTheApplicationSettings)
 {
-    EXPECT_EQ(HostProgramFromName("ulvagent"), HostProgram::Ulvagent);
-    EXPECT_EQ(HostProgramFromName("LYNX"), HostProgram::Lynx);
-    EXPECT_EQ(HostProgramFromName("www"), HostProgram::Www);
-    EXPECT_EQ(HostProgramFromName("vax_lynx"), HostProgram::VaxLynx);
-    EXPECT_EQ(HostProgramFromName("vax_www"), HostProgram::VaxWww);
-    EXPECT_EQ(HostProgramFromName("lynx2"), HostProgram::None);
-    EXPECT_EQ(HostProgramFromName(""), HostProgram::None);
+    AppSettings app;
+    app.hostProgram = HostProgram::vax_www;
+    app.hostCommandPrefix = "cd /tmp";
+    app.hostCommandSuffix = "logout";
+    app.hostDownloadCommand = "sz -b";
+    app.hostRemoveCommand = "delete";
+    const HostCommandSettings s = HostSettingsFrom(app);
+    EXPECT_EQ(s.program, HostProgram::vax_www);
+    EXPECT_EQ(s.prefix, "cd /tmp");
+    EXPECT_EQ(s.suffix, "logout");
+    EXPECT_EQ(s.downloadCommand, "sz -b");
+    EXPECT_EQ(s.removeCommand, "delete");
 }
 
 }  // namespace
