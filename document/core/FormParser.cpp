@@ -8,11 +8,6 @@
 
 namespace {
 
-void SkipLeadingSpaces(std::string& text)
-{
-    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-}
-
 bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> words)
 {
     return std::any_of(words.begin(), words.end(),

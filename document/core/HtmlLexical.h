@@ -10,6 +10,13 @@ class PageModel;
 inline bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Handlers work on the tag text after the tag name, without leading spaces.
+inline void SkipLeadingSpaces(std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
 // 1 when the first name.size() characters of `text` equal `name` (lower
 // case) without regard to ASCII case: a prefix test, so "b" matches "blink".
 int MatchTagName(std::string_view text, std::string_view name);

@@ -98,12 +98,6 @@ const std::vector<const TagName*>* CandidatesFor(char first)
     return &table.groups[static_cast<std::size_t>(letter - 'a')];
 }
 
-void SkipLeadingSpaces(std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    text.erase(0, first == std::string::npos ? text.size() : first);
-}
-
 void HandleAnchor(PageModel& model, HtmlElement& element, std::string rest)
 {
     std::erase_if(rest, [](char c) { return c == '\r' || c == '\n'; });
