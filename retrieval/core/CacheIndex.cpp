@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 #include "retrieval/core/AddressText.h"
 #include "retrieval/core/ShellSafeText.h"
@@ -42,9 +43,9 @@ void RemoveCacheFile(const std::string& cacheDir, const std::string& name)
 }
 
 // A match starts the piece with the key followed by " " or "/ ".
-std::optional<std::string> MatchEntry(const std::string& piece, const std::string& key)
+std::optional<std::string> MatchEntry(std::string_view piece, std::string_view key)
 {
-    if (piece.compare(0, key.size(), key) != 0 || piece.size() <= key.size())
+    if (piece.size() <= key.size() || piece.compare(0, key.size(), key) != 0)
         return std::nullopt;
     const bool spaceNext = piece[key.size()] == ' ';
     const bool slashSpaceNext = piece.compare(key.size(), 2, "/ ") == 0;
@@ -56,7 +57,7 @@ std::optional<std::string> MatchEntry(const std::string& piece, const std::strin
     const size_t end = std::min(piece.find_first_of(" \r\n", start), piece.size());
     if (end == start)
         return std::nullopt;
-    return piece.substr(start, end - start);
+    return std::string(piece.substr(start, end - start));
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ std::optional<std::string> CacheLookup(const std::string& cacheDir, const std::s
     char buffer[256];
     bool lineStart = true;  // the piece begins a line (not the tail of a long one)
     while (!found && std::fgets(buffer, sizeof buffer, index)) {
-        const std::string piece(buffer);
+        const std::string_view piece(buffer);
         if (lineStart)
             found = MatchEntry(piece, key);
         lineStart = !piece.empty() && piece.back() == '\n';
