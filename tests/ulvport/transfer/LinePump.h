@@ -35,7 +35,6 @@ inline PumpResult PumpEngine(ulvport::ByteLine& line, ulvport::TransferEngine& e
     PumpResult result;
     std::string pending;
     uint64_t end = NowMs() + limitMs;
-    bool lineGone = false;
     while (!engine.Finished() && NowMs() < end) {
         if (pending.empty()) {
             pending = engine.TakeOutput(65536, NowMs());
@@ -53,9 +52,7 @@ inline PumpResult PumpEngine(ulvport::ByteLine& line, ulvport::TransferEngine& e
             uint8_t buffer[16384];
             long n = line.Read(buffer, sizeof buffer);
             if (n < 0) {
-                if (!lineGone)
-                    engine.Tick(NowMs());
-                lineGone = true;
+                engine.LineLost(NowMs());
             } else if (n > 0) {
                 std::string chunk(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
                 if (toUs)
@@ -67,10 +64,6 @@ inline PumpResult PumpEngine(ulvport::ByteLine& line, ulvport::TransferEngine& e
         engine.Tick(NowMs());
         if (onStep)
             onStep(engine);
-        if (lineGone && !engine.Finished()) {
-            // The peer hung up; give the engine its timeouts' worth of ticks.
-            poll(nullptr, 0, 20);
-        }
     }
     // Let the last bytes (an "OO", cancel sequence) reach the line.
     std::string rest = pending + engine.TakeOutput(65536, NowMs());

@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint64_t kFirstHeaderGraceMs = 2000;
 constexpr uint8_t kReceiverFlags = CANFDX | CANOVIO | CANFC32;
+constexpr uint64_t kEofNudgeMs = 2000;
 
 } // namespace
 
@@ -118,6 +119,7 @@ void ZmodemReceiver::OnBadFrame(const char* what)
 void ZmodemReceiver::OnHeader(const Header& header)
 {
     Activity();
+    m_nudgeAt = 0;
     switch (header.type) {
     case ZRQINIT:
         if (m_state == State::WaitSender || m_state == State::FileInfo)
@@ -259,9 +261,13 @@ void ZmodemReceiver::OnEndOfFile(uint32_t position)
             SendInit();
         return;
     }
-    // A ZEOF short of what we hold may have left before our ZRPOS: wait for the resend.
-    if (position != static_cast<uint32_t>(m_position))
+    // A ZEOF at another position may have left before our ZRPOS did: the data
+    // from our position should follow shortly. If it does not, our ZRPOS was
+    // lost, and we ask again sooner than the full timeout.
+    if (position != static_cast<uint32_t>(m_position)) {
+        m_nudgeAt = m_now + kEofNudgeMs;
         return;
+    }
     m_fileOpen = false;
     if (!m_files.EndWrite(true)) {
         m_progress.lastError = "Cannot write " + m_progress.fileName;
@@ -298,6 +304,11 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
         SendInit();
         return;
     }
+    if (m_nudgeAt && m_now >= m_nudgeAt && m_state == State::WaitData) {
+        m_nudgeAt = 0;
+        RequestPosition();
+        return;
+    }
     // After a long silence the sender may be gone: a timeout sends nothing more.
     if (!RetryDue())
         return;
@@ -324,7 +335,7 @@ void ZmodemReceiver::Cancel(int status, uint64_t nowMs)
     m_now = nowMs;
     if (m_finished)
         return;
-    if (m_state == State::AwaitOO) {  // everything has arrived; the sender may be gone
+    if (OnlyGoodbyeLeft()) {  // everything has arrived; the sender may be gone
         Finish(kTransferSuccess);
         return;
     }

@@ -50,6 +50,7 @@ private:
     void RequestPosition();
     void FailFile();
     void OnFinish(int status) override;
+    bool OnlyGoodbyeLeft() const override { return m_state == State::AwaitOO; }
 
     FileStore& m_files;
     ReceiverOptions m_options;
@@ -60,6 +61,7 @@ private:
     uint8_t m_fileOption = 0;   // ZF0 of the current ZFILE
     int64_t m_position = 0;     // bytes of the current file safely written
     int m_oCount = 0;
+    uint64_t m_nudgeAt = 0;     // when to repeat a ZRPOS that a stray ZEOF suggests was lost
     std::vector<std::string> m_storedNames;
 };
 

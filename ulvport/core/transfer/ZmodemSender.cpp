@@ -317,7 +317,7 @@ void ZmodemSender::Cancel(int status, uint64_t nowMs)
     m_now = nowMs;
     if (m_finished)
         return;
-    if (m_state == State::WaitFin) {  // everything was delivered; the receiver may be gone
+    if (OnlyGoodbyeLeft()) {  // everything was delivered; the receiver may be gone
         Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);
         return;
     }

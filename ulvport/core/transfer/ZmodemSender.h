@@ -42,6 +42,7 @@ private:
     void EndCurrentFile(bool delivered);
     void RefillOutput(size_t wanted) override;
     void OnFinish(int status) override;
+    bool OnlyGoodbyeLeft() const override { return m_state == State::WaitFin; }
 
     FileStore& m_files;
     SenderOptions m_options;

@@ -26,7 +26,7 @@ void ZmodemSession::LineLost(uint64_t nowMs)
 {
     m_now = nowMs;
     if (!m_finished)
-        Finish(kTransferLineLost);
+        Finish(OnlyGoodbyeLeft() ? kTransferSuccess : kTransferLineLost);
 }
 
 void ZmodemSession::SendHex(uint8_t type, uint32_t position)

@@ -33,6 +33,9 @@ protected:
     virtual void RefillOutput(size_t wanted) {}
     // Called once when the session ends, before the status is final.
     virtual void OnFinish(int status) {}
+    // True once every file is safely across and only the goodbye is left, so
+    // that a peer leaving now (or a cancel) is no failure.
+    virtual bool OnlyGoodbyeLeft() const = 0;
 
     void SendHex(uint8_t type, uint32_t position);
     void SendHexFlags(uint8_t type, uint8_t zf0);
