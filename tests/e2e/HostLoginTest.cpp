@@ -96,37 +96,39 @@ TEST_F(HostLogin, SzOfASmallFileStartsWithZrqinit)
 
 // The host side of a fetch with the real programs: ulvagent fetches a page of
 // the test site and sz sends it; rz on our side of the terminal receives it.
-TEST_F(HostLogin, UlvagentSendsAPageThatRzReceivesWhole)
-{
+class UlvagentOnTheLine : public HostLogin {
+protected:
+    // Logs in, types the line, lets rz receive what comes, logs out.
+    void FetchWithRz(const std::string& line)
+    {
+        PtyProcess host(HostCommand());
+        LogIn(host);
+        host.Send(line + "\r");
+        ASSERT_TRUE(host.Expect("rz\r")) << host.Seen();
+        EXPECT_EQ(host.RunOnTerminal({"rz", "-q"}, received.path()), 0);
+        ASSERT_TRUE(host.Expect("$ ")) << host.Seen();
+        host.Send("exit\r");
+        EXPECT_TRUE(host.WaitExit());
+    }
+
     SiteServer site;
     TempDir received;
-    PtyProcess host(HostCommand());
-    LogIn(host);
-    host.Send("ulvagent -a \"" + site.Url("/big.htm") + "\" -f big.htm -c sz\r");
-    ASSERT_TRUE(host.Expect("rz\r")) << host.Seen();
-    EXPECT_EQ(host.RunOnTerminal({"rz", "-q"}, received.path()), 0);
-    ASSERT_TRUE(host.Expect("$ ")) << host.Seen();
+};
+
+TEST_F(UlvagentOnTheLine, SendsAPageThatRzReceivesWhole)
+{
+    FetchWithRz("ulvagent -a \"" + site.Url("/big.htm") + "\" -f big.htm -c sz");
     const std::string page = received.Read("big.htm");
     EXPECT_EQ(page.size(), 20480u);
     EXPECT_NE(page.find("<title>A 20 KB Page</title>"), std::string::npos);
     EXPECT_FALSE(home.Has("big.htm"));  // ulvagent works in a directory of its own
-    host.Send("exit\r");
-    EXPECT_TRUE(host.WaitExit());
 }
 
-TEST_F(HostLogin, UlvagentSendsErrorMsgForAMissingPage)
+TEST_F(UlvagentOnTheLine, SendsErrorMsgForAMissingPage)
 {
-    SiteServer site;
-    TempDir received;
-    PtyProcess host(HostCommand());
-    LogIn(host);
-    host.Send("ulvagent -a \"" + site.Url("/missing.htm") + "\" -f missing.htm\r");
-    ASSERT_TRUE(host.Expect("rz\r")) << host.Seen();
-    EXPECT_EQ(host.RunOnTerminal({"rz", "-q"}, received.path()), 0);
+    FetchWithRz("ulvagent -a \"" + site.Url("/missing.htm") + "\" -f missing.htm");
     EXPECT_FALSE(received.Has("missing.htm"));
     EXPECT_EQ(received.Read("error.msg"), "ulvagent could not fetch " + site.Url("/missing.htm") + "\n404 Not Found\n");
-    host.Send("exit\r");
-    EXPECT_TRUE(host.WaitExit());
 }
 
 }  // namespace

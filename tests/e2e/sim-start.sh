@@ -5,7 +5,8 @@
 #
 # STATE-DIR/account is the account's home directory. Free ports are chosen and
 # written to STATE-DIR/ports.env (SITE_PORT, HOST_PORT, SITE_URL); STATE-DIR/ports
-# holds port lines for Ulvane's ports file (an exec: line and a tcp: line).
+# holds port lines for Ulvane's ports file (an exec: line and a tcp: line),
+# STATE-DIR/homepage.htm a start page that links into the site.
 # Log in as guest, password ulvane. tests/e2e/sim-stop.sh STATE-DIR stops both.
 set -eu
 
@@ -44,5 +45,21 @@ END
 cat >"$state/ports" <<END
 com2 exec:python3 $here/host.py --home $state/account
 com3 tcp:127.0.0.1:$host_port
+END
+cat >"$state/homepage.htm" <<END
+<html>
+<head><title>Ulvane Demo</title></head>
+<body>
+<h1>Ulvane Demo</h1>
+<p>Log in to the simulated shell account in the terminal window (login
+<b>guest</b>, password <b>ulvane</b>), then follow a link.</p>
+<ul>
+<li><a href="http://127.0.0.1:$site_port/">The test site</a>
+<li><a href="http://127.0.0.1:$site_port/page2.htm">Page two</a>
+<li><a href="http://127.0.0.1:$site_port/media.htm">Sound and picture links</a>
+<li><a href="http://127.0.0.1:$site_port/form.htm">A form</a>
+</ul>
+</body>
+</html>
 END
 echo "site at http://127.0.0.1:$site_port/, host on 127.0.0.1:$host_port (login guest, password ulvane)"
