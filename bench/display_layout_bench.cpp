@@ -46,12 +46,16 @@ struct Page {
     }
     void Relayout()
     {
+        layout.m_vScrollPos = 0;
         layout.m_relayoutPending = 1;
         layout.g_paintRect.reset();
         layout.OnDraw(model, dc);
     }
+    // Scrolls as the view does (the boxes move with the content), then
+    // repaints a 100-pixel strip.
     void PaintStrip(std::int32_t scroll)
     {
+        layout.ShiftBoxes(model, 0, layout.m_vScrollPos - scroll);
         layout.m_vScrollPos = scroll;
         layout.g_paintRect = PaintRect{0, 200, 640, 300};
         layout.OnDraw(model, dc);

@@ -36,7 +36,7 @@ void LayoutPass::Heading(int level, bool start)
         const PageFontObject& font = v_.PageFontObjects().Heading(level);
         SelectObject(font);
         v_.m_curFont = &font;
-        dc_.SetTextColor(kBlack);
+        SetTextColour(kBlack);
         v_.m_penX = LineStart();
         v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + 2 * std::int64_t{v_.m_lineHeight});
         lineTop_ = v_.m_penY;
@@ -46,7 +46,7 @@ void LayoutPass::Heading(int level, bool start)
         const PageFontObject& font = v_.FontObject(FontSlot::Normal);
         SelectObject(font);
         v_.m_curFont = &font;
-        dc_.SetTextColor(kBlack);
+        SetTextColour(kBlack);
         NewLine(1);
         v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + v_.g_lineSpacing);
         lineMax_ = v_.m_lineHeight;
@@ -124,6 +124,7 @@ void LayoutPass::HorizontalRule()
     const int lineHeight = v_.m_lineHeight;
     v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + lineHeight * 7 / 5);
     lineTop_ = v_.m_penY;
+    probeRuleY_ = v_.m_penY;
     if (TextBand(v_.m_penY, lineHeight * 3 / 5)) {
         const int left = v_.m_layoutRect.left + 12;
         const int right = v_.m_layoutRect.right - 12;
@@ -140,7 +141,7 @@ void LayoutPass::AnchorStart(HtmlElement& e)
 {
     doc_.m_curAnchor = e.anchor;
     if (e.anchor == nullptr) return;
-    dc_.SetTextColor(kLinkBlue);
+    SetTextColour(kLinkBlue);
     if (relayout_) {
         e.anchor->left = v_.m_penX;
         e.anchor->top = Wrap32(std::int64_t{v_.m_penY} - v_.m_lineHeight / 5);
@@ -160,7 +161,7 @@ void LayoutPass::AnchorEnd()
     }
     linkStartPending_ = false;
     doc_.m_curAnchor = nullptr;
-    dc_.SetTextColor(kBlack);
+    SetTextColour(kBlack);
     v_.m_inLink = 0;
 }
 

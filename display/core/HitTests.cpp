@@ -1,6 +1,7 @@
 // The two hit tests of the page: links (strict boxes; a link over two lines
 // answers on its first line to the right edge and on its last line from the
 // left margin) and server-side image maps (inclusive boxes).
+#include "display/core/LayoutMath.h"
 #include "display/core/PageLayout.h"
 #include "document/core/PageModel.h"
 
@@ -31,4 +32,17 @@ std::optional<ImageMapHit> PageLayout::HitTestImageMap(PageModel& doc, std::int3
             return ImageMapHit{x - image->x, y - image->y};
     }
     return std::nullopt;
+}
+
+void PageLayout::ShiftBoxes(PageModel& doc, std::int32_t dx, std::int32_t dy) const
+{
+    if (dx == 0 && dy == 0) return;
+    for (HtmlAnchor* a = doc.m_firstAnchor; a != nullptr; a = a->next) {
+        a->left = Wrap32(std::int64_t{a->left} + dx);
+        a->right = Wrap32(std::int64_t{a->right} + dx);
+        a->top = Wrap32(std::int64_t{a->top} + dy);
+        a->bottom = Wrap32(std::int64_t{a->bottom} + dy);
+    }
+    for (HtmlImage* image = doc.m_firstImage; image != nullptr; image = image->next)
+        image->y = Wrap32(std::int64_t{image->y} + dy);
 }

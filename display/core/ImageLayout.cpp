@@ -22,6 +22,7 @@ void LayoutPass::Image(HtmlImage& image)
     if (!image.bitmap) {
         const std::string_view alt = image.alt.empty() ? std::string_view(" ") : image.alt.view();
         runEncoding_ = EncodingOf(alt);
+        probeAltY_ = v_.m_penY;
         DrawTextAt(v_.m_penX, v_.m_penY, alt, v_.m_penY);
         v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(alt));
         return;
@@ -38,6 +39,7 @@ void LayoutPass::Image(HtmlImage& image)
     }
     image.x = v_.m_penX;
     image.y = lineTop_;
+    probeImageBottom_ = Wrap32(std::int64_t{lineTop_} + image.height);
     bool inBand;
     if (printer_)
         inBand = TextBand(lineTop_, lineMax_);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "display/core/PageLayout.h"
+#include "display/core/PaintResume.h"
 #include "document/core/PageModel.h"
 
 class LayoutPass {
@@ -31,11 +32,19 @@ private:
     bool NewLineChecked();   // NewLine(1), printer checks, stop rule
     bool ChecksAndStopRule();
     void SelectObject(const PageFontObject& font);
+    void SetTextColour(Rgb colour);
     void UsePageFont(FontSlot slot);  // select, make it m_curFont, set the line height
     int CurrentFontHeight();
     bool TextBand(std::int32_t y, int h) const;
     void DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY);
     int Extent(std::string_view bytes);
+
+    // Resume points of paint passes (PaintResume.cpp).
+    PaintResumeCache* ResumeCacheFor();
+    PassSnapshot Capture(HtmlElement* element, std::size_t index) const;
+    void Restore(const PassSnapshot& snapshot);
+    void TrackSkipped(const HtmlElement& e);
+    void TrackHandled(const HtmlElement& e);
 
     // Tag rules (ElementRules.cpp).
     void Heading(int level, bool start);
@@ -93,4 +102,18 @@ private:
     std::int32_t pageBreak_ = 0;
     bool pageBreakFound_ = false;
     TextEncoding runEncoding_ = TextEncoding::Utf8;
+
+    // What the device has selected, so that a resumed pass can set it again.
+    const LogFont* selectedFont_ = nullptr;
+    Rgb textColour_;
+
+    // Resume points: the cache (null when this pass cannot use one), whether
+    // the elements so far all lie above the paint rectangle, and what they
+    // would have drawn (window y values of the last handled element).
+    PaintResumeCache* resume_ = nullptr;
+    bool inPrefix_ = false;
+    PrefixBounds bounds_;
+    std::size_t anchorsSeen_ = 0;
+    std::size_t writesSeen_ = 0;
+    std::optional<std::int32_t> probeRuleY_, probeImageBottom_, probeAltY_;
 };

@@ -3,11 +3,14 @@
 // creation and for printing.
 #include "display/core/LayoutMath.h"
 #include "display/core/PageLayout.h"
+#include "display/core/PaintResume.h"
 #include "display/core/dib/PagePalette.h"
 #include "document/core/PageModel.h"
 
 PageLayout::PageLayout(FontTable& fontTable)
-    : fontTable_(fontTable), ownPalette_(std::make_unique<PagePalette>())
+    : fontTable_(fontTable),
+      ownPalette_(std::make_unique<PagePalette>()),
+      resumeCache_(std::make_unique<PaintResumeCache>())
 {
 }
 
@@ -17,15 +20,21 @@ void PageLayout::CreateFonts(int screenDpi)
 {
     g_screenDpi = screenDpi;
     pageFonts_.CreateForScreen(fontTable_, screenDpi);
+    BumpLayoutGeneration();
 }
 
 void PageLayout::UsePrinterFonts(int printerDpiY)
 {
     printerDpiY_ = printerDpiY;
     pageFonts_.ScaleAllForPrinter(fontTable_, printerDpiY, g_screenDpi);
+    BumpLayoutGeneration();
 }
 
-void PageLayout::UseScreenFonts() { pageFonts_.RestoreAllForScreen(fontTable_); }
+void PageLayout::UseScreenFonts()
+{
+    pageFonts_.RestoreAllForScreen(fontTable_);
+    BumpLayoutGeneration();
+}
 
 PaintRect PageLayout::ChoosePaintRect(std::optional<PaintRect> update) const
 {

@@ -18,6 +18,7 @@
 
 class PageModel;
 class PagePalette;
+class PaintResumeCache;
 
 struct LayoutRect {
     std::int16_t left = 0, top = 0, right = 0, bottom = 0;
@@ -81,6 +82,10 @@ public:
     std::optional<std::string> HitTestLink(PageModel& doc, std::int32_t x, std::int32_t y) const;
     std::optional<ImageMapHit> HitTestImageMap(PageModel& doc, std::int32_t x, std::int32_t y) const;
 
+    // Scrolling by (dx, dy) pixels (old position less new): links and images
+    // keep window coordinates, so their boxes move with the content.
+    void ShiftBoxes(PageModel& doc, std::int32_t dx, std::int32_t dy) const;
+
     // Print jobs: the page fonts for the printer and back.
     void UsePrinterFonts(int printerDpiY);
     void UseScreenFonts();
@@ -129,6 +134,14 @@ public:
     const DrawDevice* g_printerDc = nullptr;    // the printer's device during a print job
     std::optional<PaintRect> g_paintRect;       // set for the duration of one OnDraw
 
+    // Paint passes start from stored points below the head of the page when
+    // they can (the drawing is the same); tests turn it off to compare.
+    bool usePaintResume = true;
+    std::size_t lastPassStartIndex = 0;  // the element the last pass began at
+    PaintResumeCache& ResumeCache() { return *resumeCache_; }
+    std::uint64_t LayoutGeneration() const { return layoutGeneration_; }
+    void BumpLayoutGeneration() { ++layoutGeneration_; }
+
     // Helpers shared by the pass and the font code.
     std::int16_t NormalPointSize() const { return FontSettingOf(FontSlot::Normal).size; }
     bool IsPrinter(const DrawDevice& dc) const { return g_printerDc != nullptr && &dc == g_printerDc; }
@@ -139,4 +152,6 @@ private:
     int printerDpiY_ = 96;  // of the print job under way
     PagePalette* pagePalette_ = nullptr;
     std::unique_ptr<PagePalette> ownPalette_;
+    std::unique_ptr<PaintResumeCache> resumeCache_;
+    std::uint64_t layoutGeneration_ = 0;
 };

@@ -35,9 +35,26 @@ LayoutPass::LayoutPass(PageLayout& view, PageModel& doc, DrawDevice& dc)
 void LayoutPass::Run()
 {
     Start();
+    if (relayout_) v_.BumpLayoutGeneration();
+    resume_ = ResumeCacheFor();
+    inPrefix_ = resume_ != nullptr;
+    HtmlElement* e = doc_.m_firstElement;
+    std::size_t index = 0;
+    if (resume_ != nullptr) {
+        if (const PassSnapshot* snapshot = resume_->Find(doc_, v_.m_vScrollPos, paint_)) {
+            Restore(*snapshot);
+            e = snapshot->element;
+            index = snapshot->index;
+        }
+    }
+    v_.lastPassStartIndex = index;
     bool reachedEnd = true;
-    for (HtmlElement* e = doc_.m_firstElement; e != nullptr; e = e->next) {
-        if (!relayout_ && IsSkipped(*e)) continue;
+    for (; e != nullptr; e = e->next, ++index) {
+        if (inPrefix_ && resume_->WantsSnapshotAt(index)) resume_->Store(Capture(e, index));
+        if (!relayout_ && IsSkipped(*e)) {
+            if (inPrefix_) TrackSkipped(*e);
+            continue;
+        }
         if (relayout_) {
             e->layoutY = Wrap32(std::int64_t{v_.m_penY} + v_.m_vScrollPos);
             e->layoutLineTop = Wrap32(std::int64_t{lineTop_} + v_.m_vScrollPos);
@@ -49,8 +66,12 @@ void LayoutPass::Run()
             v_.m_penX = e->layoutX;
             indent_ = e->layoutIndent;
         }
+        probeRuleY_.reset();
+        probeImageBottom_.reset();
+        probeAltY_.reset();
         const bool goOn = ApplyRule(*e);
         if (relayout_) e->layoutYEnd = Wrap32(std::int64_t{v_.m_penY} + v_.m_vScrollPos);
+        if (inPrefix_) TrackHandled(*e);
         if (!goOn || !ChecksAndStopRule()) {
             reachedEnd = false;
             break;
@@ -71,7 +92,7 @@ void LayoutPass::Start()
     v_.m_penY = Wrap32(std::int64_t{v_.m_layoutRect.top} + kMargin - v_.m_vScrollPos);
     lineTop_ = v_.m_penY;
     lineMax_ = v_.m_lineHeight;
-    dc_.SetTextColor(kBlack);
+    SetTextColour(kBlack);
     dc_.SetBkColor(printer_ ? kWhite : kPageGrey);
     doc_.m_curAnchor = nullptr;
 }
@@ -245,7 +266,15 @@ bool LayoutPass::ChecksAndStopRule()
 
 void LayoutPass::SelectObject(const PageFontObject& font)
 {
-    if (font.Exists()) dc_.SelectFont(font.Record());
+    if (!font.Exists()) return;
+    dc_.SelectFont(font.Record());
+    selectedFont_ = &font.Record();
+}
+
+void LayoutPass::SetTextColour(Rgb colour)
+{
+    dc_.SetTextColor(colour);
+    textColour_ = colour;
 }
 
 void LayoutPass::UsePageFont(FontSlot slot)
