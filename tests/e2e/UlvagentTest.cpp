@@ -147,6 +147,15 @@ TEST_P(Ulvagent, PostsCollectedPiecesOnceThenForgetsThem)
     ExpectNothingLeft();
 }
 
+TEST_P(Ulvagent, AFetchWithoutDForgetsPiecesLeftByACutShortPost)
+{
+    Agent({"-o", "stale=1"}, false);
+    Agent({"-a", site->Url("/page2.htm"), "-f", "p.htm"});
+    Agent({"-o", "fresh=2"}, false);
+    Agent({"-a", site->Url("/cgi-bin/echo.cgi"), "-f", "q.htm", "-d"});
+    EXPECT_NE(Sent("q.htm").find("POST=fresh=2<"), std::string::npos) << Sent("q.htm");
+}
+
 TEST_P(Ulvagent, NeverEvaluatesItsArguments)
 {
     const std::string cwd = root.File("cwd");
