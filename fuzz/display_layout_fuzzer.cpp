@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "display/core/LayoutDigest.h"
 #include "display/core/PageLayout.h"
 #include "display/core/RecordingDevice.h"
 #include "display/core/dib/CPageDibFile.h"
@@ -61,6 +62,24 @@ void Pass(PageLayout& layout, PageModel& model, RecordingDevice& dc, std::option
     dc.Clear();
 }
 
+// A paint pass from a stored point must draw and write what a walk from the
+// head draws and writes.
+void ComparedPaintPass(PageLayout& layout, PageModel& model, RecordingDevice& dc, const PaintRect& strip)
+{
+    layout.usePaintResume = true;
+    layout.g_paintRect = strip;
+    layout.OnDraw(model, dc);
+    const std::vector<std::string> fromPoint = DrawnCalls(dc);
+    const std::string boxesFromPoint = ModelBoxesDigest(model);
+    dc.Clear();
+    layout.usePaintResume = false;
+    layout.OnDraw(model, dc);
+    if (DrawnCalls(dc) != fromPoint || ModelBoxesDigest(model) != boxesFromPoint) std::abort();
+    dc.Clear();
+    layout.g_paintRect.reset();
+    layout.usePaintResume = true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -90,9 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     layout.m_relayoutPending = 1;
     Pass(layout, model, dc, std::nullopt);
-    for (std::int32_t scroll : {0, layout.m_vScrollRange / 2, layout.m_vScrollRange}) {
+    const bool shiftBoxes = (size & 1) != 0;
+    for (std::int32_t scroll : {0, layout.m_vScrollRange / 2, layout.m_vScrollRange, layout.m_vScrollRange / 3,
+                                layout.m_vScrollRange * 3 / 4}) {
+        if (shiftBoxes) layout.ShiftBoxes(model, 0, layout.m_vScrollPos - scroll);
         layout.m_vScrollPos = scroll;
-        Pass(layout, model, dc, PaintRect{0, 100, width, 200});
+        ComparedPaintPass(layout, model, dc, PaintRect{0, 100, width, 200});
+        ComparedPaintPass(layout, model, dc, PaintRect{0, 0, width, 40});
         for (int y = 0; y < 300; y += 37) {
             layout.HitTestLink(model, width / 3, y);
             layout.HitTestImageMap(model, 20, y);
