@@ -1,0 +1,150 @@
+// The Qt side of the display: page font records as Qt fonts, the painter
+// device's metrics and opaque text, the printer device's resolution, and
+// the font dialog behind the font commands.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTimer>
+
+#include "display/PageFontDialog.h"
+#include "display/PainterDevice.h"
+#include "display/PrinterDevice.h"
+#include "display/QtPageFonts.h"
+
+namespace {
+
+LogFont Face(const char* face, std::int16_t height, std::int16_t weight = 400)
+{
+    LogFont f;
+    f.faceName = face;
+    f.height = height;
+    f.weight = weight;
+    return f;
+}
+
+TEST(QtDevices, RecordsBecomeQtFontsWithPixelHeights)
+{
+    LogFont record = Face("Times New Roman", -16, 700);
+    record.italic = 1;
+    record.underline = 1;
+    const QFont font = QFontFromLogFont(record);
+    EXPECT_EQ(font.pixelSize(), 16);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    EXPECT_TRUE(font.italic());
+    EXPECT_TRUE(font.underline());
+    EXPECT_EQ(QFontInfo(font).family(), "Liberation Serif");
+    EXPECT_EQ(QFontInfo(QFontFromLogFont(Face("Terminal", -12))).family(), "DejaVu Sans Mono");
+}
+
+TEST(QtDevices, DialogChoicesBecomeRecordsAtTheScreenResolution)
+{
+    QFont chosen("Liberation Sans");
+    chosen.setPointSizeF(12);
+    chosen.setWeight(QFont::Bold);
+    LogFont base = Face("Times New Roman", -12);
+    base.underline = 1;  // effects are not the dialog's to change
+    const LogFont record = LogFontFromQFont(chosen, base, 96);
+    EXPECT_EQ(record.faceName, "Liberation Sans");
+    EXPECT_EQ(record.height, -16);
+    EXPECT_EQ(record.weight, 700);
+    EXPECT_EQ(record.underline, 1);
+    EXPECT_DOUBLE_EQ(PointSizeOfLogFont(record, 96), 12.0);
+}
+
+TEST(QtDevices, PainterDeviceMeasuresAndDrawsOpaqueText)
+{
+    QImage image(200, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterDevice dc(painter, image);
+    dc.SelectFont(Face("Times New Roman", -12));
+    const TextMetrics tm = dc.GetTextMetrics();
+    EXPECT_GE(tm.height, 12);
+    EXPECT_LE(tm.height, 16);
+    EXPECT_GT(tm.aveCharWidth, 2);
+    EXPECT_GE(tm.maxCharWidth, tm.aveCharWidth);
+    const int wide = dc.GetTextExtent(DeviceText{"WWWW", TextEncoding::Utf8});
+    EXPECT_GT(wide, dc.GetTextExtent(DeviceText{"iiii", TextEncoding::Utf8}));
+    // The same character in UTF-8 and in Windows-1252 measures the same.
+    EXPECT_EQ(dc.GetTextExtent(DeviceText{"\xC3\xA9", TextEncoding::Utf8}),
+              dc.GetTextExtent(DeviceText{"\xE9", TextEncoding::Windows1252}));
+    dc.SetBkColor(kPageGrey);
+    dc.SetTextColor(kLinkBlue);
+    dc.TextOut(10, 10, DeviceText{"W", TextEncoding::Utf8});
+    dc.DrawLine(10, 40, 100, 40, LineInk::Black);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(192, 192, 192));  // the text cell's background
+    bool blue = false;
+    for (int x = 10; x < 30; ++x)
+        for (int y = 10; y < 26; ++y) blue |= image.pixelColor(x, y).blue() > 200 && image.pixelColor(x, y).red() < 100;
+    EXPECT_TRUE(blue);
+    EXPECT_EQ(image.pixelColor(50, 40), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(100, 40), QColor(Qt::white));  // the end point is not drawn
+}
+
+TEST(QtDevices, PrinterDeviceMeasuresAtThePrintersResolution)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(std::string(std::getenv("ULV_BINARY_DIR")) + "/printer-metrics.pdf"));
+    printer.setResolution(300);
+    QPainter painter(&printer);
+    PrinterDevice dc(painter, printer);
+    EXPECT_EQ(dc.LogicalDpiY(), 300);
+    dc.SelectFont(Face("Times New Roman", -50));
+    const int printed = dc.GetTextExtent(DeviceText{"Some printed words", TextEncoding::Utf8});
+    painter.end();
+
+    QImage screen(10, 10, QImage::Format_ARGB32);
+    QPainter screenPainter(&screen);
+    PainterDevice screenDc(screenPainter, screen);
+    screenDc.SelectFont(Face("Times New Roman", -16));
+    const int shown = screenDc.GetTextExtent(DeviceText{"Some printed words", TextEncoding::Utf8});
+    const double ratio = static_cast<double>(printed) / shown;
+    EXPECT_GT(ratio, 2.8);
+    EXPECT_LT(ratio, 3.5);
+}
+
+TEST(QtDevices, TheFontDialogShowsThePromptWithoutEffectsAndReturnsTheChoice)
+{
+    PageFontDialog chooser(nullptr, 96);
+    QString title;
+    int visibleCheckBoxes = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFontDialog*>(w);
+            if (dialog == nullptr || !dialog->isVisible()) continue;
+            title = dialog->windowTitle();
+            visibleCheckBoxes = 0;
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) visibleCheckBoxes += box->isVisible();
+            dialog->accept();
+        }
+    });
+    const auto chosen = chooser.Choose(Face("Times New Roman", -16), "choose font for header2");
+    EXPECT_EQ(title, "choose font for header2");
+    EXPECT_EQ(visibleCheckBoxes, 0);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->font.height, -16);
+    EXPECT_EQ(chosen->pointSizeTenths, 120);
+
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFontDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_FALSE(chooser.Choose(Face("Times New Roman", -16), "Choose font for normal text").has_value());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
