@@ -32,34 +32,34 @@ void PutPixel(std::vector<std::uint8_t>& out, std::size_t row, int x, int bitCou
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec)
+std::vector<std::uint8_t> BuildBmp(const BmpShape& shape)
 {
-    const std::size_t rowBytes = (static_cast<std::size_t>(spec.bitCount) * spec.width + 31) / 32 * 4;
-    const std::size_t tableBytes = 4 * spec.table.size();
+    const std::size_t rowBytes = (static_cast<std::size_t>(shape.bitCount) * shape.width + 31) / 32 * 4;
+    const std::size_t tableBytes = 4 * shape.table.size();
     const std::size_t pixelStart = 54 + tableBytes;
-    std::vector<std::uint8_t> out(pixelStart + rowBytes * spec.height, 0);
+    std::vector<std::uint8_t> out(pixelStart + rowBytes * shape.height, 0);
     out[0] = 'B';
     out[1] = 'M';
-    Put32(out, 2, spec.sizeField.value_or(static_cast<std::uint32_t>(out.size())));
-    Put32(out, 10, spec.offsetField.value_or(static_cast<std::uint32_t>(pixelStart)));
+    Put32(out, 2, shape.sizeField.value_or(static_cast<std::uint32_t>(out.size())));
+    Put32(out, 10, shape.offsetField.value_or(static_cast<std::uint32_t>(pixelStart)));
     Put32(out, 14, 40);
-    Put32(out, 18, static_cast<std::uint32_t>(spec.width));
-    Put32(out, 22, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
+    Put32(out, 18, static_cast<std::uint32_t>(shape.width));
+    Put32(out, 22, static_cast<std::uint32_t>(shape.topDown ? -shape.height : shape.height));
     Put16(out, 26, 1);
-    Put16(out, 28, static_cast<std::uint32_t>(spec.bitCount));
-    Put32(out, 30, spec.compression);
-    Put32(out, 34, static_cast<std::uint32_t>(rowBytes * spec.height));
-    Put32(out, 46, static_cast<std::uint32_t>(spec.table.size()));
-    for (std::size_t i = 0; i < spec.table.size(); ++i) {
-        out[54 + 4 * i] = spec.table[i].blue;
-        out[55 + 4 * i] = spec.table[i].green;
-        out[56 + 4 * i] = spec.table[i].red;
+    Put16(out, 28, static_cast<std::uint32_t>(shape.bitCount));
+    Put32(out, 30, shape.compression);
+    Put32(out, 34, static_cast<std::uint32_t>(rowBytes * shape.height));
+    Put32(out, 46, static_cast<std::uint32_t>(shape.table.size()));
+    for (std::size_t i = 0; i < shape.table.size(); ++i) {
+        out[54 + 4 * i] = shape.table[i].blue;
+        out[55 + 4 * i] = shape.table[i].green;
+        out[56 + 4 * i] = shape.table[i].red;
     }
-    for (int y = 0; y < spec.height; ++y) {
-        const int fileRow = spec.topDown ? y : spec.height - 1 - y;
-        for (int x = 0; x < spec.width; ++x)
-            PutPixel(out, pixelStart + static_cast<std::size_t>(fileRow) * rowBytes, x, spec.bitCount,
-                     spec.pixel(x, y));
+    for (int y = 0; y < shape.height; ++y) {
+        const int fileRow = shape.topDown ? y : shape.height - 1 - y;
+        for (int x = 0; x < shape.width; ++x)
+            PutPixel(out, pixelStart + static_cast<std::size_t>(fileRow) * rowBytes, x, shape.bitCount,
+                     shape.pixel(x, y));
     }
     return out;
 }

@@ -10,7 +10,7 @@ struct BmpColour {
     std::uint8_t red = 0, green = 0, blue = 0;
 };
 
-struct BmpSpec {
+struct BmpShape {
     int width = 1;
     int height = 1;
     int bitCount = 24;
@@ -24,7 +24,7 @@ struct BmpSpec {
     std::uint32_t compression = 0;
 };
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> BuildBmp(const BmpShape& shape);
 
 // 0xAARRGGBB as drawn, fully opaque.
 std::uint32_t Opaque(std::uint32_t rgb);

@@ -32,23 +32,23 @@ const FormatCase kFormats[] = {
     {32, 0, [](int x, int y) { return static_cast<std::uint32_t>((y * 40) << 16 | (x * 9) << 8 | 77); }},
 };
 
-BmpSpec FormatSpec(const FormatCase& format, bool topDown)
+BmpShape FormatSpec(const FormatCase& format, bool topDown)
 {
-    BmpSpec spec;
-    spec.width = 13;  // odd: rows need padding and split bytes
-    spec.height = 5;
-    spec.bitCount = format.bitCount;
-    spec.topDown = topDown;
+    BmpShape shape;
+    shape.width = 13;  // odd: rows need padding and split bytes
+    shape.height = 5;
+    shape.bitCount = format.bitCount;
+    shape.topDown = topDown;
     for (int i = 0; i < format.tableSize; ++i)
-        spec.table.push_back(TableColour(i));
-    spec.pixel = format.pixel;
-    return spec;
+        shape.table.push_back(TableColour(i));
+    shape.pixel = format.pixel;
+    return shape;
 }
 
-std::uint32_t Expected(const BmpSpec& spec, int x, int y)
+std::uint32_t Expected(const BmpShape& shape, int x, int y)
 {
-    const std::uint32_t value = spec.pixel(x, y);
-    return Opaque(spec.bitCount <= 8 ? Rgb(spec.table[value]) : value);
+    const std::uint32_t value = shape.pixel(x, y);
+    return Opaque(shape.bitCount <= 8 ? Rgb(shape.table[value]) : value);
 }
 
 TEST(PageDibDraw, EveryFormatDrawsItsPixelsBottomUpAndTopDown)
@@ -56,9 +56,9 @@ TEST(PageDibDraw, EveryFormatDrawsItsPixelsBottomUpAndTopDown)
     for (const FormatCase& format : kFormats) {
         for (bool topDown : {false, true}) {
             SCOPED_TRACE(testing::Message() << format.bitCount << " bits, top-down " << topDown);
-            const BmpSpec spec = FormatSpec(format, topDown);
+            const BmpShape shape = FormatSpec(format, topDown);
             CPageDibFile dib;
-            ASSERT_TRUE(LoadBytes(dib, BuildBmp(spec)));
+            ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
             EXPECT_EQ(dib.Width(), 13);
             EXPECT_EQ(dib.Height(), 5);
             CapturingDevice device;
@@ -68,24 +68,24 @@ TEST(PageDibDraw, EveryFormatDrawsItsPixelsBottomUpAndTopDown)
             const CapturedPicture& picture = device.pictures.at(0);
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 13; ++x)
-                    ASSERT_EQ(picture.at(x, y), Expected(spec, x, y)) << x << "," << y;
+                    ASSERT_EQ(picture.at(x, y), Expected(shape, x, y)) << x << "," << y;
         }
     }
 }
 
 TEST(PageDibDraw, SourceRectangleSelectsPartOfTheBitmap)
 {
-    const BmpSpec spec = FormatSpec(kFormats[3], false);
+    const BmpShape shape = FormatSpec(kFormats[3], false);
     CPageDibFile dib;
-    ASSERT_TRUE(LoadBytes(dib, BuildBmp(spec)));
+    ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
     CapturingDevice device;
     PagePalette palette;
     dib.Draw(device, palette, 2, 1, 0, 0, 3, 2, false);
     dib.Draw(device, palette, 10, 3, 0, 0, 50, 50, false);  // cut at the bitmap's edge
     ASSERT_EQ(device.Lines(), (std::vector<std::string>{"image 0 0 3x2", "image 0 0 3x2"}));
-    EXPECT_EQ(device.pictures[0].at(0, 0), Expected(spec, 2, 1));
-    EXPECT_EQ(device.pictures[0].at(2, 1), Expected(spec, 4, 2));
-    EXPECT_EQ(device.pictures[1].at(2, 1), Expected(spec, 12, 4));
+    EXPECT_EQ(device.pictures[0].at(0, 0), Expected(shape, 2, 1));
+    EXPECT_EQ(device.pictures[0].at(2, 1), Expected(shape, 4, 2));
+    EXPECT_EQ(device.pictures[1].at(2, 1), Expected(shape, 12, 4));
 }
 
 TEST(PageDibDraw, DeviceBitmapIsMadeAtTheFirstDrawAndKept)
@@ -119,8 +119,8 @@ TEST(PageDibDraw, UnloadedBitmapDrawsNothing)
 
 TEST(PageDibDraw, RowsMissingFromATruncatedFileStayTransparent)
 {
-    BmpSpec spec = FormatSpec(kFormats[3], false);
-    std::vector<std::uint8_t> bytes = BuildBmp(spec);
+    BmpShape shape = FormatSpec(kFormats[3], false);
+    std::vector<std::uint8_t> bytes = BuildBmp(shape);
     bytes.resize(bytes.size() - 2 * 40 - 20);  // the top two rows and half of the third are gone
     CPageDibFile dib;
     ASSERT_TRUE(LoadBytes(dib, bytes));
@@ -131,20 +131,20 @@ TEST(PageDibDraw, RowsMissingFromATruncatedFileStayTransparent)
     const CapturedPicture& picture = device.pictures.at(0);
     EXPECT_EQ(picture.at(0, 0), 0u);
     EXPECT_EQ(picture.at(12, 1), 0u);
-    EXPECT_EQ(picture.at(0, 2), Expected(spec, 0, 2));   // first half of row 2 arrived
+    EXPECT_EQ(picture.at(0, 2), Expected(shape, 0, 2));   // first half of row 2 arrived
     EXPECT_EQ(picture.at(12, 2), 0u);
-    EXPECT_EQ(picture.at(12, 4), Expected(spec, 12, 4));
+    EXPECT_EQ(picture.at(12, 4), Expected(shape, 12, 4));
 }
 
 TEST(PageDibDraw, IndexPastTheColourTableShowsBlack)
 {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.bitCount = 8;
-    spec.table = {{1, 2, 3}, {4, 5, 6}};
-    spec.pixel = [](int x, int) { return x == 0 ? 1u : 200u; };
+    BmpShape shape;
+    shape.width = 2;
+    shape.bitCount = 8;
+    shape.table = {{1, 2, 3}, {4, 5, 6}};
+    shape.pixel = [](int x, int) { return x == 0 ? 1u : 200u; };
     CPageDibFile dib;
-    ASSERT_TRUE(LoadBytes(dib, BuildBmp(spec)));
+    ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
     CapturingDevice device;
     PagePalette palette;
     dib.Draw(device, palette, 0, 0, 0, 0, 0, 0, true);
@@ -168,12 +168,12 @@ TEST(PageDibDraw, BitmapsThatCannotBeDrawnTakeNoRoom)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BmpSpec spec;
-        spec.width = 1;
-        spec.height = 1;
-        spec.bitCount = c.bitCount == 7 ? 8 : c.bitCount;
-        spec.compression = c.compression;
-        std::vector<std::uint8_t> bytes = BuildBmp(spec);
+        BmpShape shape;
+        shape.width = 1;
+        shape.height = 1;
+        shape.bitCount = c.bitCount == 7 ? 8 : c.bitCount;
+        shape.compression = c.compression;
+        std::vector<std::uint8_t> bytes = BuildBmp(shape);
         // The header claims sizes the data never backs.
         for (int i = 0; i < 4; ++i) {
             bytes[18 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.width) >> (8 * i));

@@ -10,15 +10,15 @@
 
 namespace {
 
-BmpSpec Indexed(int bitCount, int tableSize, int width = 3, int height = 2)
+BmpShape Indexed(int bitCount, int tableSize, int width = 3, int height = 2)
 {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bitCount = bitCount;
+    BmpShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.bitCount = bitCount;
     for (int i = 0; i < tableSize; ++i)
-        spec.table.push_back({static_cast<std::uint8_t>(i), 0, 0});
-    return spec;
+        shape.table.push_back({static_cast<std::uint8_t>(i), 0, 0});
+    return shape;
 }
 
 std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
@@ -31,11 +31,11 @@ std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& 
 
 TEST(PageDibLoad, TwentyFourBitBitmapHasNoColourTable)
 {
-    BmpSpec spec;
-    spec.width = 13;
-    spec.height = 2;
+    BmpShape shape;
+    shape.width = 13;
+    shape.height = 2;
     CPageDibFile dib;
-    ASSERT_TRUE(LoadBytes(dib, BuildBmp(spec)));
+    ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
     EXPECT_EQ(dib.FileHeader().offBits, 54u);
     EXPECT_EQ(dib.ColourCount(), 0);
     EXPECT_EQ(dib.Bits().size(), 40u + 2 * 40);  // info header, then the rows
@@ -46,13 +46,13 @@ TEST(PageDibLoad, ColourCountIsTheRoomBeforeThePixelRowsWithinTheFile)
 {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpShape shape;
         std::size_t cutTo;  // 0: keep the whole file
         int expected;
     };
-    BmpSpec lowOffset = Indexed(8, 4);
+    BmpShape lowOffset = Indexed(8, 4);
     lowOffset.offsetField = 30;
-    BmpSpec wideOffset = Indexed(8, 2);
+    BmpShape wideOffset = Indexed(8, 2);
     wideOffset.offsetField = 0x10000 + 54 + 8;  // only the low 16 bits count
     const Case cases[] = {
         {"17 entries", Indexed(8, 17), 0, 17},
@@ -63,7 +63,7 @@ TEST(PageDibLoad, ColourCountIsTheRoomBeforeThePixelRowsWithinTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> bytes = BuildBmp(c.spec);
+        std::vector<std::uint8_t> bytes = BuildBmp(c.shape);
         if (c.cutTo)
             bytes.resize(c.cutTo);
         CPageDibFile dib;
@@ -103,15 +103,15 @@ TEST(PageDibLoad, FileWithoutBMVanishes)
 
 TEST(PageDibLoad, LoadFileReadsTheFileLengthNotTheSizeField)
 {
-    BmpSpec spec = Indexed(4, 16, 5, 3);
-    spec.sizeField = 0;  // some writers leave it empty
-    const std::string path = WriteFile("size_zero.bmp", BuildBmp(spec));
+    BmpShape shape = Indexed(4, 16, 5, 3);
+    shape.sizeField = 0;  // some writers leave it empty
+    const std::string path = WriteFile("size_zero.bmp", BuildBmp(shape));
     CPageDibFile dib;
     ASSERT_TRUE(dib.LoadFile(path.c_str()));
     EXPECT_EQ(dib.Width(), 5);
     EXPECT_EQ(dib.Height(), 3);
     EXPECT_EQ(dib.ColourCount(), 16);
-    EXPECT_EQ(dib.Bits().size(), BuildBmp(spec).size() - 14);
+    EXPECT_EQ(dib.Bits().size(), BuildBmp(shape).size() - 14);
     std::remove(path.c_str());
     EXPECT_FALSE(dib.LoadFile(path.c_str()));  // gone: the old bits go too
     EXPECT_FALSE(dib.HasBits());
@@ -119,12 +119,12 @@ TEST(PageDibLoad, LoadFileReadsTheFileLengthNotTheSizeField)
 
 TEST(PageDibLoad, MemoryImageTakesTheSizeFieldButNeverMoreThanIsThere)
 {
-    const BmpSpec spec = Indexed(8, 4);
-    const std::size_t whole = BuildBmp(spec).size();
+    const BmpShape shape = Indexed(8, 4);
+    const std::size_t whole = BuildBmp(shape).size();
     for (auto [sizeField, expectedBits, loads] :
          {std::tuple{std::uint32_t{0xFFFFFFF0}, whole - 14, true}, {60u, std::size_t{46}, true},
           {53u, std::size_t{0}, false}, {5u, std::size_t{0}, false}}) {
-        BmpSpec lying = spec;
+        BmpShape lying = shape;
         lying.sizeField = sizeField;
         CPageDibFile dib;
         EXPECT_EQ(LoadBytes(dib, BuildBmp(lying)), loads) << sizeField;

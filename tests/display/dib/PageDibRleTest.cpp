@@ -23,16 +23,16 @@ constexpr std::uint32_t T = 0;  // never written: transparent
 std::vector<std::uint8_t> RleBmp(int width, int height, int bitCount, std::vector<std::uint8_t> codes,
                                  bool topDown = false)
 {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.topDown = topDown;
-    spec.bitCount = bitCount;
+    BmpShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.topDown = topDown;
+    shape.bitCount = bitCount;
     for (int i = 0; i < (1 << bitCount); ++i)
-        spec.table.push_back(Colour(i));
-    spec.compression = bitCount == 8 ? 1 : 2;
-    std::vector<std::uint8_t> bytes = BuildBmp(spec);
-    bytes.resize(54 + 4 * spec.table.size());
+        shape.table.push_back(Colour(i));
+    shape.compression = bitCount == 8 ? 1 : 2;
+    std::vector<std::uint8_t> bytes = BuildBmp(shape);
+    bytes.resize(54 + 4 * shape.table.size());
     bytes.insert(bytes.end(), codes.begin(), codes.end());
     const auto size = static_cast<std::uint32_t>(bytes.size());
     for (int i = 0; i < 4; ++i)

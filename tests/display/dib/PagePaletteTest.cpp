@@ -20,13 +20,13 @@ PaletteEntry EntryOf(const BmpColour& c)
 // An 8-bit bitmap whose 256-entry table repeats `distinct` colours.
 std::vector<std::uint8_t> RepeatingTable(int distinct, int offset = 0)
 {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 4;
-    spec.bitCount = 8;
+    BmpShape shape;
+    shape.width = 4;
+    shape.height = 4;
+    shape.bitCount = 8;
     for (int i = 0; i < 256; ++i)
-        spec.table.push_back(Distinct(offset + i % distinct));
-    return BuildBmp(spec);
+        shape.table.push_back(Distinct(offset + i % distinct));
+    return BuildBmp(shape);
 }
 
 void DrawOnce(CPageDib& dib, PagePalette& palette)
@@ -37,10 +37,10 @@ void DrawOnce(CPageDib& dib, PagePalette& palette)
 
 TEST(PagePalette, TwentyFourBitBitmapMakesNoPalette)
 {
-    BmpSpec spec;
-    spec.width = 3;
+    BmpShape shape;
+    shape.width = 3;
     CPageDibFile dib;
-    ASSERT_TRUE(LoadBytes(dib, BuildBmp(spec)));
+    ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
     PagePalette palette;
     DrawOnce(dib, palette);
     EXPECT_FALSE(palette.Exists());
@@ -89,12 +89,12 @@ TEST(PagePalette, AFullerPaletteTakesOnlyWhatFitsIn256)
 
 TEST(PagePalette, SmallTableMakesAPaletteOfItsOwnLength)
 {
-    BmpSpec spec;
-    spec.bitCount = 4;
+    BmpShape shape;
+    shape.bitCount = 4;
     for (int i = 0; i < 16; ++i)
-        spec.table.push_back(Distinct(i % 5));
+        shape.table.push_back(Distinct(i % 5));
     CPageDibFile dib;
-    ASSERT_TRUE(LoadBytes(dib, BuildBmp(spec)));
+    ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
     PagePalette palette;
     MakePalette(dib, palette);
     EXPECT_EQ(palette.Used(), 5);
@@ -105,11 +105,11 @@ TEST(PagePalette, SmallTableMakesAPaletteOfItsOwnLength)
 TEST(PagePalette, HugeTableIsCutTo256)
 {
     // A 24-bit file whose rows start after 300 distinct "colours".
-    BmpSpec spec;
+    BmpShape shape;
     for (int i = 0; i < 300; ++i)
-        spec.table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7});
+        shape.table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7});
     CPageDibFile dib;
-    ASSERT_TRUE(LoadBytes(dib, BuildBmp(spec)));
+    ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
     ASSERT_EQ(dib.ColourCount(), 300);
     PagePalette palette;
     DrawOnce(dib, palette);
