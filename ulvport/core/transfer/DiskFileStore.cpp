@@ -19,10 +19,17 @@ std::string DiskFileStore::TemporaryNameFor(const std::string& name)
     return directory + "." + base + ".part";
 }
 
+std::string DiskFileStore::InDirectory(const std::string& name) const
+{
+    if (m_directory.empty() || (!name.empty() && name.front() == '/'))
+        return name;
+    return m_directory + "/" + name;
+}
+
 int64_t DiskFileStore::ExistingSize(const std::string& name)
 {
     struct stat info {};
-    if (stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (stat(InDirectory(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return -1;
     return info.st_size;
 }
@@ -31,10 +38,10 @@ bool DiskFileStore::BeginWrite(const std::string& name, bool resume)
 {
     if (m_out)
         EndWrite(false);
-    m_finalName = name;
+    m_finalName = InDirectory(name);
     m_resumed = resume;
     m_writeFailed = false;
-    m_writingName = resume ? name : TemporaryNameFor(name);
+    m_writingName = resume ? m_finalName : TemporaryNameFor(m_finalName);
     m_out = std::fopen(m_writingName.c_str(), resume ? "ab" : "wb");
     return m_out != nullptr;
 }
@@ -63,10 +70,11 @@ bool DiskFileStore::EndWrite(bool keep)
 bool DiskFileStore::BeginRead(const std::string& path, SourceFileInfo& info)
 {
     EndRead();
+    std::string full = InDirectory(path);
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (stat(full.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    m_in = std::fopen(path.c_str(), "rb");
+    m_in = std::fopen(full.c_str(), "rb");
     if (!m_in)
         return false;
     info.size = status.st_size;

@@ -1,5 +1,6 @@
 #pragma once
-// FileStore on the file system, relative names in the current directory. A new
+// FileStore on the file system; relative names are taken in the directory given
+// at construction (the current directory when the transfer started). A new
 // file is written under a temporary name beside its final one and renamed over
 // it when complete, so a failed transfer leaves the old file (if any) and no
 // partial one.
@@ -13,6 +14,7 @@ namespace ulvport {
 
 class DiskFileStore : public FileStore {
 public:
+    explicit DiskFileStore(std::string directory = {}) : m_directory(std::move(directory)) {}
     ~DiskFileStore() override;
 
     int64_t ExistingSize(const std::string& name) override;
@@ -27,6 +29,8 @@ public:
     static std::string TemporaryNameFor(const std::string& name);
 
 private:
+    std::string InDirectory(const std::string& name) const;
+    std::string m_directory;
     std::FILE* m_out = nullptr;
     std::string m_finalName;
     std::string m_writingName;

@@ -1,0 +1,173 @@
+// Transfers through the comm object on its event loop, the way the browser and
+// the terminal use it: a shell on a pseudo-terminal, sz and rz typed into it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "LrzszPeer.h"
+#include "app/core/AppState.h"
+#include "ulvport/CCommXfr.h"
+#include "ulvport/XfrProgressWindow.h"
+
+using namespace ulvtest;
+
+namespace {
+
+class ShellComm : public CCommXfr {
+public:
+    std::string shown;
+
+    // Opens COM1 as an interactive shell with a known prompt.
+    bool OpenShell(const fs::path& portsFile)
+    {
+        WriteFile(portsFile, "com1 exec:bash --norc --noprofile -i\n");
+        SetPortsFile(portsFile.string());
+        if (!SetPortOpen(1))
+            return false;
+        SendBytes("PS1='ULV''PROMPT> '; HISTFILE=/dev/null\n");
+        return WaitShown("ULVPROMPT> ");
+    }
+    bool WaitShown(const std::string& text, int limitMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (shown.find(text) == std::string::npos && clock.elapsed() < limitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return shown.find(text) != std::string::npos;
+    }
+    // The browser's wait loop: ReceiveBytes one byte at a time until ZDLE.
+    bool WaitForZdle(int limitMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        uint8_t byte = 0;
+        while (byte != 24 && clock.elapsed() < limitMs) {
+            QCoreApplication::processEvents();
+            ReceiveBytes(&byte, 1);
+        }
+        return byte == 24;
+    }
+
+protected:
+    void DeliverToTerminal(const uint8_t* data, size_t count) override
+    {
+        shown.append(reinterpret_cast<const char*>(data), count);
+    }
+};
+
+// Fetches `file` the browser's way; returns the transfer status.
+int BrowserFetch(ShellComm& comm, const fs::path& file)
+{
+    comm.FlushQueues();
+    comm.SetTerminalInput(CComm::kInputToProgram);
+    comm.SendBytes("\nsz " + file.string() + "\n");
+    if (!comm.WaitForZdle())
+        return -100;
+    comm.SetTerminalInput(CComm::kInputNormal);
+    comm.SetProtocol(CCommXfr::kZmodem);
+    comm.StartReceive("");
+    return comm.WaitTransfer();
+}
+
+} // namespace
+
+TEST(CommTransfer, BrowserFetchAndPromptComesBack)
+{
+    ScratchDir source;
+    const std::string page = TextContent(20000);
+    WriteFile(source.path / "html3.htm", page);
+    ScratchDir cache;
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(source.path / "ports"));
+    comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
+    for (int fetch = 0; fetch < 3; ++fetch) {  // again and again on one session
+        comm.shown.clear();
+        EXPECT_EQ(BrowserFetch(comm, source.path / "html3.htm"), 0) << fetch;
+        EXPECT_EQ(comm.GetTransferStatus(), 0);
+        EXPECT_TRUE(ReadFile(cache.path / "html3.htm") == page);
+        EXPECT_EQ(comm.ReceivedNames(), std::vector<std::string>{"html3.htm"});
+        EXPECT_EQ(comm.TransferWindow(), nullptr);  // closed after success
+        comm.SendBytes("echo DONE-$((6*7))\n");
+        EXPECT_TRUE(comm.WaitShown("DONE-42")) << comm.shown;
+        EXPECT_EQ(comm.shown.find("command not found"), std::string::npos) << comm.shown;
+    }
+    EXPECT_EQ(cache.Files(), std::vector<std::string>{"html3.htm"});
+}
+
+TEST(CommTransfer, UploadToRz)
+{
+    ScratchDir source;
+    const std::string data = RandomContent(300000, 8);
+    WriteFile(source.path / "up.bin", data);
+    ScratchDir home;  // the shell's working directory: rz writes here
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(source.path / "ports"));
+    comm.SetTransferWindow(CCommXfr::kWindowSimple);
+    comm.SendBytes("\nrz\n");
+    ASSERT_NE(comm.StartSend((source.path / "up.bin").string()), 0);
+    EXPECT_EQ(comm.GetTransferStatus(), 1);  // running: transfer commands are off
+    EXPECT_NE(comm.TransferWindow(), nullptr);
+    EXPECT_EQ(comm.WaitTransfer(), 0);
+    EXPECT_TRUE(ReadFile(home.path / "up.bin") == data);
+    comm.SendBytes("\n\necho UP-$((6*7))\n");
+    EXPECT_TRUE(comm.WaitShown("UP-42"));
+}
+
+TEST(CommTransfer, OtherProtocolsEndAtOnceWithAFailure)
+{
+    ScratchDir dir;
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(dir.path / "ports"));
+    for (int protocol : {0, 1, 2, 3, 4, 6, 7}) {
+        comm.SetProtocol(protocol);
+        EXPECT_EQ(comm.GetProtocol(), protocol);
+        EXPECT_EQ(comm.StartReceive(""), 0);
+        EXPECT_LT(comm.GetTransferStatus(), 0);
+        EXPECT_EQ(comm.WaitTransfer(), comm.GetTransferStatus());
+        EXPECT_EQ(comm.StartSend((dir.path / "ports").string()), 0);
+        EXPECT_LT(comm.GetTransferStatus(), 0);
+    }
+}
+
+TEST(CommTransfer, CancelFromTheWindowAndByStopTransfer)
+{
+    ScratchDir source;
+    WriteFile(source.path / "big.bin", RandomContent(8 << 20, 9));
+    ScratchDir cache;
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(source.path / "ports"));
+    for (int expected : {5, 6}) {
+        comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            XfrProgressWindow* window = comm.TransferWindow();
+            if (!comm.IsTransferRunning() || !window || window->FieldText("bytes").toLongLong() < 100000)
+                return;
+            if (expected == 5)
+                window->findChild<QPushButton*>("cancel")->click();
+            else
+                TheApp().stopRequested = true;
+        });
+        timer.start();
+        TheApp().stopRequested = false;
+        EXPECT_EQ(BrowserFetch(comm, source.path / "big.bin"), expected);
+        timer.stop();
+        TheApp().stopRequested = false;
+        EXPECT_TRUE(cache.Files().empty());  // no partial file
+        ASSERT_NE(comm.TransferWindow(), nullptr);  // the comprehensive window tells why
+        EXPECT_EQ(comm.TransferWindow()->FieldText("lastError").toStdString(),
+                  ulvport::TransferStatusText(expected));
+        comm.shown.clear();
+        bool answered = false;
+        for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
+            comm.SendBytes("\necho BACK-$((6*7))\n");
+            answered = comm.WaitShown("BACK-42", 3000);
+        }
+        EXPECT_TRUE(answered) << comm.shown;
+    }
+}

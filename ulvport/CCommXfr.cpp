@@ -1,0 +1,219 @@
+#include "ulvport/CCommXfr.h"
+
+#include <QCoreApplication>
+#include <QTimerEvent>
+#include <filesystem>
+
+#include "app/core/AppState.h"
+#include "ulvport/XfrProgressWindow.h"
+#include "ulvport/core/transfer/DiskFileStore.h"
+#include "ulvport/core/transfer/ZmodemReceiver.h"
+#include "ulvport/core/transfer/ZmodemSender.h"
+
+using namespace ulvport;
+
+namespace {
+
+constexpr int kTickMs = 100;
+constexpr size_t kOutputChunk = 16 * 1024;
+
+std::string CurrentDirectory()
+{
+    std::error_code error;
+    std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? std::string() : here.string();
+}
+
+} // namespace
+
+CCommXfr::CCommXfr(QWidget* parent) : CComm(parent)
+{
+    m_clock.start();
+}
+
+CCommXfr::~CCommXfr()
+{
+    // Whatever is left is abandoned; the engine's destructor removes a partial file.
+    m_engine.reset();
+}
+
+void CCommXfr::SetProtocol(int protocol)
+{
+    if (protocol >= kXmodemChecksum && protocol <= kCompuServeBPlus)
+        m_protocol = protocol;
+}
+
+void CCommXfr::SetTransferWindow(int style)
+{
+    if (style == kWindowNone || style == kWindowComprehensive || style == kWindowSimple)
+        m_windowStyle = style;
+}
+
+bool CCommXfr::CanStart()
+{
+    if (m_engine)
+        return false;  // one transfer at a time; the running one keeps its status
+    if (m_protocol != kZmodem) {
+        m_status = kTransferNotAvailable;
+        return false;
+    }
+    if (!IsPortOpen()) {
+        m_status = kTransferLineLost;
+        return false;
+    }
+    return true;
+}
+
+int CCommXfr::StartReceive(const std::string& name)
+{
+    if (!CanStart())
+        return 0;
+    zmodem::ReceiverOptions options;
+    options.firstFileName = name;
+    options.zdleAlreadySeen = ProgramReadZdleLast();
+    m_store = std::make_unique<DiskFileStore>(CurrentDirectory());
+    m_receivedNames.clear();
+    auto receiver = std::make_unique<zmodem::ZmodemReceiver>(*m_store, options, Now());
+    int started = Begin(std::move(receiver), "Receiving");
+    // The rest of the header the program was reading is still queued: it comes first.
+    std::string early = TakeReceivedQueue();
+    if (!early.empty())
+        RouteReceived(reinterpret_cast<const uint8_t*>(early.data()), early.size());
+    return started;
+}
+
+int CCommXfr::StartSend(const std::string& path)
+{
+    if (!CanStart())
+        return 0;
+    zmodem::SenderOptions options;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    options.paths = {error ? path : absolute.string()};
+    m_store = std::make_unique<DiskFileStore>();
+    return Begin(std::make_unique<zmodem::ZmodemSender>(*m_store, options, Now()), "Sending");
+}
+
+int CCommXfr::Begin(std::unique_ptr<TransferEngine> engine, const QString& title)
+{
+    m_engine = std::move(engine);
+    m_status = kTransferRunning;
+    m_startedAt = Now();
+    m_tick.start(kTickMs, this);
+    m_window.reset();
+    if (m_windowStyle != kWindowNone) {
+        auto style = m_windowStyle == kWindowSimple ? XfrProgressWindow::Style::Simple
+                                                    : XfrProgressWindow::Style::Comprehensive;
+        m_window = std::make_unique<XfrProgressWindow>(
+            style, title, [this] { CancelTransfer(kTransferCancelledByUser); }, window());
+        m_window->show();
+    }
+    OnTransferStateChanged();
+    PumpOutput();
+    return 1;
+}
+
+size_t CCommXfr::DeliverToTransfer(const uint8_t* data, size_t count)
+{
+    if (!m_engine)
+        return 0;
+    size_t used = m_engine->Receive(data, count, Now());
+    PumpOutput();
+    CheckFinished();
+    return used;
+}
+
+void CCommXfr::PumpOutput()
+{
+    if (!m_engine)
+        return;
+    while (PendingOutput() < kOutputLowWater) {
+        std::string chunk = m_engine->TakeOutput(kOutputChunk, Now());
+        if (chunk.empty())
+            break;
+        SendBytes(chunk);
+    }
+}
+
+void CCommXfr::OnOutputRoom()
+{
+    PumpOutput();
+    CheckFinished();
+}
+
+void CCommXfr::OnLineGone()
+{
+    if (!m_engine)
+        return;
+    m_engine->LineLost(Now());
+    CheckFinished();
+}
+
+void CCommXfr::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_tick.timerId()) {
+        CComm::timerEvent(event);
+        return;
+    }
+    if (!m_engine) {
+        m_tick.stop();
+        return;
+    }
+    m_engine->Tick(Now());
+    PumpOutput();
+    UpdateWindow();
+    CheckFinished();
+}
+
+void CCommXfr::UpdateWindow()
+{
+    if (m_window && m_engine)
+        m_window->ShowProgress(m_engine->Progress(), (Now() - m_startedAt) / 1000.0);
+}
+
+void CCommXfr::CancelTransfer(int status)
+{
+    if (!m_engine)
+        return;
+    m_engine->Cancel(status == kTransferCancelledByUser ? kTransferCancelledByUser : kTransferCancelledByProgram,
+                     Now());
+    PumpOutput();
+    CheckFinished();
+}
+
+void CCommXfr::CheckFinished()
+{
+    if (!m_engine || !m_engine->Finished())
+        return;
+    // The last bytes (an "OO", a cancel sequence) still go out.
+    for (std::string rest = m_engine->TakeOutput(kOutputChunk, Now()); !rest.empty();
+         rest = m_engine->TakeOutput(kOutputChunk, Now()))
+        SendBytes(rest);
+    m_status = m_engine->Status();
+    if (auto* receiver = dynamic_cast<zmodem::ZmodemReceiver*>(m_engine.get()))
+        m_receivedNames = receiver->StoredNames();
+    TransferProgress progress = m_engine->Progress();
+    m_engine.reset();
+    m_store.reset();
+    m_tick.stop();
+    if (m_window) {
+        m_window->ShowProgress(progress, (Now() - m_startedAt) / 1000.0);
+        if (m_status == kTransferSuccess || m_windowStyle == kWindowSimple)
+            m_window.reset();
+        else
+            m_window->ShowResult(m_status, progress);
+    }
+    OnTransferStateChanged();
+}
+
+int CCommXfr::WaitTransfer()
+{
+    while (m_engine) {
+        if (TheApp().stopRequested)
+            CancelTransfer(kTransferCancelledByProgram);
+        if (!m_engine)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, kTickMs);
+    }
+    return m_status;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// File transfers on the comm object: the protocol choice, the transfer window,
+// starting a receive or a send, waiting with the event loop running, the end
+// status and cancelling. The protocol engines are state machines without I/O;
+// this class feeds them from the line and a 100 ms timer.
+
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ulvport/CComm.h"
+#include "ulvport/core/transfer/FileStore.h"
+#include "ulvport/core/transfer/TransferEngine.h"
+
+class XfrProgressWindow;
+
+class CCommXfr : public CComm {
+    Q_OBJECT
+
+public:
+    enum Protocol {
+        kXmodemChecksum = 0, kXmodemCrc = 1, kXmodem1K = 2, kYmodem = 3, kYmodemG = 4,
+        kZmodem = 5, kKermit = 6, kCompuServeBPlus = 7
+    };
+    enum WindowStyle { kWindowNone = 0, kWindowComprehensive = 1, kWindowSimple = 3 };
+
+    explicit CCommXfr(QWidget* parent = nullptr);
+    ~CCommXfr() override;
+
+    void SetProtocol(int protocol);
+    int GetProtocol() const { return m_protocol; }
+    void SetTransferWindow(int style);
+    int GetTransferWindow() const { return m_windowStyle; }
+
+    // Receives into the current directory: under `name`, or the sender's name
+    // reduced to a bare file name when empty. When the program has just read
+    // the ZDLE of the sender's first header with ReceiveBytes, the receive
+    // picks up from there. Nonzero when the transfer started.
+    int StartReceive(const std::string& name);
+    int StartSend(const std::string& path);
+    // Runs the event loop until the transfer ends (Stop Transfer, that is the
+    // application's stopRequested, cancels it); returns the status.
+    int WaitTransfer();
+    // 0 success; 1 while running; 5 or 6 cancelled; negative: failed (see TransferStatus).
+    int GetTransferStatus() const { return m_status; }
+    bool IsTransferRunning() const { return m_engine != nullptr; }
+    // The program's cancel (status 6); the window's Cancel gives 5.
+    void CancelTransfer(int status = ulvport::kTransferCancelledByProgram);
+    // The window on display, if any (tests look at it).
+    XfrProgressWindow* TransferWindow() const { return m_window.get(); }
+    // Names the last receive stored its files under.
+    const std::vector<std::string>& ReceivedNames() const { return m_receivedNames; }
+
+protected:
+    bool TransferOwnsInput() const override { return m_engine != nullptr; }
+    size_t DeliverToTransfer(const uint8_t* data, size_t count) override;
+    void OnOutputRoom() override;
+    void OnLineGone() override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    int Begin(std::unique_ptr<ulvport::TransferEngine> engine, const QString& title);
+    bool CanStart();
+    void PumpOutput();
+    void CheckFinished();
+    void UpdateWindow();
+    uint64_t Now() const { return static_cast<uint64_t>(m_clock.elapsed()); }
+
+    int m_protocol = kZmodem;
+    int m_windowStyle = kWindowNone;
+    int m_status = ulvport::kTransferSuccess;
+    std::unique_ptr<ulvport::FileStore> m_store;
+    std::unique_ptr<ulvport::TransferEngine> m_engine;
+    std::unique_ptr<XfrProgressWindow> m_window;
+    std::vector<std::string> m_receivedNames;
+    QElapsedTimer m_clock;
+    uint64_t m_startedAt = 0;
+    QBasicTimer m_tick;
+    bool m_inEngine = false;  // guards against re-entry from the event loop
+};
