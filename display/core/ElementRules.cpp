@@ -41,7 +41,7 @@ void LayoutPass::Heading(int level, bool start)
         v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + 2 * std::int64_t{v_.m_lineHeight});
         lineTop_ = v_.m_penY;
         v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + v_.g_lineSpacing);
-        lineMax_ = v_.m_lineHeight;
+        local_.lineMax = v_.m_lineHeight;
     } else {
         const PageFontObject& font = v_.FontObject(FontSlot::Normal);
         SelectObject(font);
@@ -49,7 +49,7 @@ void LayoutPass::Heading(int level, bool start)
         SetTextColour(kBlack);
         NewLine(1);
         v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + v_.g_lineSpacing);
-        lineMax_ = v_.m_lineHeight;
+        local_.lineMax = v_.m_lineHeight;
     }
     FontSizeAdjustment();
 }
@@ -75,35 +75,35 @@ void LayoutPass::Paragraph()
 
 void LayoutPass::ListStart(int kind)
 {
-    markerDrawn_ = false;
-    indent_ = Wrap16(std::int64_t{indent_} + kIndentStep);
-    ++listDepth_;
-    counters_[CounterIndex(listDepth_)] = 0;
-    listKind_ = kind;
+    local_.markerDrawn = false;
+    local_.indent = Wrap16(std::int64_t{local_.indent} + kIndentStep);
+    ++local_.listDepth;
+    local_.counters[CounterIndex(local_.listDepth)] = 0;
+    local_.listKind = kind;
 }
 
 void LayoutPass::ListEnd()
 {
-    markerDrawn_ = false;
-    indent_ = indent_ > kIndentStep ? static_cast<std::int16_t>(indent_ - kIndentStep) : std::int16_t{0};
+    local_.markerDrawn = false;
+    local_.indent = local_.indent > kIndentStep ? static_cast<std::int16_t>(local_.indent - kIndentStep) : std::int16_t{0};
     NewLine(1);
-    if (listDepth_ == 0) {
-        listKind_ = 0;
-        lastMarkedDepth_ = 0;
-        lastMarkedCounter_ = 0;
+    if (local_.listDepth == 0) {
+        local_.listKind = 0;
+        local_.lastMarkedDepth = 0;
+        local_.lastMarkedCounter = 0;
     }
     // An end tag without an open list leaves the depth at "no list".
-    if (listDepth_ >= 0) --listDepth_;
-    listJustEnded_ = true;
+    if (local_.listDepth >= 0) --local_.listDepth;
+    local_.listJustEnded = true;
 }
 
 void LayoutPass::ListItem()
 {
-    listJustEnded_ = false;
-    markerDrawn_ = false;
+    local_.listJustEnded = false;
+    local_.markerDrawn = false;
     NewLine(1);
-    if (listDepth_ >= 0) {
-        std::int16_t& counter = counters_[CounterIndex(listDepth_)];
+    if (local_.listDepth >= 0) {
+        std::int16_t& counter = local_.counters[CounterIndex(local_.listDepth)];
         counter = Wrap16(std::int64_t{counter} + 1);
     }
 }
@@ -116,7 +116,7 @@ void LayoutPass::FormStartOrEnd(bool start)
     lineTop_ = v_.m_penY;
     v_.g_lineSpacing = start ? 10 : 3;
     v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + v_.g_lineSpacing);
-    lineMax_ = v_.m_lineHeight;
+    local_.lineMax = v_.m_lineHeight;
 }
 
 void LayoutPass::HorizontalRule()
@@ -134,7 +134,7 @@ void LayoutPass::HorizontalRule()
     v_.m_penX = LineStart();
     v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + lineHeight * 3 / 5);
     lineTop_ = v_.m_penY;
-    lineMax_ = v_.m_lineHeight;
+    local_.lineMax = v_.m_lineHeight;
 }
 
 void LayoutPass::AnchorStart(HtmlElement& e)
@@ -146,7 +146,7 @@ void LayoutPass::AnchorStart(HtmlElement& e)
         e.anchor->left = v_.m_penX;
         e.anchor->top = Wrap32(std::int64_t{v_.m_penY} - v_.m_lineHeight / 5);
     }
-    linkStartPending_ = true;
+    local_.linkStartPending = true;
     v_.m_inLink = 1;
 }
 
@@ -157,9 +157,9 @@ void LayoutPass::AnchorEnd()
     if (std::int64_t{lineTop_} - anchor->top > v_.m_lineHeight) anchor->twoLines = 1;
     if (relayout_) {
         anchor->right = v_.m_penX;
-        anchor->bottom = Wrap32(std::int64_t{lineTop_} + lineMax_);
+        anchor->bottom = Wrap32(std::int64_t{lineTop_} + local_.lineMax);
     }
-    linkStartPending_ = false;
+    local_.linkStartPending = false;
     doc_.m_curAnchor = nullptr;
     SetTextColour(kBlack);
     v_.m_inLink = 0;
@@ -169,12 +169,12 @@ void LayoutPass::FontElement(const HtmlElement& e, bool start)
 {
     if (start) {
         v_.m_fontSizeDelta = SizeValue(e.text);
-        keepSpaces_ = true;
+        local_.keepSpaces = true;
         const int px = DeltaPixels(v_);
         if (v_.m_fontSizeDelta >= 0) {
             const std::int64_t h = std::int64_t{px} + CurrentFontHeight() + v_.g_lineSpacing;
             if (h > v_.m_lineHeight) v_.m_lineHeight = Wrap16(h);
-            const std::int64_t box = std::max<std::int64_t>(lineMax_, v_.m_lineHeight);
+            const std::int64_t box = std::max<std::int64_t>(local_.lineMax, v_.m_lineHeight);
             v_.m_penY = Wrap32(lineTop_ + box - h);
         } else {
             v_.m_penY = Wrap32(std::int64_t{v_.m_penY} - px);
@@ -185,5 +185,5 @@ void LayoutPass::FontElement(const HtmlElement& e, bool start)
     if (v_.m_fontSizeDelta >= 0) v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + px);
     else v_.m_penY = lineTop_;
     v_.m_fontSizeDelta = 0;
-    keepSpaces_ = true;
+    local_.keepSpaces = true;
 }

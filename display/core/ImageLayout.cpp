@@ -14,10 +14,10 @@ constexpr int kImageSlack = 30;
 
 void LayoutPass::Image(HtmlImage& image)
 {
-    if (linkStartPending_ && doc_.m_curAnchor != nullptr) {
+    if (local_.linkStartPending && doc_.m_curAnchor != nullptr) {
         doc_.m_curAnchor->left = v_.m_penX;
         doc_.m_curAnchor->top = Wrap32(std::int64_t{lineTop_} - v_.m_lineHeight / 5);
-        linkStartPending_ = false;
+        local_.linkStartPending = false;
     }
     if (!image.bitmap) {
         const std::string_view alt = image.alt.empty() ? std::string_view(" ") : image.alt.view();
@@ -33,21 +33,21 @@ void LayoutPass::Image(HtmlImage& image)
     const std::int64_t right = std::int64_t{v_.m_layoutRect.right} - v_.m_hScrollPos - 12;
     if (std::int64_t{v_.m_penX} + image.width > right) {
         v_.m_penX = LineStart();
-        v_.m_penY = Wrap32(std::int64_t{lineTop_} + lineMax_);
+        v_.m_penY = Wrap32(std::int64_t{lineTop_} + local_.lineMax);
         lineTop_ = v_.m_penY;
-        lineMax_ = v_.m_lineHeight;
+        local_.lineMax = v_.m_lineHeight;
     }
     image.x = v_.m_penX;
     image.y = lineTop_;
     probeImageBottom_ = Wrap32(std::int64_t{lineTop_} + image.height);
     bool inBand;
     if (printer_)
-        inBand = TextBand(lineTop_, lineMax_);
+        inBand = TextBand(lineTop_, local_.lineMax);
     else
         inBand = std::int64_t{lineTop_} + image.height >= std::int64_t{paint_.top} - kImageSlack &&
                  lineTop_ <= std::int64_t{paint_.bottom} + kImageSlack;
     if (inBand) DrawPicture(*image.bitmap, dc_, v_.Palette(), v_.m_penX, lineTop_, relayout_);
-    lineMax_ = std::max(lineMax_, image.height);
+    local_.lineMax = std::max(local_.lineMax, image.height);
     v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + image.width);
-    v_.m_penY = Wrap32(std::int64_t{lineTop_} + lineMax_ - v_.m_lineHeight);
+    v_.m_penY = Wrap32(std::int64_t{lineTop_} + local_.lineMax - v_.m_lineHeight);
 }

@@ -85,20 +85,7 @@ private:
     PaintRect paint_;
 
     std::int32_t lineTop_ = 0;
-    std::int16_t lineMax_ = 0;
-    std::int16_t indent_ = 0;
-    bool inTitle_ = false;
-    bool preformatted_ = false;
-    bool plaintext_ = false;
-    bool keepSpaces_ = false;
-    bool linkStartPending_ = false;
-    int listDepth_ = -1;
-    std::array<std::int16_t, 10> counters_{};
-    int listKind_ = 0;  // -1 bulleted, 1 numbered
-    bool markerDrawn_ = false;
-    int lastMarkedDepth_ = 0;
-    std::int16_t lastMarkedCounter_ = 0;
-    bool listJustEnded_ = false;
+    PassLocal local_;
     std::int32_t pageBreak_ = 0;
     bool pageBreakFound_ = false;
     TextEncoding runEncoding_ = TextEncoding::Utf8;

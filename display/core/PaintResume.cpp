@@ -19,6 +19,31 @@ bool InRange(int id, int first, int count) { return id >= first && id < first + 
 
 void Raise(std::int64_t& bound, std::int64_t value) { bound = std::max(bound, value); }
 
+// A control's box as a prefix write, in document coordinates.
+template <typename Record>
+PrefixWrite BoxWrite(PrefixWrite::Kind kind, Record& r, std::int64_t scroll)
+{
+    PrefixWrite w;
+    w.kind = kind;
+    w.record = &r;
+    w.left = r.left;
+    w.right = r.right;
+    w.topDoc = r.top + scroll;
+    w.bottomDoc = r.bottom + scroll;
+    return w;
+}
+
+template <typename Record>
+Record& ApplyBox(const PrefixWrite& w, std::int32_t top, std::int32_t bottom)
+{
+    auto& r = *static_cast<Record*>(w.record);
+    r.left = w.left;
+    r.top = top;
+    r.right = w.right;
+    r.bottom = bottom;
+    return r;
+}
+
 } // namespace
 
 void PaintResumeCache::Use(const ResumeKey& key)
@@ -101,19 +126,7 @@ PassSnapshot LayoutPass::Capture(HtmlElement* element, std::size_t index) const
     s.italic = v_.m_italic;
     s.inLink = v_.m_inLink;
     s.lineSpacing = v_.g_lineSpacing;
-    s.lineMax = lineMax_;
-    s.indent = indent_;
-    s.inTitle = inTitle_;
-    s.preformatted = preformatted_;
-    s.plaintext = plaintext_;
-    s.keepSpaces = keepSpaces_;
-    s.listDepth = listDepth_;
-    s.counters = counters_;
-    s.listKind = listKind_;
-    s.markerDrawn = markerDrawn_;
-    s.lastMarkedDepth = lastMarkedDepth_;
-    s.lastMarkedCounter = lastMarkedCounter_;
-    s.listJustEnded = listJustEnded_;
+    s.local = local_;
     s.fontSelected = selectedFont_ != nullptr;
     if (selectedFont_ != nullptr) s.selectedFont = *selectedFont_;
     s.textColour = textColour_;
@@ -136,19 +149,7 @@ void LayoutPass::Restore(const PassSnapshot& s)
     v_.m_italic = s.italic;
     v_.m_inLink = s.inLink;
     v_.g_lineSpacing = s.lineSpacing;
-    lineMax_ = s.lineMax;
-    indent_ = s.indent;
-    inTitle_ = s.inTitle;
-    preformatted_ = s.preformatted;
-    plaintext_ = s.plaintext;
-    keepSpaces_ = s.keepSpaces;
-    listDepth_ = s.listDepth;
-    counters_ = s.counters;
-    listKind_ = s.listKind;
-    markerDrawn_ = s.markerDrawn;
-    lastMarkedDepth_ = s.lastMarkedDepth;
-    lastMarkedCounter_ = s.lastMarkedCounter;
-    listJustEnded_ = s.listJustEnded;
+    local_ = s.local;
     doc_.m_curAnchor = nullptr;  // every link of a prefix is skipped
     if (s.fontSelected) {
         dc_.SelectFont(s.selectedFont);
@@ -171,21 +172,12 @@ void LayoutPass::Restore(const PassSnapshot& s)
             image->height = w.height;
             break;
         }
-        case PrefixWrite::Kind::Select: {
-            auto* select = static_cast<HtmlSelect*>(w.record);
-            select->left = w.left;
-            select->top = top;
-            select->right = w.right;
-            select->bottom = bottom;
+        case PrefixWrite::Kind::Select:
+            ApplyBox<HtmlSelect>(w, top, bottom);
             break;
-        }
         case PrefixWrite::Kind::TextArea: {
-            auto* area = static_cast<HtmlTextArea*>(w.record);
-            area->left = w.left;
-            area->top = top;
-            area->right = w.right;
-            area->bottom = bottom;
-            MoveControlIfCreated(area->controlId, area->left, area->top, area->right, area->bottom);
+            const HtmlTextArea& area = ApplyBox<HtmlTextArea>(w, top, bottom);
+            MoveControlIfCreated(area.controlId, area.left, area.top, area.right, area.bottom);
             break;
         }
         }
@@ -230,20 +222,10 @@ void LayoutPass::TrackHandled(const HtmlElement& e)
         w.height = e.image->height;
     } else if (e.type == ELEM_SELECT && e.isStart && e.select != nullptr &&
                InRange(e.select->controlId, kFirstListId, v_.m_listCount)) {
-        w.kind = PrefixWrite::Kind::Select;
-        w.record = e.select;
-        w.left = e.select->left;
-        w.right = e.select->right;
-        w.topDoc = e.select->top + scroll;
-        w.bottomDoc = e.select->bottom + scroll;
+        w = BoxWrite(PrefixWrite::Kind::Select, *e.select, scroll);
     } else if (e.type == ELEM_TEXTAREA && e.isStart && e.textArea != nullptr &&
                InRange(e.textArea->controlId, kFirstEditId, v_.m_editCount)) {
-        w.kind = PrefixWrite::Kind::TextArea;
-        w.record = e.textArea;
-        w.left = e.textArea->left;
-        w.right = e.textArea->right;
-        w.topDoc = e.textArea->top + scroll;
-        w.bottomDoc = e.textArea->bottom + scroll;
+        w = BoxWrite(PrefixWrite::Kind::TextArea, *e.textArea, scroll);
     } else {
         return;
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "display/core/PageLayout.h"
+#include "display/core/PassLocal.h"
 #include "document/core/PageModel.h"
 
 // What decides the state of a prefix besides the document.
@@ -83,15 +84,7 @@ struct PassSnapshot {
     std::int64_t penYDoc = 0, lineTopDoc = 0;
     const PageFontObject* curFont = nullptr;
     std::int16_t fontSizeDelta = 0, bold = 0, italic = 0, inLink = 0, lineSpacing = 0;
-    std::int16_t lineMax = 0, indent = 0;
-    bool inTitle = false, preformatted = false, plaintext = false, keepSpaces = false;
-    int listDepth = -1;
-    std::array<std::int16_t, 10> counters{};
-    int listKind = 0;
-    bool markerDrawn = false;
-    int lastMarkedDepth = 0;
-    std::int16_t lastMarkedCounter = 0;
-    bool listJustEnded = false;
+    PassLocal local;
     bool fontSelected = false;
     LogFont selectedFont;
     Rgb textColour;

@@ -59,12 +59,12 @@ void LayoutPass::Run()
             e->layoutY = Wrap32(std::int64_t{v_.m_penY} + v_.m_vScrollPos);
             e->layoutLineTop = Wrap32(std::int64_t{lineTop_} + v_.m_vScrollPos);
             e->layoutX = v_.m_penX;
-            e->layoutIndent = indent_;
+            e->layoutIndent = local_.indent;
         } else {
             v_.m_penY = Wrap32(std::int64_t{e->layoutY} - v_.m_vScrollPos);
             lineTop_ = Wrap32(std::int64_t{e->layoutLineTop} - v_.m_vScrollPos);
             v_.m_penX = e->layoutX;
-            indent_ = e->layoutIndent;
+            local_.indent = e->layoutIndent;
         }
         probeRuleY_.reset();
         probeImageBottom_.reset();
@@ -87,11 +87,11 @@ void LayoutPass::Start()
     v_.m_italic = 0;
     v_.m_inLink = 0;
     v_.m_tempFontSelected = 0;
-    indent_ = 0;
+    local_.indent = 0;
     v_.m_penX = LineStart();
     v_.m_penY = Wrap32(std::int64_t{v_.m_layoutRect.top} + kMargin - v_.m_vScrollPos);
     lineTop_ = v_.m_penY;
-    lineMax_ = v_.m_lineHeight;
+    local_.lineMax = v_.m_lineHeight;
     SetTextColour(kBlack);
     dc_.SetBkColor(printer_ ? kWhite : kPageGrey);
     doc_.m_curAnchor = nullptr;
@@ -120,7 +120,7 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
 {
     const bool start = e.isStart != 0;
     switch (e.type) {
-    case ELEM_TITLE: inTitle_ = start; break;
+    case ELEM_TITLE: local_.inTitle = start; break;
     case ELEM_H1: case ELEM_H2: case ELEM_H3: case ELEM_H4: case ELEM_H5: case ELEM_H6:
         Heading(e.type - ELEM_H1 + 1, start);
         break;
@@ -149,28 +149,28 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
         break;
     case ELEM_DL:
         if (!start) {
-            indent_ = 0;
+            local_.indent = 0;
             NewLine(1);
         }
         break;
     case ELEM_DT: case ELEM_DD:
         if (start) {
-            indent_ = e.type == ELEM_DD ? 20 : 0;
+            local_.indent = e.type == ELEM_DD ? 20 : 0;
             NewLine(1);
         }
         break;
     case ELEM_PRE:
         if (start) {
             UsePageFont(FontSlot::FixedWidth);
-            preformatted_ = true;
+            local_.preformatted = true;
             NewLine(1);
         } else {
             UsePageFont(FontSlot::Normal);
-            preformatted_ = false;
+            local_.preformatted = false;
         }
         break;
     case ELEM_PLAINTEXT:
-        plaintext_ = start;
+        local_.plaintext = start;
         UsePageFont(start ? FontSlot::FixedWidth : FontSlot::Normal);
         break;
     case ELEM_TT: case ELEM_CODE: case ELEM_SAMP:
@@ -220,7 +220,7 @@ void LayoutPass::Finish(bool reachedEnd)
 
 std::int16_t LayoutPass::LineStart() const
 {
-    return Wrap16(std::int64_t{indent_} + v_.m_layoutRect.left + kMargin - v_.m_hScrollPos);
+    return Wrap16(std::int64_t{local_.indent} + v_.m_layoutRect.left + kMargin - v_.m_hScrollPos);
 }
 
 int LayoutPass::AvailableWidth() const
@@ -233,14 +233,14 @@ void LayoutPass::NewLine(int k)
     v_.m_penX = LineStart();
     v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + std::int64_t{k} * v_.m_lineHeight);
     lineTop_ = v_.m_penY;
-    lineMax_ = v_.m_lineHeight;
+    local_.lineMax = v_.m_lineHeight;
 }
 
 bool LayoutPass::NewLineChecked()
 {
     NewLine(1);
     if (!ChecksAndStopRule()) return false;
-    lineMax_ = v_.m_lineHeight;
+    local_.lineMax = v_.m_lineHeight;
     return true;
 }
 

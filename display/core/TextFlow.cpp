@@ -93,33 +93,33 @@ private:
 
 bool LayoutPass::TextRun(const HtmlElement& e)
 {
-    if (e.text.empty() || inTitle_) return true;
+    if (e.text.empty() || local_.inTitle) return true;
     StyledFontScope styled(*this);
     const std::string_view run = e.text.view();
     runEncoding_ = EncodingOf(run);
-    if (linkStartPending_ && doc_.m_curAnchor != nullptr) {
+    if (local_.linkStartPending && doc_.m_curAnchor != nullptr) {
         doc_.m_curAnchor->left = v_.m_penX;
         doc_.m_curAnchor->top = Wrap32(std::int64_t{v_.m_penY} - v_.m_lineHeight / 5);
-        linkStartPending_ = false;
+        local_.linkStartPending = false;
     }
     DrawListMarker();
-    if (plaintext_) return PlaintextFlow(run);
-    if (preformatted_) return PreformattedFlow(run);
+    if (local_.plaintext) return PlaintextFlow(run);
+    if (local_.preformatted) return PreformattedFlow(run);
     return NormalFlow(run);
 }
 
 void LayoutPass::DrawListMarker()
 {
-    if (listKind_ == 0 || listJustEnded_ || markerDrawn_ || listDepth_ < 0) return;
-    const int depth = std::min(listDepth_, kLastCounterLevel);
-    const std::int16_t counter = counters_[depth];
-    if (listDepth_ == lastMarkedDepth_ && counter == lastMarkedCounter_) return;
-    markerDrawn_ = true;
+    if (local_.listKind == 0 || local_.listJustEnded || local_.markerDrawn || local_.listDepth < 0) return;
+    const int depth = std::min(local_.listDepth, kLastCounterLevel);
+    const std::int16_t counter = local_.counters[depth];
+    if (local_.listDepth == local_.lastMarkedDepth && counter == local_.lastMarkedCounter) return;
+    local_.markerDrawn = true;
     std::string marker;
-    if (listKind_ < 0) {
+    if (local_.listKind < 0) {
         marker = "* ";
     } else {
-        for (int level = 0; level <= depth; ++level) marker += MarkerNumber(counters_[level]);
+        for (int level = 0; level <= depth; ++level) marker += MarkerNumber(local_.counters[level]);
         marker += ' ';
     }
     const TextEncoding runEncoding = runEncoding_;
@@ -127,8 +127,8 @@ void LayoutPass::DrawListMarker()
     DrawTextAt(v_.m_penX, v_.m_penY, marker, lineTop_);
     v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(marker));
     runEncoding_ = runEncoding;
-    lastMarkedDepth_ = listDepth_;
-    lastMarkedCounter_ = counter;
+    local_.lastMarkedDepth = local_.listDepth;
+    local_.lastMarkedCounter = counter;
 }
 
 bool LayoutPass::LineFeed() { return NewLineChecked(); }
@@ -203,7 +203,7 @@ bool LayoutPass::PreformattedFlow(std::string_view run)
 
 bool LayoutPass::NormalFlow(std::string_view run)
 {
-    const std::string buffer = NormaliseRun(run, keepSpaces_, runEncoding_);
+    const std::string buffer = NormaliseRun(run, local_.keepSpaces, runEncoding_);
     const std::string_view text = buffer;
     const std::size_t n = text.size();
     std::size_t pos = 0;
@@ -212,7 +212,7 @@ bool LayoutPass::NormalFlow(std::string_view run)
         const int whole = Extent(rest);
         if (whole <= AvailableWidth()) {
             if (v_.m_penX != LineStart()) {
-                if (keepSpaces_) keepSpaces_ = false;
+                if (local_.keepSpaces) local_.keepSpaces = false;
                 else DrawSpaceAtPen();
             }
             DrawTextAt(v_.m_penX, v_.m_penY, rest, lineTop_);
