@@ -1,0 +1,49 @@
+#pragma once
+// A whole fetch through the host program, from the first typed byte to the
+// result: the steps, the wait for the sender's first header, the stop, the
+// receive, the removal and the result check. It touches the line only
+// through HostLine, which the application implements over its comm object and
+// event loop, so the exchange runs the same against a scripted peer in tests.
+
+#include <string>
+
+#include "app/core/AppState.h"
+
+class HostLine {
+public:
+    virtual ~HostLine() = default;
+
+    virtual bool IsPortOpen() = 0;
+    virtual void FlushQueues() = 0;
+    virtual void SetTerminalInput(int mode) = 0;  // 0: bytes kept for ReceiveByte; 3: shown
+    virtual void SendBytes(const std::string& bytes) = 0;
+    // One received byte; false when none has arrived. May wait a few
+    // milliseconds for one, so the wait loop does not spin.
+    virtual bool ReceiveByte(unsigned char& byte) = 0;
+    // Dispatches the window messages that are waiting (Stop Transfer among them).
+    virtual void PumpEvents() = 0;
+    virtual void SetTransferWindow(int style) = 0;
+    virtual void SetProtocol(int protocol) = 0;
+    virtual int GetProtocol() = 0;
+    virtual void StartReceive(const std::string& name) = 0;  // into the cache directory
+    virtual void WaitTransfer() = 0;
+    virtual int GetTransferStatus() = 0;
+
+    virtual void ShowMessage(const std::string& text) = 0;  // a message box with OK
+    virtual void ShowStatus(const std::string& text) = 0;   // the status bar
+};
+
+constexpr int kTerminalInputToProgram = 0;
+constexpr int kTerminalInputNormal = 3;
+constexpr int kProtocolZmodem = 5;
+
+// 1 when `file` arrived in `cacheDir` and is not empty, else 0 (the user has
+// been told why, unless a batch run keeps it quiet). Reads the settings and
+// the flags of `app`: stopRequested (stops the wait; set when the transfer
+// was cancelled), batchRunning, progressText (its spinner turns).
+int HostFetch(HostLine& line, AppState& app, const std::string& cacheDir, const std::string& url,
+              const std::string& file);
+
+// The same for a form posted through ulvagent with `data` (already encoded).
+int HostPost(HostLine& line, AppState& app, const std::string& cacheDir, const std::string& url,
+             const std::string& file, const std::string& data);
