@@ -66,8 +66,54 @@ void BuildFrameMenu(QMenuBar* bar)
 
 void BuildPageMenu(QMenuBar* bar)
 {
-    AddFileMenu(bar);
+    QMenu* file = bar->addMenu("&File");
+    AddMenuItems(file, {{FwCmd::FileOpen, "&Open Local..."},
+                        {Cmd::OpenRemote, "Open &Remote ..."},
+                        {0, ""},
+                        {33830, "&Save as HTML ..."},
+                        {FwCmd::FileSaveAs, "S&ave as ASCII ..."},
+                        {0, ""},
+                        {FwCmd::FilePrint, "&Print ..."},
+                        {FwCmd::FilePrintPreview, "Print Pre&view"},
+                        {FwCmd::FilePrintSetup, "Pr&int Setup ..."},
+                        {0, ""},
+                        {FwCmd::AppExit, "E&xit"}});
+    QMenu* go = bar->addMenu("&Go");
+    AddMenuItems(go, {{Cmd::HomePage, "&Home Page"},
+                      {Cmd::Previous, "&Previous"},
+                      {Cmd::Next, "&Next"},
+                      {Cmd::Reload, "Re&load"},
+                      {Cmd::StopTransfer, "&Stop Transfer"},
+                      {0, ""},
+                      {Cmd::HotSite, "H&ot Site..."},
+                      {33803, "&Batch Download ..."},
+                      {0, ""},
+                      {Cmd::ManualDial, "Manual &Dial..."}});
     AddOptionsMenu(bar);
+    QMenu* options = bar->actions().last()->menu();
+    options->addSeparator();
+    QMenu* font = options->addMenu("&Font");
+    AddMenuItems(font, {{32781, "&Normal..."},
+                        {32784, "Header&1..."},
+                        {32785, "Header&2..."},
+                        {32786, "Header&3..."},
+                        {32787, "Header&4..."},
+                        {32788, "Header&5..."},
+                        {32789, "Header&6..."},
+                        {32782, "&Preformatted..."}});
+    QMenu* host = options->addMenu("&Host Program");
+    AddMenuItems(host, {{33800, "Use &ulvagent"},
+                        {33801, "Use &lynx"},
+                        {33802, "Use &www"},
+                        {33835, "Use Vax l&ynx"},
+                        {33834, "Use &Vax www"}});
+    AddMenuItems(options, {{32810, "&Load In-Line Images"},
+                           {32798, "&Use Local Cache Files"},
+                           {32803, "&Clean Local Cache Files..."},
+                           {33831, "Clean Cache On Exit"},
+                           {0, ""},
+                           {33823, "Setup &Homepage ..."},
+                           {33833, "Setup Hot List &File ..."}});
     AddWindowMenu(bar);
     AddHelpMenu(bar);
 }

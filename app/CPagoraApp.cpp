@@ -12,6 +12,7 @@
 #include "app/CHtmlChildWnd.h"
 #include "app/CMainFrame.h"
 #include "app/OptionCommands.h"
+#include "app/PageCommands.h"
 #include "app/core/AppState.h"
 #include "comm/CCommDoc.h"
 #include "comm/CMyCommView.h"
@@ -96,6 +97,7 @@ bool CPagoraApp::InitInstance()
     frame->RegisterMenu(5, BuildPhoneBookMenu);
     RegisterOptionCommands(*this);
     RegisterWindowCommands(*this, *frame);
+    RegisterPageCommands(*this, *frame);
     OnCommand(FwCmd::FileNew, [this] { OpenHomePage(); });
 
     // The MDI area activates a child of its own choosing when it is first shown;

@@ -1,29 +1,130 @@
 #include "display/CPagoraView.h"
 
-#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <cstdlib>
 
 #include "app/core/AppState.h"
-#include "document/CPagoraDoc.h"
+#include "display/ScreenDevice.h"
+#include "display/view/ViewCommandIds.h"
+#include "display/view/ViewCommands.h"
+#include "framework/FwApplication.h"
 #include "framework/MessageBox.h"
+#include "resources/CommandIds.h"
 
-CPagoraView::CPagoraView(QWidget* parent) : FwView(parent)
+// The client area of the view: the page is painted here and the form
+// controls are its children, so scrolling the canvas moves them too.
+class PageCanvas : public QWidget {
+public:
+    explicit PageCanvas(CPagoraView& view) : QWidget(&view), view_(view)
+    {
+        setObjectName("pageCanvas");
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(192, 192, 192));
+        setPalette(pal);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { view_.PaintCanvas(event->rect()); }
+    void resizeEvent(QResizeEvent*) override { view_.OnSize(width(), height()); }
+    void keyPressEvent(QKeyEvent* event) override { view_.keyPressEvent(event); }
+
+private:
+    CPagoraView& view_;
+};
+
+namespace {
+
+int ScrollCodeOf(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return ScrollCode::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd: return ScrollCode::LineDown;
+    case QAbstractSlider::SliderPageStepSub: return ScrollCode::PageUp;
+    case QAbstractSlider::SliderPageStepAdd: return ScrollCode::PageDown;
+    case QAbstractSlider::SliderToMinimum: return ScrollCode::Top;
+    case QAbstractSlider::SliderToMaximum: return ScrollCode::Bottom;
+    case QAbstractSlider::SliderMove: return ScrollCode::ThumbTrack;
+    default: return -1;
+    }
+}
+
+QScrollBar* MakeBar(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* bar = new QScrollBar(orientation, parent);
+    bar->setRange(0, kScrollBarMax);
+    bar->setSingleStep(1);
+    bar->setPageStep(10);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+}
+
+} // namespace
+
+std::function<void(const std::string&)>& CPagoraView::OpenAddressHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+CPagoraView::CPagoraView(QWidget* parent) : FwView(parent), layout_(TheApp().settings.fonts)
 {
     setObjectName("myHtmlView");
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(pal);
+    setFocusPolicy(Qt::StrongFocus);
+
+    canvas_ = new PageCanvas(*this);
+    setFocusProxy(canvas_);
+    vBar_ = MakeBar(Qt::Vertical, this);
+    hBar_ = MakeBar(Qt::Horizontal, this);
+    connect(vBar_, &QScrollBar::actionTriggered, this, [this](int action) { OnBarAction(vBar_, true, action); });
+    connect(hBar_, &QScrollBar::actionTriggered, this, [this](int action) { OnBarAction(hBar_, false, action); });
+    connect(vBar_, &QScrollBar::sliderReleased, this, [this] { OnVScroll(ScrollCode::EndScroll); });
+    connect(hBar_, &QScrollBar::sliderReleased, this, [this] { OnHScroll(ScrollCode::EndScroll); });
+
+    forms_ = std::make_unique<PageFormControls>(*canvas_, layout_);
+    forms_->onButtonClicked = [this](int id) { emit formButtonClicked(id); };
+
+    // OnCreate: the page fonts at the screen's resolution, then a full layout.
+    layout_.CreateFonts(logicalDpiY());
+    layout_.onDocumentHeight = [this](std::int32_t height) {
+        // A printer pass measures the printed page, not the window's.
+        if (!layout_.m_printing)
+            TheApp().history.SetDocumentHeight(height);
+    };
+    layout_.m_relayoutPending = 1;
+    RegisterViewCommands(*this);
 }
 
-CPagoraDoc* CPagoraView::PageDocument() const
+CPagoraView::~CPagoraView()
 {
-    return static_cast<CPagoraDoc*>(Document());
+    // OnDestroy: the controls go before the canvas that holds them.
+    forms_.reset();
+    if (CPagoraDoc* doc = PageDocument(); doc && doc->m_view == this)
+        doc->m_view = nullptr;
 }
+
+QWidget* CPagoraView::Canvas() const { return canvas_; }
+
+CPagoraDoc* CPagoraView::PageDocument() const { return static_cast<CPagoraDoc*>(Document()); }
 
 void CPagoraView::OnInitialUpdate()
 {
-    TheApp().currentDocument = PageDocument();
+    CPagoraDoc* doc = PageDocument();
+    TheApp().currentDocument = doc;
+    layout_.m_relayoutPending = 1;
+    if (doc) {
+        doc->m_view = this;
+        doc->AfterParse();
+    }
 }
 
 void CPagoraView::OnActivateView(bool activate)
@@ -36,15 +137,187 @@ void CPagoraView::OnActivateView(bool activate)
 
 bool CPagoraView::CanCloseFrame()
 {
-    FwMessageBox("Html Document window is not supposed to be closed!");
+    FwMessageBox(kPageWindowCloseRefusal);
     return false;
 }
 
-void CPagoraView::paintEvent(QPaintEvent*)
+void CPagoraView::SendViewCommand(int id) { HandleCommand(id); }
+
+void CPagoraView::PostViewCommand(int id)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(192, 192, 192));
-    if (CPagoraDoc* doc = PageDocument())
-        painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop,
-                         QFileInfo(doc->PathName()).fileName());
+    QTimer::singleShot(0, this, [this, id] { HandleCommand(id); });
+}
+
+void CPagoraView::RelayoutAndRepaintNow()
+{
+    layout_.m_relayoutPending = 1;
+    canvas_->repaint();
+}
+
+void CPagoraView::resizeEvent(QResizeEvent*)
+{
+    const int barW = vBar_->sizeHint().width();
+    const int barH = hBar_->sizeHint().height();
+    const int w = std::max(0, width() - barW);
+    const int h = std::max(0, height() - barH);
+    canvas_->setGeometry(0, 0, w, h);
+    vBar_->setGeometry(w, 0, barW, h);
+    hBar_->setGeometry(0, h, w, barH);
+}
+
+void CPagoraView::OnSize(int width, int height)
+{
+    // A print job's page does not follow the window.
+    if (layout_.m_printing)
+        return;
+    layout_.m_layoutRect = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    steps_ = StepsForClient(layout_.NormalPointSize(), layout_.g_screenDpi, width, height);
+    layout_.m_relayoutPending = 1;
+}
+
+void CPagoraView::PaintCanvas(const QRect& update)
+{
+    CPagoraDoc* doc = PageDocument();
+    QPainter painter(canvas_);
+    painter.fillRect(update, QColor(192, 192, 192));
+    if (!doc)
+        return;
+    ScreenDevice device(painter, *canvas_, forms_.get());
+    layout_.g_paintRect = layout_.ChoosePaintRect(
+        PaintRect{update.left(), update.top(), update.right() + 1, update.bottom() + 1});
+    DrawHooks hooks;
+    hooks.createPendingControls = [this, doc] {
+        if (g_formControlsPending)
+            forms_->CreateFormControls(doc->Page());
+    };
+    hooks.setTitleToCurrentAddress = [doc] {
+        const QString address = QString::fromStdString(TheApp().currentAddress);
+        if (doc->Title() != address)
+            doc->SetTitle(address);
+    };
+    const std::int32_t rangeBefore = layout_.m_vScrollRange;
+    layout_.OnDraw(doc->Page(), device, hooks);
+    layout_.g_paintRect.reset();
+    if (layout_.m_vScrollRange != rangeBefore && !layout_.m_printing)
+        ShowBarPosition(vBar_, VerticalBarPosition(layout_.m_vScrollPos, layout_.m_vScrollRange));
+}
+
+void CPagoraView::ShowBarPosition(QScrollBar* bar, int position)
+{
+    const QSignalBlocker block(bar);
+    bar->setSliderPosition(position);
+    bar->setValue(position);
+}
+
+void CPagoraView::OnBarAction(QScrollBar* bar, bool vertical, int action)
+{
+    const int code = ScrollCodeOf(action);
+    if (code < 0)
+        return;
+    const int thumb = bar->sliderPosition();
+    if (vertical)
+        OnVScroll(code, thumb);
+    else
+        OnHScroll(code, thumb);
+    // The bar shows where the view went, not where the bar's own step would go.
+    if (code != ScrollCode::ThumbTrack)
+        bar->setSliderPosition(vertical ? VerticalBarPosition(layout_.m_vScrollPos, layout_.m_vScrollRange)
+                                        : HorizontalBarPosition(layout_.m_hScrollPos, steps_.hMax));
+}
+
+void CPagoraView::OnVScroll(int code, int thumb)
+{
+    const std::optional<std::int32_t> target =
+        VerticalTarget(code, thumb, layout_.m_vScrollPos, layout_.m_vScrollRange, steps_, pending_);
+    if (!target)
+        return;
+    const std::int32_t old = layout_.m_vScrollPos;
+    layout_.m_vScrollPos = *target;
+    const int barPos = VerticalBarPosition(layout_.m_vScrollPos, layout_.m_vScrollRange);
+    TheApp().history.SetScrollPosition(barPos);
+    ShowBarPosition(vBar_, barPos);
+    const std::int64_t d = std::int64_t{old} - *target;
+    if (std::llabs(d) < 32000) {
+        ScrollContent(0, static_cast<int>(d), code);
+    } else {
+        canvas_->update();
+    }
+    ShiftBoxes(0, static_cast<std::int32_t>(d));
+}
+
+void CPagoraView::OnHScroll(int code, int thumb)
+{
+    const std::optional<std::int16_t> target = HorizontalTarget(code, thumb, layout_.m_hScrollPos, steps_, pending_);
+    if (!target)
+        return;
+    const int d = layout_.m_hScrollPos - *target;
+    layout_.m_hScrollPos = *target;
+    ShowBarPosition(hBar_, HorizontalBarPosition(layout_.m_hScrollPos, steps_.hMax));
+    ScrollContent(d, 0, code);
+    ShiftBoxes(d, 0);
+}
+
+void CPagoraView::ScrollContent(int dx, int dy, int code)
+{
+    const LayoutRect& r = layout_.m_layoutRect;
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    QRect strip;
+    if (dy < 0)
+        strip = QRect(r.left, r.bottom - (-dy) - 2, width, -dy + 2);
+    else if (dy > 0)
+        strip = QRect(r.left, r.top, width, dy + 2);
+    else if (dx > 0)
+        strip = QRect(r.left, r.top, dx + 2, height);
+    else if (dx < 0)
+        strip = QRect(r.right - (-dx) - 2, r.top, -dx + 2, height);
+    if (dx != 0 || dy != 0)
+        canvas_->scroll(dx, dy);
+    if (strip.isEmpty())
+        return;
+    // Code 10 repaints with the next paint; everything else at once.
+    if (code == ScrollCode::ApplyPending)
+        canvas_->update(strip);
+    else
+        canvas_->repaint(strip);
+}
+
+void CPagoraView::ShiftBoxes(std::int32_t dx, std::int32_t dy)
+{
+    CPagoraDoc* doc = PageDocument();
+    if (!doc || (dx == 0 && dy == 0))
+        return;
+    for (HtmlAnchor* a = doc->Page().m_firstAnchor; a; a = a->next) {
+        a->left += dx;
+        a->right += dx;
+        a->top += dy;
+        a->bottom += dy;
+    }
+    for (HtmlImage* image = doc->Page().m_firstImage; image; image = image->next)
+        image->y += dy;
+}
+
+void CPagoraView::OnKeyDown(int key, int repeatCount)
+{
+    const int repeats = std::clamp(repeatCount, 1, kKeyRepeatCap);
+    const auto times = [repeats](auto step) {
+        for (int i = 0; i < repeats; ++i)
+            step();
+    };
+    switch (key) {
+    case Qt::Key_PageUp: times([this] { OnVScroll(ScrollCode::PageUp); }); break;
+    case Qt::Key_PageDown: times([this] { OnVScroll(ScrollCode::PageDown); }); break;
+    case Qt::Key_Up: times([this] { OnVScroll(ScrollCode::LineUp); }); break;
+    case Qt::Key_Down: times([this] { OnVScroll(ScrollCode::LineDown); }); break;
+    case Qt::Key_Left: times([this] { OnHScroll(ScrollCode::LineUp); }); break;
+    case Qt::Key_Right: times([this] { OnHScroll(ScrollCode::LineDown); }); break;
+    case Qt::Key_Home: OnVScroll(ScrollCode::Top); break;
+    case Qt::Key_End: OnVScroll(ScrollCode::Bottom); break;
+    default: break;
+    }
+}
+
+void CPagoraView::keyPressEvent(QKeyEvent* event)
+{
+    OnKeyDown(event->key(), event->count());
 }

@@ -1,14 +1,39 @@
 #pragma once
-// The page view.
+// The page view: paints the page model through the layout engine onto its
+// canvas, scrolls it with its two bars (0..100, a percentage of the range)
+// and the keyboard, owns the page's form child controls, routes the page
+// window's commands, and takes part in printing and print preview.
+//
+// The files of the page window's display side:
+//   CPagoraView          the view: creation, sizing, painting, scrolling, keys
+//   view/ScrollSteps     scrolling arithmetic: steps, targets, bar positions
+//   view/ViewCommands    the commands routed through the view
+//   view/PrintJob        the view's part of a print job (page table, fonts, rectangle)
+//   view/PagePrinting    Print, Print Preview and Print Setup on QPrinter
+//   view/DiskImageLoader bitmaps for the images already on disk
+//   forms/FormControls   the form child controls (command 32802)
+//   forms/CFilterEdit    the filtered edit control
 
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "display/core/PageLayout.h"
+#include "display/forms/FormControls.h"
+#include "display/view/ScrollSteps.h"
+#include "document/CPagoraDoc.h"
 #include "framework/FwView.h"
 
-class CPagoraDoc;
+class QScrollBar;
+class PageCanvas;
 
-class CPagoraView : public FwView {
+class CPagoraView : public FwView, public PageDocumentView {
     Q_OBJECT
 public:
     explicit CPagoraView(QWidget* parent = nullptr);
+    ~CPagoraView() override;
 
     CPagoraDoc* PageDocument() const;
 
@@ -16,6 +41,53 @@ public:
     void OnActivateView(bool activate) override;
     bool CanCloseFrame() override;
 
+    // WM_VSCROLL / WM_HSCROLL with request `code` and thumb position `thumb`.
+    void OnVScroll(int code, int thumb = 0);
+    void OnHScroll(int code, int thumb = 0);
+    // WM_KEYDOWN with its repeat count.
+    void OnKeyDown(int key, int repeatCount);
+
+    PageLayout& Layout() { return layout_; }
+    PageFormControls& Forms() { return *forms_; }
+    QWidget* Canvas() const;
+    QScrollBar* VerticalBar() const { return vBar_; }
+    QScrollBar* HorizontalBar() const { return hBar_; }
+    const ScrollSteps& Steps() const { return steps_; }
+    const PendingThumb& Pending() const { return pending_; }
+
+    // PageDocumentView
+    void SendViewCommand(int id) override;
+    void PostViewCommand(int id) override;
+    void RelayoutAndRepaintNow() override;
+    const FormControlState& FormControls() const override { return *forms_; }
+
+    // Opens an address again (Reload); the page window installs it.
+    static std::function<void(const std::string& address)>& OpenAddressHook();
+
+    // Canvas side (called by the canvas widget).
+    void PaintCanvas(const QRect& update);
+    void OnSize(int width, int height);
+
+signals:
+    // A push button, check box or radio button of the page was clicked.
+    void formButtonClicked(int controlId);
+
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class PageCanvas;
+    void OnBarAction(QScrollBar* bar, bool vertical, int action);
+    void ScrollContent(int dx, int dy, int code);
+    void ShiftBoxes(std::int32_t dx, std::int32_t dy);
+    void ShowBarPosition(QScrollBar* bar, int position);
+
+    PageLayout layout_;
+    PageCanvas* canvas_ = nullptr;
+    QScrollBar* vBar_ = nullptr;
+    QScrollBar* hBar_ = nullptr;
+    std::unique_ptr<PageFormControls> forms_;
+    ScrollSteps steps_;
+    PendingThumb pending_;
 };

@@ -1,0 +1,250 @@
+#include "display/forms/FormControls.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "display/QtPageFonts.h"
+#include "display/core/DisplayText.h"
+#include "display/forms/CFilterEdit.h"
+#include "document/core/FilterClasses.h"
+#include "document/core/PageModel.h"
+
+bool g_formControlsPending = false;
+
+namespace {
+
+constexpr int kControlHeight = 35;
+constexpr int kListWidth = 200;
+
+QString PageText(std::string_view bytes)
+{
+    const std::u16string utf16 = DecodeForDisplay(DeviceText{bytes, EncodingOf(bytes)});
+    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
+}
+
+bool IsTextKind(std::int16_t type)
+{
+    return type == INPUT_TEXT || type == INPUT_INT || type == INPUT_FLOAT || type == INPUT_DATE || type == INPUT_URL;
+}
+
+bool IsButtonKind(std::int16_t type)
+{
+    return type == INPUT_CHECKBOX || type == INPUT_RADIO || type == INPUT_SUBMIT || type == INPUT_RESET;
+}
+
+} // namespace
+
+PageFormControls::PageFormControls(QWidget& canvas, PageLayout& layout) : canvas_(canvas), layout_(layout) {}
+
+PageFormControls::~PageFormControls() { DestroyAll(); }
+
+void PageFormControls::Park(QWidget* control)
+{
+    // Off screen until the layout gives it its box.
+    control->move(-100, -100);
+    control->show();
+}
+
+void PageFormControls::CreateFormControls(PageModel& doc)
+{
+    g_formControlsPending = false;
+    std::string previousRadioName;
+    for (HtmlForm* form = doc.m_firstForm; form; form = form->next) {
+        for (HtmlSelect* select = form->firstSelect; select; select = select->next)
+            if (layout_.m_listCount < kMaxLists && select->controlId < 0)
+                CreateList(*select);
+        for (HtmlTextArea* area = form->firstTextArea; area; area = area->next)
+            if (layout_.m_editCount < kMaxEdits && area->controlId < 0)
+                CreateTextArea(*area);
+        for (HtmlInput* input = form->firstInput; input; input = input->next) {
+            if (IsTextKind(input->type) && layout_.m_editCount < kMaxEdits && input->controlId <= 0)
+                CreateField(*input);
+            else if (IsButtonKind(input->type) && layout_.m_buttonCount < kMaxButtons && input->controlId <= 0)
+                CreateButton(*input, previousRadioName);
+        }
+    }
+}
+
+void PageFormControls::CreateList(HtmlSelect& select)
+{
+    const int n = layout_.m_listCount;
+    select.controlId = static_cast<std::int16_t>(kFirstListId + n);
+    auto* list = new QComboBox(&canvas_);
+    list->setProperty("controlId", int{select.controlId});
+    list->resize(kListWidth, kControlHeight);
+    bool anySelected = false;
+    for (HtmlOption* option = select.firstOption; option; option = option->next) {
+        list->addItem(option->text.empty() ? QString(" ") : PageText(option->text.view()));
+        // The last selected option wins.
+        if (option->selected == 1) {
+            list->setCurrentIndex(list->count() - 1);
+            anySelected = true;
+        }
+    }
+    if (!anySelected)
+        list->setCurrentIndex(-1);
+    list->setFont(QFontFromLogFont(layout_.FontObject(FontSlot::Normal).Record()));
+    Park(list);
+    lists_[static_cast<std::size_t>(n)] = list;
+    layout_.m_listCount = static_cast<std::int16_t>(n + 1);
+}
+
+void PageFormControls::CreateTextArea(HtmlTextArea& area)
+{
+    const int n = layout_.m_editCount;
+    area.controlId = static_cast<std::int16_t>(kFirstEditId + n);
+    const QFont fixed = QFontFromLogFont(layout_.FontObject(FontSlot::FixedWidth).Record());
+    const QFontMetrics metrics(fixed);
+    auto* edit = new CFilterTextArea(kMaskAnyText, &canvas_);
+    edit->controlId = area.controlId;
+    edit->setProperty("controlId", int{area.controlId});
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setFont(fixed);
+    edit->resize(area.cols * metrics.averageCharWidth(), (area.rows + 1) * metrics.height());
+    if (!area.text.empty())
+        edit->setPlainText(PageText(area.text.view()));
+    Park(edit);
+    edits_[static_cast<std::size_t>(n)] = edit;
+    layout_.m_editKind[static_cast<std::size_t>(n)] = kEditKindTextArea;
+    layout_.m_editCount = static_cast<std::int16_t>(n + 1);
+}
+
+void PageFormControls::CreateField(HtmlInput& input)
+{
+    const int n = layout_.m_editCount;
+    input.controlId = static_cast<std::int16_t>(kFirstEditId + n);
+    const bool numeric = input.type == INPUT_INT || input.type == INPUT_FLOAT;
+    auto* edit = new CFilterEdit(numeric ? kMaskDigitsOnly : kMaskAnyText, &canvas_);
+    edit->controlId = input.controlId;
+    edit->setProperty("controlId", int{input.controlId});
+    edit->SetAutoScroll(false);
+    edit->resize(input.size, kControlHeight);
+    if (!input.value.empty())
+        edit->setText(PageText(input.value.view()));
+    edit->setCursorPosition(0);
+    edit->setFont(QFontFromLogFont(layout_.FontObject(FontSlot::Normal).Record()));
+    Park(edit);
+    edits_[static_cast<std::size_t>(n)] = edit;
+    layout_.m_editKind[static_cast<std::size_t>(n)] = kEditKindField;
+    layout_.m_editCount = static_cast<std::int16_t>(n + 1);
+}
+
+void PageFormControls::CreateButton(HtmlInput& input, std::string& previousRadioName)
+{
+    const int n = layout_.m_buttonCount;
+    input.controlId = static_cast<std::int16_t>(kFirstButtonId + n);
+    QAbstractButton* button = nullptr;
+    switch (input.type) {
+    case INPUT_CHECKBOX: button = new QCheckBox(&canvas_); break;
+    case INPUT_RADIO: {
+        button = new QRadioButton(&canvas_);
+        // Radios of one name form a group; a new name starts the next group.
+        button->setAutoExclusive(false);
+        if (radioGroups_.empty() || input.name.str() != previousRadioName) {
+            auto* group = new QButtonGroup(&canvas_);
+            group->setExclusive(true);
+            radioGroups_.emplace_back(group);
+        }
+        previousRadioName = input.name.str();
+        radioGroups_.back()->addButton(button);
+        break;
+    }
+    default: {
+        const char* fallback = input.type == INPUT_SUBMIT ? "Submit" : "Reset";
+        button = new QPushButton(input.value.empty() ? QString(fallback) : PageText(input.value.view()), &canvas_);
+        break;
+    }
+    }
+    button->setProperty("controlId", int{input.controlId});
+    button->resize(input.size, kControlHeight);
+    if ((input.type == INPUT_CHECKBOX || input.type == INPUT_RADIO) && input.checked == 1)
+        button->setChecked(true);
+    button->setFont(QFontFromLogFont(layout_.FontObject(FontSlot::Normal).Record()));
+    const int id = input.controlId;
+    QObject::connect(button, &QAbstractButton::clicked, button, [this, id] {
+        if (onButtonClicked)
+            onButtonClicked(id);
+    });
+    Park(button);
+    buttons_[static_cast<std::size_t>(n)] = button;
+    layout_.m_buttonCount = static_cast<std::int16_t>(n + 1);
+}
+
+void PageFormControls::DestroyAll()
+{
+    for (auto& edit : edits_)
+        delete edit.data();
+    for (auto& button : buttons_)
+        delete button.data();
+    for (auto& list : lists_)
+        delete list.data();
+    for (auto& group : radioGroups_)
+        delete group.data();
+    edits_.fill(nullptr);
+    buttons_.fill(nullptr);
+    lists_.fill(nullptr);
+    radioGroups_.clear();
+    layout_.m_editCount = layout_.m_buttonCount = layout_.m_listCount = 0;
+}
+
+QWidget* PageFormControls::Control(int id) const
+{
+    if (id >= kFirstEditId && id < kFirstEditId + kMaxEdits)
+        return edits_[static_cast<std::size_t>(id - kFirstEditId)];
+    if (id >= kFirstButtonId && id < kFirstButtonId + kMaxButtons)
+        return buttons_[static_cast<std::size_t>(id - kFirstButtonId)];
+    if (id >= kFirstListId && id < kFirstListId + kMaxLists)
+        return lists_[static_cast<std::size_t>(id - kFirstListId)];
+    return nullptr;
+}
+
+void PageFormControls::MoveControl(int id, int left, int top, int width, int height)
+{
+    if (QWidget* control = Control(id)) {
+        const QRect box(left, top, width, height);
+        if (control->geometry() != box)
+            control->setGeometry(box);
+    }
+}
+
+void PageFormControls::ShowControl(int id, bool show)
+{
+    if (QWidget* control = Control(id); control && control->isVisibleTo(&canvas_) != show)
+        control->setVisible(show);
+}
+
+void PageFormControls::SetControlFont(int id, const LogFont& font)
+{
+    if (QWidget* control = Control(id)) {
+        control->setFont(QFontFromLogFont(font));
+        control->update();
+    }
+}
+
+void PageFormControls::InvalidateView() { canvas_.update(); }
+
+std::string PageFormControls::ControlText(int controlId) const
+{
+    QWidget* control = Control(controlId);
+    if (auto* field = qobject_cast<QLineEdit*>(control))
+        return field->text().toStdString();
+    if (auto* area = qobject_cast<QPlainTextEdit*>(control))
+        return area->toPlainText().replace('\n', "\r\n").toStdString();
+    return std::string();
+}
+
+bool PageFormControls::IsChecked(int controlId) const
+{
+    auto* button = qobject_cast<QAbstractButton*>(Control(controlId));
+    return button && button->isChecked();
+}
+
+int PageFormControls::SelectedIndex(int controlId) const
+{
+    auto* list = qobject_cast<QComboBox*>(Control(controlId));
+    return list ? list->currentIndex() : -1;
+}

@@ -1,0 +1,66 @@
+#include "display/view/PrintJob.h"
+
+#include <algorithm>
+
+#include "document/core/PageModel.h"
+
+int PrintJob::PreparePrinting()
+{
+    pageCount_ = layout_.m_vScrollRange / std::max(1, 9 * layout_.g_screenDpi) + 1;
+    maxPage_ = pageCount_;
+    return pageCount_;
+}
+
+void PrintJob::BeginPrinting(const DrawDevice& printer, int dpiX, int dpiY)
+{
+    PageLayout& v = layout_;
+    v.m_printing = 1;
+    v.m_screenDuringPrint.layoutRect = v.m_layoutRect;
+    v.m_layoutRect = {static_cast<std::int16_t>(dpiX / 3), static_cast<std::int16_t>(dpiY / 2),
+                      static_cast<std::int16_t>(7 * dpiX + dpiX / 3),
+                      static_cast<std::int16_t>(static_cast<int>(dpiY * 9.5) + dpiY / 2)};
+    v.UsePrinterFonts(dpiY);
+    v.g_printerDc = &printer;
+    v.m_screenDuringPrint.vScrollPos = v.m_vScrollPos;
+    v.m_screenDuringPrint.hScrollPos = v.m_hScrollPos;
+    v.m_screenDuringPrint.vScrollRange = v.m_vScrollRange;
+    v.m_vScrollPos = 0;
+    v.m_hScrollPos = 0;
+    v.m_relayoutPending = 1;
+}
+
+void PrintJob::PrintPage(PageModel& doc, DrawDevice& printer, int k)
+{
+    PageLayout& v = layout_;
+    const bool first = v.m_relayoutPending != 0;
+    if (k == 1)
+        v.m_vScrollPos = 0;
+    else if (k - 1 < kPageStartEntries && pageStarts_[static_cast<std::size_t>(k - 1)] != 0)
+        v.m_vScrollPos = pageStarts_[static_cast<std::size_t>(k - 1)];
+    v.g_paintRect = PaintRect{v.m_layoutRect.left, v.m_layoutRect.top, v.m_layoutRect.right, v.m_layoutRect.bottom};
+    v.OnDraw(doc, printer);
+    v.g_paintRect.reset();
+    if (first) {
+        const int usable = std::max(1, v.m_layoutRect.bottom - v.m_layoutRect.top - 40);
+        pageCount_ = v.m_vScrollRange / usable + 2;
+        maxPage_ = pageCount_;
+        std::fill_n(pageStarts_.begin(), std::min(pageCount_, kPageStartEntries), 0);
+    }
+    if (k < kPageStartEntries)
+        pageStarts_[static_cast<std::size_t>(k)] = v.m_vScrollPos;
+    if (k >= pageCount_)
+        maxPage_ = kOpenEnded;
+}
+
+void PrintJob::EndPrinting()
+{
+    PageLayout& v = layout_;
+    v.m_printing = 0;
+    v.UseScreenFonts();
+    v.g_printerDc = nullptr;
+    v.m_vScrollPos = v.m_screenDuringPrint.vScrollPos;
+    v.m_hScrollPos = v.m_screenDuringPrint.hScrollPos;
+    v.m_vScrollRange = std::max<std::int32_t>(1, v.m_screenDuringPrint.vScrollRange);
+    v.m_relayoutPending = 1;
+    v.m_layoutRect = v.m_screenDuringPrint.layoutRect;
+}

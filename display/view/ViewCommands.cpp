@@ -1,0 +1,139 @@
+#include "display/view/ViewCommands.h"
+
+#include <array>
+#include <utility>
+
+#include "app/core/AppState.h"
+#include "display/CPagoraView.h"
+#include "display/PageFontDialog.h"
+#include "display/core/FontCommands.h"
+#include "display/view/PagePrinting.h"
+#include "display/view/ViewCommandIds.h"
+#include "framework/FwApplication.h"
+#include "framework/FwChildFrame.h"
+#include "framework/FwMdiFrame.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+// Disabled while `busy`; otherwise as the rest of the routing chain decides.
+constexpr std::array<int, 12> kBusyDisabled = {
+    Cmd::Reload,     Cmd::HotSite, Cmd::PhoneBook,        Cmd::ManualDial,
+    PageCmd::BatchDownload, Cmd::HangUp, Cmd::AutoAnswer,  Cmd::ComPortSetup,
+    FwCmd::FileOpen, PageCmd::SetupHomepage, Cmd::NextWindow, Cmd::ModemOperation,
+};
+
+// The update the targets below the view would give.
+void UpdateBelowView(CPagoraView& view, CmdUI& ui)
+{
+    std::vector<CommandTarget*> chain;
+    if (view.Document())
+        chain.push_back(view.Document());
+    if (view.Frame())
+        chain.push_back(view.Frame());
+    if (FwApplication* app = FwApp()) {
+        if (app->MainFrame())
+            chain.push_back(app->MainFrame());
+        chain.push_back(app);
+    }
+    for (CommandTarget* target : chain)
+        if (target->HandleUpdate(ui))
+            return;
+    bool handled = view.HasHandler(ui.id);
+    for (CommandTarget* target : chain)
+        handled = handled || target->HasHandler(ui.id);
+    ui.Enable(handled);
+}
+
+void BindToggle(CPagoraView& view, int id, bool& setting)
+{
+    view.OnCommand(id, [&setting] { setting = !setting; });
+    view.OnUpdate(id, [&setting](CmdUI& ui) { ui.SetCheck(setting); });
+}
+
+void BindHostPrograms(CPagoraView& view)
+{
+    constexpr std::pair<int, HostProgram> kChoices[] = {
+        {PageCmd::UseUlvagent, HostProgram::ulvagent}, {PageCmd::UseLynx, HostProgram::lynx},
+        {PageCmd::UseWww, HostProgram::www},           {PageCmd::UseVaxLynx, HostProgram::vax_lynx},
+        {PageCmd::UseVaxWww, HostProgram::vax_www},
+    };
+    for (const auto& [id, program] : kChoices) {
+        const HostProgram choice = program;
+        view.OnCommand(id, [choice] {
+            HostProgram& setting = TheApp().settings.hostProgram;
+            if (setting != choice)
+                setting = choice;
+        });
+        view.OnUpdate(id, [choice](CmdUI& ui) { ui.SetCheck(TheApp().settings.hostProgram == choice); });
+    }
+}
+
+void BindFontCommands(CPagoraView& view)
+{
+    for (const FontCommand& command : kFontCommands) {
+        const int id = command.id;
+        view.OnCommand(id, [&view, id] {
+            PageFontDialog dialog(&view, view.Layout().g_screenDpi);
+            RunFontCommand(view.Layout(), id, dialog, view.Forms());
+        });
+    }
+}
+
+} // namespace
+
+void ReloadPage(CPagoraView& view)
+{
+    view.Layout().m_relayoutPending = 1;
+    AppState& app = TheApp();
+    const bool useLocalCache = app.settings.useLocalCache;
+    app.settings.useLocalCache = false;
+    app.reloading = true;
+    // The view may be replaced by the page opened; nothing of it is used after.
+    if (auto& open = CPagoraView::OpenAddressHook())
+        open(app.currentAddress);
+    app.settings.useLocalCache = useLocalCache;
+    app.reloading = false;
+}
+
+void RegisterViewCommands(CPagoraView& view)
+{
+    AppSettings& settings = TheApp().settings;
+    view.OnCommand(Cmd::Reload, [&view] { ReloadPage(view); });
+    BindFontCommands(view);
+    BindToggle(view, PageCmd::LoadInlineImages, settings.loadInlineImages);
+    BindToggle(view, PageCmd::UseLocalCache, settings.useLocalCache);
+    BindToggle(view, PageCmd::CleanCacheOnExit, settings.cleanCacheOnExit);
+    BindHostPrograms(view);
+
+    view.OnCommand(Cmd::StopTransfer, [] { TheApp().stopRequested = true; });
+    view.OnUpdate(Cmd::StopTransfer, [](CmdUI& ui) { ui.Enable(TheApp().busy); });
+
+    view.OnCommand(Cmd::CreateFormControls, [&view] {
+        if (CPagoraDoc* doc = view.PageDocument())
+            view.Forms().CreateFormControls(doc->Page());
+    });
+    // The fetch of missing images comes with the retrieval work.
+    view.OnCommand(Cmd::FetchInlineImages, [] {});
+
+    // Commands of later work: in the menu, doing nothing yet.
+    for (int id : {Cmd::OpenRemote, Cmd::HotSite, PageCmd::BatchDownload, PageCmd::CleanLocalCache,
+                   PageCmd::SetupHomepage, PageCmd::SetupHotList})
+        view.OnCommand(id, [] {});
+    view.OnCommand(Cmd::ManualDial, [] {
+        if (FwApplication* app = FwApp(); app && app->MainFrame()) {
+            app->MainFrame()->ActivateNextChild();
+            app->PostCommand(Cmd::DialDialog);
+        }
+    });
+
+    for (int id : kBusyDisabled)
+        view.OnUpdate(id, [&view](CmdUI& ui) {
+            if (TheApp().busy)
+                ui.Enable(false);
+            else
+                UpdateBelowView(view, ui);
+        });
+
+    RegisterPrintCommands(view);
+}
