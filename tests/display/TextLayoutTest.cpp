@@ -5,6 +5,8 @@
 #include "LayoutHarness.h"
 #include "display/core/DisplayText.h"
 
+#include <sstream>
+
 namespace {
 
 // A pass run directly, with a line height the view would never set itself.
@@ -205,6 +207,54 @@ TEST(TextLayout, HorizontalRuleIsEtched)
     // 12 + 15 * 7 / 5 = 33
     EXPECT_EQ(rules[0], "line 12 33 588 33 black");
     EXPECT_EQ(rules[1], "line 12 35 588 35 white");
+}
+
+} // namespace
+
+namespace {
+
+struct SizedText {
+    std::string html;
+    std::string word;
+    int y;
+    std::string font;
+};
+
+TEST(TextLayout, FontSizesMoveThePenAndResizeTheRun)
+{
+    // px = size * 96 * 10 / 720, truncated: +4 gives 5, -2 gives -2.
+    const std::vector<SizedText> cases = {
+        {"<font size=+4>big</font>", "big", 12, "font \"Times New Roman\" -17 w400 i0 u0"},
+        {"<font size=+4>big</font>after", "after", 17, "font \"Times New Roman\" -12 w400 i0 u0"},
+        {"<font size=-2>small</font>", "small", 14, "font \"Times New Roman\" -10 w400 i0 u0"},
+        {"<font size=-2>small</font>after", "after", 12, "font \"Times New Roman\" -12 w400 i0 u0"},
+        // A heading inside an enlarged font: two lines of 2 + 12 + 3 above
+        // it, then its own line of 2 + 24 + 3.
+        {"<font size=+2><h2>head</h2>next</font>", "next", 12 + 2 * 17 + 29, ""},
+    };
+    for (const SizedText& c : cases) {
+        LayoutHarness h;
+        h.Load(c.html);
+        h.Relayout();
+        const auto& lines = h.dc.Lines();
+        std::string font;
+        bool found = false;
+        for (const auto& line : lines) {
+            if (line.rfind("font ", 0) == 0) font = line;
+            if (line.find("\"" + c.word + "\"") != std::string::npos) {
+                std::istringstream in(line.substr(5));
+                int x = 0, y = 0;
+                in >> x >> y;
+                EXPECT_EQ(y, c.y) << c.html;
+                if (!c.font.empty()) {
+                    EXPECT_EQ(font, c.font) << c.html;
+                }
+                found = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(found) << c.html;
+    }
 }
 
 } // namespace
