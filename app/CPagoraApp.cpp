@@ -24,6 +24,7 @@
 #include "framework/FwDocTemplate.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "ulvport/CommInstance.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ CPagoraApp* PagoraApp()
 
 CPagoraApp::CPagoraApp() = default;
 
-CPagoraApp::~CPagoraApp() = default;
+CPagoraApp::~CPagoraApp()
+{
+    DestroyTheComm();
+}
 
 CMainFrame* CPagoraApp::Frame() const
 {
@@ -83,6 +87,7 @@ bool CPagoraApp::InitInstance()
     qApp->setStyleSheet("QDialog { background-color: rgb(192, 192, 192); color: black; }");
     QApplication::setApplicationDisplayName(QString(kMainFrameString).section('\n', 0, 0));
 
+    TheComm(); // the comm object lives from here to the end of the run
     RegisterTemplates();
 
     auto* frame = new CMainFrame; // finds the home directory and reads the settings

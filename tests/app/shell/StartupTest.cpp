@@ -20,6 +20,7 @@
 #include "framework/FwView.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "ulvport/CommInstance.h"
 
 namespace {
 
@@ -234,4 +235,31 @@ TEST_F(Startup, CleanCacheOnExitEmptiesTheCacheWhenTheSettingsAreWritten)
     // Read values come back lower-cased, face names included.
     ini.replace("\"Times New Roman\"", "\"times new roman\"").replace("\"Terminal\"", "\"terminal\"");
     EXPECT_EQ(ReadAll(HomePath("home/ulvane.ini")).toStdString(), ini.toStdString());
+}
+
+TEST_F(Startup, HangUpQuestionOnlyWithCarrierAndCancelKeepsRunning)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("home")));
+    WriteAll(HomePath("home/ports"), "com2 exec:cat\n");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    TheComm().SetPortNumber(2);
+    ASSERT_NE(TheComm().SetPortOpen(1), 0);
+    ASSERT_NE(TheComm().IsCarrierDetected(), 0);
+
+    answer_ = IDCANCEL;
+    QPointer<CMainFrame> alive = frame;
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(messages_, QStringList{"Hang up on exit?"});
+    ASSERT_FALSE(alive.isNull()) << "Cancel keeps the program running";
+    EXPECT_EQ(frame->Children().size(), 2u) << "nothing was closed";
+    EXPECT_FALSE(QFile::exists(HomePath("home/ulvane.ini")));
+
+    answer_ = IDYES;
+    messages_.clear();
+    ASSERT_TRUE(CloseFrame());
+    EXPECT_EQ(messages_, QStringList{"Hang up on exit?"});
+    EXPECT_EQ(TheComm().IsPortOpen(), 0) << "Yes hangs up";
+    EXPECT_TRUE(QFile::exists(HomePath("home/ulvane.ini")));
 }
