@@ -1,0 +1,137 @@
+// Scrolling the real page view: steps from a 9-point font at 96 dpi, limits,
+// the pending thumb, the key repeat cap, and the boxes that move with the page.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "PageViewHarness.h"
+#include "app/core/AppState.h"
+#include "display/CPagoraView.h"
+#include "display/view/ViewCommandIds.h"
+#include "document/CPagoraDoc.h"
+
+namespace {
+
+void SendKey(QWidget* target, int key, int count)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), false, static_cast<ushort>(count));
+    QCoreApplication::sendEvent(target, &press);
+}
+
+} // namespace
+
+TEST_F(PageViewTest, StepsFollowTheNormalFontAndTheClientSize)
+{
+    CPagoraView* view = Open(LinesPage(200), 600, 400);
+    EXPECT_EQ(view->Layout().g_screenDpi, 96);
+    EXPECT_EQ(view->Layout().NormalPointSize(), 9);
+    EXPECT_EQ(view->Steps().lineStep, 15);
+    EXPECT_EQ(view->Steps().vPageStep, 400 - 24);
+    EXPECT_EQ(view->Steps().hPageStep, 300);
+    EXPECT_EQ(view->Steps().hMax, 36);
+    const LayoutRect& rect = view->Layout().m_layoutRect;
+    EXPECT_EQ(rect.right - rect.left, 600);
+    EXPECT_EQ(rect.bottom - rect.top, 400);
+    ASSERT_GT(view->Layout().m_vScrollRange, 2000);
+}
+
+TEST_F(PageViewTest, LineAndPageStepsStopAtTheLimitsAndTheBarShowsAPercentage)
+{
+    CPagoraView* view = Open(LinesPage(200));
+    PageLayout& layout = view->Layout();
+    const std::int32_t range = layout.m_vScrollRange;
+
+    view->OnVScroll(ScrollCode::LineUp);
+    EXPECT_EQ(layout.m_vScrollPos, 0);
+    view->OnVScroll(ScrollCode::LineDown);
+    EXPECT_EQ(layout.m_vScrollPos, 15);
+    view->OnVScroll(ScrollCode::PageDown);
+    EXPECT_EQ(layout.m_vScrollPos, 15 + 376);
+    EXPECT_EQ(view->VerticalBar()->value(), (15 + 376) * 100 / range);
+    view->OnVScroll(ScrollCode::PageUp);
+    view->OnVScroll(ScrollCode::PageUp);
+    EXPECT_EQ(layout.m_vScrollPos, 0);
+    view->OnVScroll(ScrollCode::Bottom);
+    EXPECT_EQ(layout.m_vScrollPos, range);
+    EXPECT_EQ(view->VerticalBar()->value(), 100);
+    view->OnVScroll(ScrollCode::LineDown);
+    EXPECT_EQ(layout.m_vScrollPos, range);
+
+    // The bar's own buttons go through the same handler.
+    view->OnVScroll(ScrollCode::Top);
+    view->VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(layout.m_vScrollPos, 15);
+
+    view->OnHScroll(ScrollCode::LineDown);
+    view->OnHScroll(ScrollCode::LineDown);
+    EXPECT_EQ(layout.m_hScrollPos, 30);
+    view->OnHScroll(ScrollCode::LineDown);
+    EXPECT_EQ(layout.m_hScrollPos, 36);
+    EXPECT_EQ(view->HorizontalBar()->value(), 100);
+    view->OnHScroll(ScrollCode::PageUp);
+    EXPECT_EQ(layout.m_hScrollPos, 0);
+}
+
+TEST_F(PageViewTest, ADraggedThumbScrollsOnlyWhenTheDragEnds)
+{
+    CPagoraView* view = Open(LinesPage(200));
+    PageLayout& layout = view->Layout();
+    const std::int32_t range = layout.m_vScrollRange;
+    view->OnVScroll(ScrollCode::ThumbTrack, 40);
+    view->OnVScroll(ScrollCode::ThumbTrack, 50);
+    EXPECT_EQ(layout.m_vScrollPos, 0);
+    EXPECT_TRUE(view->Pending().vSet);
+    view->OnVScroll(ScrollCode::EndScroll);
+    EXPECT_EQ(layout.m_vScrollPos, range * 50 / 100);
+    EXPECT_FALSE(view->Pending().vSet);
+    // An end-scroll with nothing pending leaves the position.
+    view->OnVScroll(ScrollCode::EndScroll);
+    EXPECT_EQ(layout.m_vScrollPos, range * 50 / 100);
+
+    // The history's restore: a thumb position, then code 10.
+    view->OnVScroll(ScrollCode::ThumbPosition, 25);
+    view->OnVScroll(ScrollCode::ApplyPending);
+    EXPECT_EQ(layout.m_vScrollPos, range * 25 / 100);
+
+    view->OnHScroll(ScrollCode::ThumbTrack, 50);
+    EXPECT_EQ(layout.m_hScrollPos, 0);
+    view->OnHScroll(ScrollCode::EndScroll);
+    EXPECT_EQ(layout.m_hScrollPos, 18);
+}
+
+TEST_F(PageViewTest, KeysRepeatAtMostFiveTimesAndHomeAndEndJump)
+{
+    CPagoraView* view = Open(LinesPage(200));
+    PageLayout& layout = view->Layout();
+    SendKey(view->Canvas(), Qt::Key_Down, 12);
+    EXPECT_EQ(layout.m_vScrollPos, 5 * 15);
+    SendKey(view->Canvas(), Qt::Key_Up, 2);
+    EXPECT_EQ(layout.m_vScrollPos, 3 * 15);
+    SendKey(view->Canvas(), Qt::Key_End, 12);
+    EXPECT_EQ(layout.m_vScrollPos, layout.m_vScrollRange);
+    SendKey(view->Canvas(), Qt::Key_PageUp, 1);
+    EXPECT_EQ(layout.m_vScrollPos, layout.m_vScrollRange - 376);
+    SendKey(view->Canvas(), Qt::Key_Home, 12);
+    EXPECT_EQ(layout.m_vScrollPos, 0);
+    SendKey(view->Canvas(), Qt::Key_Right, 9);
+    EXPECT_EQ(layout.m_hScrollPos, 36);
+    SendKey(view->Canvas(), Qt::Key_Left, 1);
+    EXPECT_EQ(layout.m_hScrollPos, 21);
+}
+
+TEST_F(PageViewTest, ScrollingMovesLinkBoxesAndTheHistoryPosition)
+{
+    TheApp().history.RecordPage((dir_.path() + "/page.htm").toStdString(), "Lines", "file://x");
+    CPagoraView* view = Open(LinesPage(200));
+    HtmlAnchor* first = doc_->Page().m_firstAnchor;
+    ASSERT_NE(first, nullptr);
+    const std::int32_t top = first->top, bottom = first->bottom, left = first->left;
+    view->OnVScroll(ScrollCode::LineDown);
+    EXPECT_EQ(first->top, top - 15);
+    EXPECT_EQ(first->bottom, bottom - 15);
+    view->OnHScroll(ScrollCode::LineDown);
+    EXPECT_EQ(first->left, left - 15);
+    view->OnVScroll(ScrollCode::Bottom);
+    EXPECT_EQ(TheApp().history.CurrentEntry()->scrollPos, 100);
+    EXPECT_EQ(TheApp().history.CurrentEntry()->docHeight, view->Layout().m_vScrollRange);
+}
