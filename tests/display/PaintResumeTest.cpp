@@ -13,7 +13,8 @@ namespace {
 
 std::string Fixture()
 {
-    std::ifstream in(std::string(std::getenv("ULV_SOURCE_DIR")) + "/tests/display/fixtures/sample-page.htm");
+    const char* source = std::getenv("ULV_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/display/fixtures/sample-page.htm");
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

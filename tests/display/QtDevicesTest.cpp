@@ -92,7 +92,8 @@ TEST(QtDevices, PrinterDeviceMeasuresAtThePrintersResolution)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(std::string(std::getenv("ULV_BINARY_DIR")) + "/printer-metrics.pdf"));
+    const char* bin = std::getenv("ULV_BINARY_DIR");
+    printer.setOutputFileName(QString::fromStdString(std::string(bin ? bin : ".") + "/printer-metrics.pdf"));
     printer.setResolution(300);
     QPainter painter(&printer);
     PrinterDevice dc(painter, printer);

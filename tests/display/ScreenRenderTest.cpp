@@ -28,8 +28,8 @@ namespace {
 
 std::string ReadFixture()
 {
-    std::ifstream in(std::string(std::getenv("ULV_SOURCE_DIR")) + "/tests/display/fixtures/sample-page.htm",
-                     std::ios::binary);
+    const char* source = std::getenv("ULV_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/display/fixtures/sample-page.htm", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
