@@ -185,3 +185,42 @@ TEST(LrzszTransfer, MissingFileOnTheHostFailsCleanly)
     EXPECT_NE(status, kTransferRunning);
     EXPECT_TRUE(target.Files().empty());
 }
+
+// The sender's options change the frames: escaping of all control characters
+// (ZSINIT), 16-bit CRCs, a window that asks for ZACKs (ZCRCQ).
+TEST(LrzszTransfer, SzOptionsChangeTheFrames)
+{
+    const std::string data = RandomContent(100000, 21);
+    for (const char* option : {"-e", "-o", "-w 4096", "-l 4096"}) {
+        ScratchDir source;
+        WriteFile(source.path / "o.bin", data);
+        ScratchDir target;
+        std::vector<std::string> command = {"sz"};
+        std::string text = option;
+        size_t blank = text.find(' ');
+        command.push_back(text.substr(0, blank));
+        if (blank != std::string::npos)
+            command.push_back(text.substr(blank + 1));
+        command.push_back((source.path / "o.bin").string());
+        EXPECT_EQ(ReceiveFromCommand(command), kTransferSuccess) << option;
+        EXPECT_TRUE(ReadFile(target.path / "o.bin") == data) << option;
+    }
+}
+
+TEST(LrzszTransfer, RzAskingToEscapeAllControls)
+{
+    const std::string data = RandomContent(100000, 22);
+    ScratchDir source;
+    WriteFile(source.path / "e.bin", data);
+    ScratchDir target;
+    std::unique_ptr<ExecLine> line = ExecLine::Start(std::vector<std::string>{"rz", "-e", "-q"});
+    ASSERT_TRUE(line);
+    DiskFileStore store;
+    SenderOptions options;
+    options.paths = {(source.path / "e.bin").string()};
+    ZmodemSender sender(store, options, NowMs());
+    EXPECT_EQ(PumpEngine(*line, sender).status, kTransferSuccess);
+    for (int i = 0; i < 100 && line->CarrierDetected(); ++i)
+        usleep(20000);
+    EXPECT_TRUE(ReadFile(target.path / "e.bin") == data);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Files kept in memory, for engine tests and the fuzzer.
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>

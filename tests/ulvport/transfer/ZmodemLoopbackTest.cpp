@@ -171,3 +171,31 @@ TEST(ZmodemLoopback, NoisyChannelNeverDeliversWrongContent)
         }
     EXPECT_GE(intact, 12);  // light and moderate noise is recovered from
 }
+
+TEST(ZmodemLoopback, SmallReceiveBufferMakesTheSenderWaitForAcks)
+{
+    MemoryFileStore source, target;
+    source.files["w"] = RandomBytes(20000, 13);
+    SenderOptions sendOptions;
+    sendOptions.paths = {"w"};
+    ReceiverOptions receiveOptions;
+    receiveOptions.bufferSize = 2048;
+    ZmodemSender sender(source, sendOptions, 0);
+    ZmodemReceiver receiver(target, receiveOptions, 0);
+    // The sender may never run more than one buffer ahead of the receiver's ZACK.
+    uint64_t now = 0;
+    size_t maxAhead = 0;
+    for (int round = 0; round < 10000 && !(sender.Finished() && receiver.Finished()); ++round) {
+        std::string data = sender.TakeOutput(65536, now);
+        maxAhead = std::max(maxAhead, data.size());
+        receiver.Receive(reinterpret_cast<const uint8_t*>(data.data()), data.size(), now);
+        std::string answer = receiver.TakeOutput(65536, now);
+        sender.Receive(reinterpret_cast<const uint8_t*>(answer.data()), answer.size(), now);
+        now += 10;
+        sender.Tick(now);
+        receiver.Tick(now);
+    }
+    EXPECT_EQ(receiver.Status(), kTransferSuccess);
+    EXPECT_EQ(target.files["w"], source.files["w"]);
+    EXPECT_LE(maxAhead, 2048u + 2048u / 8 + 64);
+}

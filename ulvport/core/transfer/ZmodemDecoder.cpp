@@ -2,6 +2,8 @@
 
 #include "ulvport/core/transfer/ZmodemCrc.h"
 
+#include <algorithm>
+
 namespace ulvport::zmodem {
 namespace {
 
@@ -27,7 +29,29 @@ bool IsSubpacketEnd(uint8_t byte)
     return byte == ZCRCE || byte == ZCRCG || byte == ZCRCQ || byte == ZCRCW;
 }
 
+bool NeedsDecoding(uint8_t byte)
+{
+    return byte == ZDLE || IsFlowControl(byte);
+}
+
 } // namespace
+
+size_t FrameDecoder::TakePlainData(const uint8_t* data, size_t count)
+{
+    if (m_state != State::Data || m_afterZdle)
+        return 0;
+    size_t run = 0;
+    while (run < count && !NeedsDecoding(data[run]))
+        ++run;
+    if (run == 0)
+        return 0;
+    m_cancelRun = 0;
+    size_t room = kMaxSubpacket - std::min(kMaxSubpacket, m_data.size());
+    m_data.insert(m_data.end(), data, data + std::min(run, room));
+    if (run > room)
+        m_overflow = true;
+    return run;
+}
 
 DecoderEvent FrameDecoder::Event(DecoderEvent::Kind kind)
 {

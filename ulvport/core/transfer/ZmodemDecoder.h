@@ -40,6 +40,9 @@ public:
     bool InSubpacket() const { return m_state == State::Data; }
 
     DecoderEvent Feed(uint8_t byte);
+    // Inside a subpacket, takes the run of plain data bytes at the front of
+    // data in one go; returns how many (0 when the next byte needs Feed).
+    size_t TakePlainData(const uint8_t* data, size_t count);
     // The data of the last Subpacket event.
     const std::vector<uint8_t>& Data() const { return m_delivered; }
 

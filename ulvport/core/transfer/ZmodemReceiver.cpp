@@ -34,7 +34,9 @@ ZmodemReceiver::~ZmodemReceiver()
 void ZmodemReceiver::SendInit()
 {
     m_initPending = false;
-    Header init = Header::WithFlags(ZRINIT, kReceiverFlags);  // buffer size 0: stream freely
+    Header init = Header::WithFlags(ZRINIT, kReceiverFlags);
+    init.bytes[0] = static_cast<uint8_t>(m_options.bufferSize);
+    init.bytes[1] = static_cast<uint8_t>(m_options.bufferSize >> 8);
     m_encoder.AppendHexHeader(m_output, init);
 }
 
@@ -59,6 +61,10 @@ size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs
             ++used;
             if (++m_oCount == 2)
                 Finish(kTransferSuccess);
+            continue;
+        }
+        if (size_t plain = m_decoder.TakePlainData(data + used, count - used)) {
+            used += plain;
             continue;
         }
         ++used;
@@ -300,7 +306,7 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     }
     if (m_initPending && m_now >= m_deadline) {
         // The rest of the sender's first header never came: speak first.
-        Activity();
+        ArmDeadline();
         SendInit();
         return;
     }

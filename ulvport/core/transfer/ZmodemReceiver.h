@@ -15,6 +15,8 @@ struct ReceiverOptions {
     std::string firstFileName;
     // The caller has already read "*" and ZDLE of the sender's first header.
     bool zdleAlreadySeen = false;
+    // Receive buffer announced in ZRINIT; 0 lets the sender stream freely.
+    uint16_t bufferSize = 0;
     Timing timing;
 };
 

@@ -61,6 +61,7 @@ size_t ZmodemSender::Receive(const uint8_t* data, size_t count, uint64_t nowMs)
 
 void ZmodemSender::OnHeader(const Header& header)
 {
+    Activity();
     switch (header.type) {
     case ZRINIT:
         if (m_state == State::WaitInit) {
@@ -71,7 +72,6 @@ void ZmodemSender::OnHeader(const Header& header)
         } else if (m_state == State::WaitFilePosition && m_now >= m_offerSentAt + kOfferRepeatGuardMs) {
             SendFileOffer();
         } else if (m_state == State::WaitFin) {
-            Activity();
             SendHex(ZFIN, 0);  // the receiver is alive and missed our ZFIN
         }
         break;
@@ -81,20 +81,17 @@ void ZmodemSender::OnHeader(const Header& header)
         break;
     case ZACK:
         if (m_state == State::WaitAck && header.Position() == static_cast<uint32_t>(m_position)) {
-            Activity();
             m_windowStart = m_position;
             SendDataHeader();
         }
         break;
     case ZSKIP:
         if (m_fileOpen) {
-            Activity();
             EndCurrentFile(false);
             StartNextFile();
         }
         break;
     case ZNAK:
-        Activity();
         if (m_state == State::WaitFilePosition)
             SendFileOffer();
         else if (m_state == State::WaitEofAck)
@@ -127,7 +124,6 @@ void ZmodemSender::OnHeader(const Header& header)
 
 void ZmodemSender::OnInit(const Header& header)
 {
-    Activity();
     uint8_t flags = header.Flag(0);
     m_crc32 = (flags & CANFC32) != 0;
     m_encoder.SetEscapeAllControls((flags & ESCCTL) != 0);
@@ -162,7 +158,7 @@ void ZmodemSender::StartNextFile()
         m_progress.lastError = "Cannot read " + path;
     }
     m_state = State::WaitFin;
-    Activity();
+    ArmDeadline();
     SendHex(ZFIN, 0);
 }
 
@@ -170,7 +166,7 @@ void ZmodemSender::SendFileOffer()
 {
     m_state = State::WaitFilePosition;
     m_offerSentAt = m_now;
-    Activity();
+    ArmDeadline();
     FileInfo info;
     info.name = m_currentName;
     info.size = m_info.size;
@@ -186,7 +182,6 @@ void ZmodemSender::SendFileOffer()
 
 void ZmodemSender::OnPosition(uint32_t position)
 {
-    Activity();
     bool restart = m_state == State::Streaming || m_state == State::WaitAck || m_state == State::WaitEofAck;
     if (restart) {
         // Errors count against us only while the receiver makes no progress.
@@ -219,7 +214,7 @@ void ZmodemSender::SendEndOfFile()
 {
     m_encoder.AppendBinaryHeader(m_output, Header::WithPosition(ZEOF, static_cast<uint32_t>(m_position)), m_crc32);
     m_state = State::WaitEofAck;
-    Activity();
+    ArmDeadline();
 }
 
 void ZmodemSender::RefillOutput(size_t wanted)
@@ -243,7 +238,7 @@ void ZmodemSender::RefillOutput(size_t wanted)
         m_encoder.AppendSubpacket(m_output, m_block.data(), count, end, m_crc32);
         m_progress.bytesDone = m_position;
         m_progress.sessionBytes += static_cast<int64_t>(count);
-        Activity();
+        ArmDeadline();
         if (++m_cleanBlocks >= kCleanBlocksToGrow && m_blockSize < m_options.maxBlock) {
             m_blockSize = std::min(m_options.maxBlock, m_blockSize * 2);
             m_cleanBlocks = 0;

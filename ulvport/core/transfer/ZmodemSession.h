@@ -44,7 +44,10 @@ protected:
     // A bad frame; false (and the session failed) when there were too many.
     bool CountError(const std::string& what);
     void ClearErrors() { m_errorsInRow = 0; }
-    void Activity() { m_deadline = m_now + m_timing.replyTimeoutMs; m_retries = 0; }
+    // We sent a request: the answer is due within the reply timeout.
+    void ArmDeadline() { m_deadline = m_now + m_timing.replyTimeoutMs; }
+    // The peer was heard: the retry count starts again.
+    void Activity() { ArmDeadline(); m_retries = 0; }
     // True when the reply deadline passed; fails the session after maxRetries.
     bool RetryDue();
 

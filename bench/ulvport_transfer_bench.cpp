@@ -1,0 +1,161 @@
+// ZMODEM throughput over pseudo-terminals. Each figure comes with its baseline
+// from the same run: lrzsz's rz receiving from the same sz through the same
+// kind of relay.
+//   Fast/<kind>:     5 MB, sz -> our receiver and sz -> rz, no throttle.
+//   Throttled/<kind>: 50 KB, the sz -> receiver direction held to 960 bytes/s.
+#include <benchmark/benchmark.h>
+
+#include "tests/ulvport/transfer/LrzszPeer.h"
+#include "ulvport/core/transfer/DiskFileStore.h"
+#include "ulvport/core/transfer/ZmodemReceiver.h"
+
+using namespace ulvport;
+using namespace ulvtest;
+
+namespace {
+
+// Holds one direction to a byte rate; 0 means no limit.
+class Throttle {
+public:
+    explicit Throttle(double bytesPerSecond) : m_rate(bytesPerSecond), m_start(NowMs()) {}
+    size_t Allowance()
+    {
+        if (m_rate <= 0)
+            return 1 << 20;
+        double earned = (NowMs() - m_start) * m_rate / 1000.0;
+        return earned > m_sent ? static_cast<size_t>(earned - m_sent) : 0;
+    }
+    void Spent(size_t count) { m_sent += static_cast<double>(count); }
+
+private:
+    double m_rate;
+    uint64_t m_start;
+    double m_sent = 0;
+};
+
+// Moves bytes between two lines (a throttle on a -> b) until both ends are gone.
+void Relay(ByteLine& a, ByteLine& b, double rateAtoB, uint64_t limitMs)
+{
+    Throttle throttle(rateAtoB);
+    std::string aToB, bToA;
+    uint64_t end = NowMs() + limitMs;
+    bool aOpen = true, bOpen = true;
+    while ((aOpen || !aToB.empty()) && bOpen && NowMs() < end) {
+        // Read a only while there is room and the throttle lets bytes on, or poll spins.
+        bool readA = aOpen && aToB.size() < 65536;
+        pollfd waiters[2] = {{a.PollFd(), static_cast<short>(readA ? POLLIN : 0), 0}, {b.PollFd(), POLLIN, 0}};
+        if (!bToA.empty())
+            waiters[0].events |= POLLOUT;
+        if (!aToB.empty())
+            waiters[1].events |= POLLOUT;
+        poll(waiters, 2, 5);
+        uint8_t buffer[16384];
+        if (readA && (waiters[0].revents & (POLLIN | POLLHUP))) {
+            long n = a.Read(buffer, sizeof buffer);
+            if (n < 0)
+                aOpen = false;
+            else
+                aToB.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
+        }
+        if (waiters[1].revents & (POLLIN | POLLHUP)) {
+            long n = b.Read(buffer, sizeof buffer);
+            if (n < 0)
+                bOpen = false;
+            else
+                bToA.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
+        }
+        size_t allowed = std::min(aToB.size(), throttle.Allowance());
+        if (allowed > 0) {
+            long n = b.Write(reinterpret_cast<const uint8_t*>(aToB.data()), allowed);
+            if (n > 0) {
+                aToB.erase(0, static_cast<size_t>(n));
+                throttle.Spent(static_cast<size_t>(n));
+            }
+        }
+        if (!bToA.empty() && aOpen) {
+            long n = a.Write(reinterpret_cast<const uint8_t*>(bToA.data()), bToA.size());
+            if (n > 0)
+                bToA.erase(0, static_cast<size_t>(n));
+        }
+    }
+}
+
+// Our receiver fed from sz through a throttle; returns seconds taken.
+double SzToOurs(const fs::path& file, double rate)
+{
+    ScratchDir target;
+    std::unique_ptr<ExecLine> sz = ExecLine::Start(std::vector<std::string>{"sz", "-q", file.string()});
+    DiskFileStore store;
+    zmodem::ReceiverOptions options;
+    uint64_t start = NowMs();
+    zmodem::ZmodemReceiver receiver(store, options, start);
+    Throttle throttle(rate);
+    std::string out;
+    while (!receiver.Finished() && NowMs() - start < 600000) {
+        if (out.empty())
+            out = receiver.TakeOutput(65536, NowMs());
+        size_t allowed = std::min<size_t>(16384, throttle.Allowance());
+        short wanted = static_cast<short>((allowed > 0 ? POLLIN : 0) | (out.empty() ? 0 : POLLOUT));
+        pollfd waiter{sz->PollFd(), wanted, 0};
+        poll(&waiter, 1, 5);
+        if (!out.empty()) {
+            long n = sz->Write(reinterpret_cast<const uint8_t*>(out.data()), out.size());
+            if (n > 0)
+                out.erase(0, static_cast<size_t>(n));
+        }
+        if (allowed > 0 && (waiter.revents & (POLLIN | POLLHUP))) {
+            uint8_t buffer[16384];
+            long n = sz->Read(buffer, allowed);
+            if (n < 0)
+                receiver.LineLost(NowMs());
+            else if (n > 0) {
+                throttle.Spent(static_cast<size_t>(n));
+                receiver.Receive(buffer, static_cast<size_t>(n), NowMs());
+            }
+        }
+        receiver.Tick(NowMs());
+    }
+    double seconds = (NowMs() - start) / 1000.0;
+    bool intact = receiver.Status() == kTransferSuccess && ReadFile(target.path / file.filename()) == ReadFile(file);
+    return intact ? seconds : -1;
+}
+
+double SzToRz(const fs::path& file, double rate)
+{
+    ScratchDir target;
+    std::unique_ptr<ExecLine> sz = ExecLine::Start(std::vector<std::string>{"sz", "-q", file.string()});
+    std::unique_ptr<ExecLine> rz = ExecLine::Start(std::vector<std::string>{"rz", "-q"});
+    uint64_t start = NowMs();
+    Relay(*sz, *rz, rate, 600000);
+    double seconds = (NowMs() - start) / 1000.0;
+    for (int i = 0; i < 100 && rz->CarrierDetected(); ++i)
+        usleep(10000);
+    return ReadFile(target.path / file.filename()) == ReadFile(file) ? seconds : -1;
+}
+
+void Compare(benchmark::State& state, bool text, size_t size, double rate)
+{
+    ScratchDir source;
+    fs::path file = source.path / (text ? "page.txt" : "random.bin");
+    WriteFile(file, text ? TextContent(size) : RandomContent(size, 1));
+    for (auto _ : state) {
+        double ours = SzToOurs(file, rate);
+        double theirs = SzToRz(file, rate);
+        state.SetIterationTime(ours > 0 ? ours : 0);
+        state.counters["ours_Bps"] = ours > 0 ? size / ours : 0;
+        state.counters["rz_Bps"] = theirs > 0 ? size / theirs : 0;
+        state.counters["ours_vs_rz"] = ours > 0 && theirs > 0 ? theirs / ours : 0;
+        if (rate > 0) {
+            state.counters["ours_of_line"] = ours > 0 ? size / ours / rate : 0;
+            state.counters["rz_of_line"] = theirs > 0 ? size / theirs / rate : 0;
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Compare, Fast/random, false, 5 << 20, 0.0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Compare, Fast/text, true, 5 << 20, 0.0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Compare, Throttled/text, true, 50000, 960.0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,4 @@
+# ZMODEM engines fed arbitrary bytes from the line.
+ulv_fuzzer(ulvport_zmodem_fuzzer
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ulvport_zmodem_fuzzer.cpp
+  LIBS ulv_ulvport_core)
