@@ -107,10 +107,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     Page& page = SharedPage();
-    const double top = SecondsPerRepaint(page, 1000, 200);
-    const double end = SecondsPerRepaint(page, page.layout.m_vScrollRange - 1000, 200);
-    std::printf("repaint of a 100-pixel strip: near the top %.1f us, near the end %.1f us, end/top ratio %.2f\n",
-                top * 1e6, end * 1e6, end / top);
+    for (bool resume : {true, false}) {
+        page.layout.usePaintResume = resume;
+        const double top = SecondsPerRepaint(page, 1000, 200);
+        const double end = SecondsPerRepaint(page, page.layout.m_vScrollRange - 1000, 200);
+        std::printf("repaint of a 100-pixel strip%s: near the top %.1f us, near the end %.1f us, end/top ratio %.2f\n",
+                    resume ? "" : " walking from the head every time", top * 1e6, end * 1e6, end / top);
+    }
     benchmark::Shutdown();
     return 0;
 }
