@@ -92,6 +92,10 @@ PaintResumeCache* LayoutPass::ResumeCacheFor()
     ResumeKey key;
     key.doc = &doc_;
     key.first = doc_.m_firstElement;
+    key.firstAnchor = doc_.m_firstAnchor;
+    key.firstImage = doc_.m_firstImage;
+    key.firstForm = doc_.m_firstForm;
+    key.elements = doc_.ElementCount();
     key.generation = v_.LayoutGeneration();
     key.rect = v_.m_layoutRect;
     key.hScroll = v_.m_hScrollPos;

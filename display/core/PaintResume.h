@@ -11,7 +11,8 @@
 // after rewriting what the prefix's elements would have written (image
 // positions, select and text-area boxes, text-area windows). What is drawn
 // is the same either way. Re-layout passes, printer passes and print jobs
-// never use them.
+// never use them. Every re-layout forgets them: a page model that changed is
+// laid out again before it is painted (the view's loading sees to that).
 
 #include <array>
 #include <cstddef>
@@ -27,6 +28,10 @@
 struct ResumeKey {
     const PageModel* doc = nullptr;
     const HtmlElement* first = nullptr;
+    const HtmlAnchor* firstAnchor = nullptr;
+    const HtmlImage* firstImage = nullptr;
+    const HtmlForm* firstForm = nullptr;
+    std::size_t elements = 0;
     std::uint64_t generation = 0;  // re-layouts and font changes
     LayoutRect rect;
     std::int16_t hScroll = 0;
@@ -38,7 +43,9 @@ struct ResumeKey {
 
     bool operator==(const ResumeKey& o) const
     {
-        return doc == o.doc && first == o.first && generation == o.generation && rect.left == o.rect.left &&
+        return doc == o.doc && first == o.first && firstAnchor == o.firstAnchor && firstImage == o.firstImage &&
+               firstForm == o.firstForm && elements == o.elements && generation == o.generation &&
+               rect.left == o.rect.left &&
                rect.top == o.rect.top && rect.right == o.rect.right && rect.bottom == o.rect.bottom &&
                hScroll == o.hScroll && lineHeight == o.lineHeight && lineSpacing == o.lineSpacing &&
                curFont == o.curFont && edits == o.edits && buttons == o.buttons && lists == o.lists && dpi == o.dpi;
