@@ -1,6 +1,7 @@
 #include "display/CPagoraView.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -27,10 +28,25 @@ public:
         pal.setColor(QPalette::Window, QColor(192, 192, 192));
         setPalette(pal);
         setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override { view_.PaintCanvas(event->rect()); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (const auto& hook = CPagoraView::Hooks().mouseMove)
+            hook(view_, event->position().toPoint());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const PageViewHooks& hooks = CPagoraView::Hooks();
+        const QPoint point = event->position().toPoint();
+        if (event->button() == Qt::LeftButton && hooks.leftButtonDown)
+            hooks.leftButtonDown(view_, point);
+        else if (event->button() == Qt::RightButton && hooks.rightButtonDown)
+            hooks.rightButtonDown(view_, point);
+    }
     void resizeEvent(QResizeEvent*) override { view_.OnSize(width(), height()); }
     void keyPressEvent(QKeyEvent* event) override { view_.keyPressEvent(event); }
 
@@ -72,6 +88,12 @@ std::function<void(const std::string&)>& CPagoraView::OpenAddressHook()
     return hook;
 }
 
+PageViewHooks& CPagoraView::Hooks()
+{
+    static PageViewHooks hooks;
+    return hooks;
+}
+
 CPagoraView::CPagoraView(QWidget* parent) : FwView(parent), layout_(TheApp().settings.fonts)
 {
     setObjectName("myHtmlView");
@@ -102,6 +124,8 @@ CPagoraView::CPagoraView(QWidget* parent) : FwView(parent), layout_(TheApp().set
     };
     layout_.m_relayoutPending = 1;
     RegisterViewCommands(*this);
+    if (Hooks().created)
+        Hooks().created(*this);
 }
 
 CPagoraView::~CPagoraView()

@@ -26,8 +26,19 @@
 #include "document/CPagoraDoc.h"
 #include "framework/FwView.h"
 
+class QPoint;
 class QScrollBar;
 class PageCanvas;
+class CPagoraView;
+
+// What the browsing side does with a new view and with the mouse over the
+// page (client points of the canvas); the application installs them.
+struct PageViewHooks {
+    std::function<void(CPagoraView&)> created;  // after the view's own commands are bound
+    std::function<void(CPagoraView&, const QPoint&)> mouseMove;
+    std::function<void(CPagoraView&, const QPoint&)> leftButtonDown;
+    std::function<void(CPagoraView&, const QPoint&)> rightButtonDown;
+};
 
 class CPagoraView : public FwView, public PageDocumentView {
     Q_OBJECT
@@ -63,6 +74,7 @@ public:
 
     // Opens an address again (Reload); the page window installs it.
     static std::function<void(const std::string& address)>& OpenAddressHook();
+    static PageViewHooks& Hooks();
 
     // Canvas side (called by the canvas widget).
     void PaintCanvas(const QRect& update);

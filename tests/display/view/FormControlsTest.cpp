@@ -13,6 +13,7 @@
 
 #include "PageViewHarness.h"
 #include "display/CPagoraView.h"
+#include "display/core/FontCommands.h"
 #include "display/forms/CFilterEdit.h"
 #include "document/CPagoraDoc.h"
 #include "resources/CommandIds.h"
@@ -154,13 +155,61 @@ TEST_F(PageViewTest, EightyOneTextFieldsGiveEightyWindows)
     EXPECT_NE(view->Forms().Control(10079), nullptr);
 }
 
+namespace {
+
+// Answers the font dialog with a fixed face.
+class FixedChoice final : public PageFontChooser {
+public:
+    explicit FixedChoice(const char* face) : face_(face) {}
+    std::optional<ChosenFont> Choose(const LogFont& initial, std::string_view) override
+    {
+        ChosenFont chosen{initial, 140};
+        chosen.font.faceName = face_;
+        chosen.font.height = -19;
+        return chosen;
+    }
+
+private:
+    const char* face_;
+};
+
+} // namespace
+
 TEST_F(PageViewTest, TheFontCommandsRefontTheControlsOfTheirSlotOnly)
 {
     CPagoraView* view = Open(kForm);
-    view->Forms().SetControlFont(10001, LogFont{});
-    view->Forms().ShowControl(10001, false);
-    EXPECT_FALSE(view->Forms().Control(10001)->isVisible());
-    view->Layout().m_relayoutPending = 1;
+    QWidget* field = view->Forms().Control(10001);
+    QWidget* area = view->Forms().Control(10000);
+    QWidget* list = view->Forms().Control(10205);
+    const QFont areaFont = area->font();
+
+    FixedChoice normal("Liberation Sans");
+    ASSERT_TRUE(RunFontCommand(view->Layout(), 32781, normal, view->Forms()));
+    EXPECT_EQ(field->font().families().value(0), "Liberation Sans");
+    EXPECT_EQ(field->font().pixelSize(), 19);
+    EXPECT_EQ(list->font().families().value(0), "Liberation Sans");
+    EXPECT_EQ(area->font(), areaFont) << "text areas keep the fixed-width font";
+    EXPECT_FALSE(field->isVisible()) << "hidden until the layout places it";
+    EXPECT_EQ(view->Layout().m_relayoutPending, 1);
     Paint();
-    EXPECT_TRUE(view->Forms().Control(10001)->isVisible()) << "the next layout shows it again";
+    EXPECT_TRUE(field->isVisible());
+
+    FixedChoice fixed("Liberation Mono");
+    ASSERT_TRUE(RunFontCommand(view->Layout(), 32782, fixed, view->Forms()));
+    EXPECT_EQ(area->font().families().value(0), "Liberation Mono");
+    EXPECT_EQ(field->font().families().value(0), "Liberation Sans");
+}
+
+TEST_F(PageViewTest, APendingCreationIsRetriedBeforeTheNextPaint)
+{
+    CPagoraView* view = Open(kForm);
+    view->Forms().DestroyAll();
+    for (HtmlSelect* s = doc_->Page().m_firstForm->firstSelect; s; s = s->next)
+        s->controlId = -1;
+    EXPECT_EQ(view->Layout().m_listCount, 0);
+    g_formControlsPending = true;
+    Paint();
+    EXPECT_FALSE(g_formControlsPending);
+    EXPECT_EQ(view->Layout().m_listCount, 2);
+    EXPECT_NE(view->Forms().Control(10205), nullptr);
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QMouseEvent>
 
 #include "PageViewHarness.h"
 #include "app/core/AppState.h"
@@ -134,4 +135,37 @@ TEST_F(PageViewTest, ScrollingMovesLinkBoxesAndTheHistoryPosition)
     view->OnVScroll(ScrollCode::Bottom);
     EXPECT_EQ(TheApp().history.CurrentEntry()->scrollPos, 100);
     EXPECT_EQ(TheApp().history.CurrentEntry()->docHeight, view->Layout().m_vScrollRange);
+}
+
+namespace {
+
+void SendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint at)
+{
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+struct RecordingMouse {
+    std::vector<std::string> events;
+    static std::string Point(const QPoint& at) { return std::to_string(at.x()) + "," + std::to_string(at.y()); }
+};
+
+} // namespace
+
+TEST_F(PageViewTest, MouseMessagesReachTheInstalledHandlerInClientCoordinates)
+{
+    CPagoraView* view = Open(LinesPage(10));
+    RecordingMouse mouse;
+    PageViewHooks& hooks = CPagoraView::Hooks();
+    const PageViewHooks saved = hooks;
+    hooks.mouseMove = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("move " + mouse.Point(at)); };
+    hooks.leftButtonDown = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("left " + mouse.Point(at)); };
+    hooks.rightButtonDown = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("right " + mouse.Point(at)); };
+    SendMouse(view->Canvas(), QEvent::MouseMove, Qt::NoButton, QPoint(30, 40));
+    SendMouse(view->Canvas(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(31, 41));
+    SendMouse(view->Canvas(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(31, 41));
+    SendMouse(view->Canvas(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 6));
+    hooks = saved;
+    EXPECT_EQ(mouse.events, (std::vector<std::string>{"move 30,40", "left 31,41", "right 5,6"}));
 }
