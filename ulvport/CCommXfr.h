@@ -46,6 +46,9 @@ public:
     // 0 success; 1 while running; 5 or 6 cancelled; negative: failed (see TransferStatus).
     int GetTransferStatus() const { return m_status; }
     bool IsTransferRunning() const { return m_engine != nullptr; }
+    // The transfer menu items: "status 0 or below" would keep them off for
+    // good after a cancel (5 or 6), so they follow whether a transfer runs.
+    bool TransferCommandsEnabled() const { return !IsTransferRunning(); }
     // The program's cancel (status 6); the window's Cancel gives 5.
     void CancelTransfer(int status = ulvport::kTransferCancelledByProgram);
     // The window on display, if any (tests look at it).

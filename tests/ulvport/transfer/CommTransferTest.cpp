@@ -110,6 +110,7 @@ TEST(CommTransfer, UploadToRz)
     comm.SendBytes("\nrz\n");
     ASSERT_NE(comm.StartSend((source.path / "up.bin").string()), 0);
     EXPECT_EQ(comm.GetTransferStatus(), 1);  // running: transfer commands are off
+    EXPECT_FALSE(comm.TransferCommandsEnabled());
     EXPECT_NE(comm.TransferWindow(), nullptr);
     EXPECT_EQ(comm.WaitTransfer(), 0);
     EXPECT_TRUE(ReadFile(home.path / "up.bin") == data);
@@ -159,6 +160,7 @@ TEST(CommTransfer, CancelFromTheWindowAndByStopTransfer)
         timer.stop();
         TheApp().stopRequested = false;
         EXPECT_TRUE(cache.Files().empty());  // no partial file
+        EXPECT_TRUE(comm.TransferCommandsEnabled());  // a new transfer may start
         ASSERT_NE(comm.TransferWindow(), nullptr);  // the comprehensive window tells why
         EXPECT_EQ(comm.TransferWindow()->FieldText("lastError").toStdString(),
                   ulvport::TransferStatusText(expected));

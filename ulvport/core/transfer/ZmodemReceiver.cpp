@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint64_t kFirstHeaderGraceMs = 2000;
 constexpr uint8_t kReceiverFlags = CANFDX | CANOVIO | CANFC32;
-constexpr uint64_t kEofNudgeMs = 2000;
+constexpr uint64_t kQuietNudgeMs = 2000;
 
 } // namespace
 
@@ -50,6 +50,10 @@ void ZmodemReceiver::RequestPosition()
 size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs)
 {
     m_now = nowMs;
+    if (count > 0) {
+        m_lastByteAt = nowMs;
+        m_nudgedThisSilence = false;
+    }
     size_t used = 0;
     while (used < count && !m_finished) {
         uint8_t byte = data[used];
@@ -125,7 +129,6 @@ void ZmodemReceiver::OnBadFrame(const char* what)
 void ZmodemReceiver::OnHeader(const Header& header)
 {
     Activity();
-    m_nudgeAt = 0;
     switch (header.type) {
     case ZRQINIT:
         if (m_state == State::WaitSender || m_state == State::FileInfo)
@@ -268,12 +271,9 @@ void ZmodemReceiver::OnEndOfFile(uint32_t position)
         return;
     }
     // A ZEOF at another position may have left before our ZRPOS did: the data
-    // from our position should follow shortly. If it does not, our ZRPOS was
-    // lost, and we ask again sooner than the full timeout.
-    if (position != static_cast<uint32_t>(m_position)) {
-        m_nudgeAt = m_now + kEofNudgeMs;
+    // from our position should follow (see the quiet-line nudge in Tick).
+    if (position != static_cast<uint32_t>(m_position))
         return;
-    }
     m_fileOpen = false;
     if (!m_files.EndWrite(true)) {
         m_progress.lastError = "Cannot write " + m_progress.fileName;
@@ -310,8 +310,12 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
         SendInit();
         return;
     }
-    if (m_nudgeAt && m_now >= m_nudgeAt && m_state == State::WaitData) {
-        m_nudgeAt = 0;
+    // A sender never pauses inside a frame, and answers a ZRPOS at once: a
+    // quiet line mid-file means a frame end or our ZRPOS was lost. Ask once
+    // per silence, well before the full timeout.
+    bool midFile = m_state == State::WaitData || m_state == State::InData;
+    if (midFile && !m_nudgedThisSilence && m_now >= m_lastByteAt + kQuietNudgeMs) {
+        m_nudgedThisSilence = true;
         RequestPosition();
         return;
     }

@@ -10,6 +10,7 @@ constexpr uint64_t kFirstInitWaitMs = 3000;  // the receiver normally speaks fir
 constexpr uint64_t kOfferRepeatGuardMs = 500;
 constexpr size_t kMinBlock = 64;
 constexpr int kCleanBlocksToGrow = 8;
+constexpr uint64_t kQuietNudgeMs = 2000;
 
 std::string BaseName(const std::string& path)
 {
@@ -36,6 +37,10 @@ ZmodemSender::~ZmodemSender()
 size_t ZmodemSender::Receive(const uint8_t* data, size_t count, uint64_t nowMs)
 {
     m_now = nowMs;
+    if (count > 0) {
+        m_lastByteAt = nowMs;
+        m_nudgedThisSilence = false;
+    }
     size_t used = 0;
     while (used < count && !m_finished) {
         DecoderEvent event = m_decoder.Feed(data[used++]);
@@ -166,6 +171,7 @@ void ZmodemSender::SendFileOffer()
 {
     m_state = State::WaitFilePosition;
     m_offerSentAt = m_now;
+    m_requestSentAt = m_now;
     ArmDeadline();
     FileInfo info;
     info.name = m_currentName;
@@ -214,6 +220,7 @@ void ZmodemSender::SendEndOfFile()
 {
     m_encoder.AppendBinaryHeader(m_output, Header::WithPosition(ZEOF, static_cast<uint32_t>(m_position)), m_crc32);
     m_state = State::WaitEofAck;
+    m_requestSentAt = m_now;
     ArmDeadline();
 }
 
@@ -283,6 +290,18 @@ void ZmodemSender::Tick(uint64_t nowMs)
     if (m_state == State::WaitFin && m_now >= m_deadline) {
         // Every file was confirmed; the receiver may have gone without our "OO".
         Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);
+        return;
+    }
+    // The receiver answers ZFILE and ZEOF at once; after a short silence the
+    // answer (or our frame) was lost. Repeat once per silence.
+    bool awaitingAnswer = m_state == State::WaitFilePosition || m_state == State::WaitEofAck;
+    if (awaitingAnswer && !m_nudgedThisSilence && m_now >= m_lastByteAt + kQuietNudgeMs &&
+        m_now >= m_requestSentAt + kQuietNudgeMs) {
+        m_nudgedThisSilence = true;
+        if (m_state == State::WaitFilePosition)
+            SendFileOffer();
+        else
+            SendEndOfFile();
         return;
     }
     if (!RetryDue())
