@@ -19,8 +19,9 @@ ScrollSteps StepsForClient(int points, int dpi, int clientWidth, int clientHeigh
     const std::int16_t line = NormalLinePixels(points, dpi);
     ScrollSteps steps;
     steps.lineStep = LineStepPixels(points, dpi);
-    steps.vPageStep = static_cast<std::int16_t>(clientHeight - 2 * line);
-    steps.hPageStep = static_cast<std::int16_t>(clientWidth / 2);
+    // A window smaller than two lines still pages forward, never backward.
+    steps.vPageStep = static_cast<std::int16_t>(std::max(1, clientHeight - 2 * line));
+    steps.hPageStep = static_cast<std::int16_t>(std::max(1, clientWidth / 2));
     steps.hMax = static_cast<std::int16_t>(std::max(1, 3 * line));
     return steps;
 }

@@ -28,6 +28,11 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void Settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void AnswerSaveWith(const QString& path, QString* proposal = nullptr)
 {
     CPagoraDoc::Services().chooseSaveName = [path, proposal](const QString& offered) -> std::optional<QString> {
@@ -199,4 +204,37 @@ TEST_F(PageWindowTest, ThePageWindowRefusesToClose)
     EXPECT_EQ(messages_, QStringList{"Html Document window is not supposed to be closed!"});
     EXPECT_NE(Doc(), nullptr);
     EXPECT_EQ(frame->Children().size(), 2u);
+}
+
+TEST_F(PageWindowTest, ReloadReadsALocalPageAgainWithoutASecondHistoryEntry)
+{
+    Start("<title>Home</title>home");
+    const QString page = WritePage("pages/edit.htm", "<title>Before</title>old text");
+    ASSERT_TRUE(OpenLocalFile(page));
+    const int count = TheApp().history.count();
+    const bool useLocalCache = TheApp().settings.useLocalCache;
+    WritePage("pages/edit.htm", "<title>Before</title>new text<form action=x><input name=a></form>");
+    FwApp()->SendCommand(Cmd::Reload);
+    Settle();
+    EXPECT_EQ(Doc()->PathName(), page);
+    EXPECT_TRUE(Doc()->Source().contains("new text"));
+    EXPECT_EQ(TheApp().history.count(), count);
+    EXPECT_FALSE(TheApp().reloading);
+    EXPECT_EQ(TheApp().settings.useLocalCache, useLocalCache);
+    EXPECT_EQ(View()->Layout().m_editCount, 1) << "the reread page has its own controls";
+}
+
+TEST_F(PageWindowTest, OpenLocalReportsAMissingCacheDirectory)
+{
+    Start("<title>Home</title>home");
+    const QString page = WritePage("pages/a.htm", "<title>A</title>a");
+    QDir(HomePath("cache")).removeRecursively();
+    EXPECT_TRUE(OpenLocalFile(page));
+    EXPECT_EQ(messages_, QStringList{"Can't find program's cache directory !"});
+    // The saves report it in their own words.
+    messages_.clear();
+    AnswerSaveWith(HomePath("pages/a-copy.htm"));
+    FwApp()->SendCommand(33830);
+    EXPECT_EQ(messages_, QStringList{"Can't find Ulvane cache directory !"});
+    EXPECT_TRUE(QFile::exists(HomePath("pages/a-copy.htm")));
 }
