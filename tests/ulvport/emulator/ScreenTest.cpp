@@ -124,6 +124,62 @@ TEST(Screen, ResizeKeepsWithinLimits)
     EXPECT_EQ(emulator.CellAt(0, -1).ch, 0u);
 }
 
+TEST(Screen, RepeatIsSafeAfterAnything)
+{
+    const struct {
+        Emulation emulation;
+        std::string stream;
+        std::string text;
+    } cases[] = {
+        {Emulation::Vt100, "\x1b[b\x1b[3bx", "x"},                        // nothing printed yet
+        {Emulation::Vt100, "\x1b(B\x1b[3bx", "x"},                        // a designation is no text
+        {Emulation::Vt100, std::string("\x1b\0[b\x1b(\0" "B\x1b[b", 11) + "y", "y"},  // controls inside escapes
+        {Emulation::Vt100, "\xcc\x81\x1b[2b-", "-"},  // a lone combining mark, dropped by libvterm
+        {Emulation::Vt100, "z\x1b[99999999999b", std::string(80, 'z')},   // up to the margin
+        {Emulation::Ansi, "\xdb\x1b[3b\x1b[b", "\u2588\u2588\u2588\u2588\u2588"},
+        {Emulation::Ansi, "\x1b[5b!", "!"},
+    };
+    for (const auto& c : cases) {
+        TerminalEmulator emulator;
+        emulator.SetEmulation(c.emulation);
+        emulator.Feed(c.stream);
+        EXPECT_EQ(emulator.RowText(0), c.text) << c.stream;
+    }
+}
+
+TEST(Screen, ControlSequencesLibvtermCannotTakeAreDropped)
+{
+    for (Emulation emulation : {Emulation::Vt100, Emulation::Ansi}) {
+        TerminalEmulator emulator;
+        emulator.SetEmulation(emulation);
+        emulator.Feed("a\x1b[" + std::string(40, ':') + "hb\x1b[1;2:3;4:5;6:7;8:9;1:2;3:4;5:6;7:8;9:1mc");
+        emulator.Feed("\x1b[" + std::string(500, '1') + "Hd\x1b[1;2:3mX");
+        EXPECT_EQ(emulator.RowText(0), "abcdX");
+    }
+}
+
+TEST(Screen, ShrinkingKeepsTheCursorOnTheScreen)
+{
+    TerminalEmulator emulator(12, 40);
+    Vt100(emulator).Feed("\x1b[12;1Hbottom\x1b[H\x1b[3;8r");
+    emulator.Resize(5, 26);
+    EXPECT_EQ(emulator.Cursor(), (TermPos{0, 0}));
+    EXPECT_EQ(emulator.RowText(4), "bottom");
+    emulator.Feed("x\r\n\r\n\r\n\r\n\r\ny");  // the old region is gone: the whole screen scrolls
+    EXPECT_EQ(emulator.RowText(4), "y");
+    EXPECT_EQ(emulator.RowText(3), "bottom");
+}
+
+TEST(Screen, ASavedCursorBeyondANarrowerScreenComesBackOnIt)
+{
+    TerminalEmulator emulator(12, 40);
+    Vt100(emulator).Feed("\x1b[10;30H\x1b" "7\x1b[?1049h");
+    emulator.Resize(16, 2);
+    emulator.Feed("\x1b[?1049l\x1b" "8");
+    EXPECT_LT(emulator.Cursor().col, 2);
+    EXPECT_LT(emulator.Cursor().row, 16);
+}
+
 TEST(Selection, OneLineEndsInItsLineEnd)
 {
     TerminalEmulator emulator;

@@ -4,6 +4,7 @@
 #include "ulvport/core/emulator/Utf8.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace ulvport {
 
@@ -22,23 +23,26 @@ void AnsiBbsAdapter::Reset()
 {
     m_state = State::Text;
     m_sequence.clear();
+    m_repeat.Reset();
 }
 
-void AnsiBbsAdapter::Glyph(uint8_t byte, std::string& screen) const
+void AnsiBbsAdapter::Glyph(uint8_t byte, std::string& screen)
 {
-    if (byte >= 0x20 && byte < 0x7F)
-        screen.push_back(static_cast<char>(byte));
-    else
-        AppendUtf8(screen, Cp437Glyph(byte));
+    AppendUtf8(screen, Cp437Glyph(byte));
+    m_repeat.NoteNarrowGlyph();  // every code page 437 glyph is one cell wide
 }
 
 void AnsiBbsAdapter::FinishCsi(uint8_t finalByte, std::string& screen)
 {
     const std::string params = m_sequence.substr(2);
-    if (params.empty() && (finalByte == 's' || finalByte == 'u')) {
+    if (!LibvtermTakesControlSequence(params)) {
+        // dropped
+    } else if (params.empty() && (finalByte == 's' || finalByte == 'u')) {
         screen += finalByte == 's' ? "\x1b" "7" : "\x1b" "8";
     } else if (params == "2" && finalByte == 'J') {
         screen += kClearAndHome;
+    } else if (RepeatGuard::IsRepeat(params, static_cast<char>(finalByte)) && !m_repeat.AllowsRepeat()) {
+        // dropped: libvterm would loop on it
     } else {
         screen += m_sequence;
         screen.push_back(static_cast<char>(finalByte));
@@ -54,7 +58,16 @@ size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput&
         const uint8_t byte = data[i];
         switch (m_state) {
         case State::Text:
-            if (byte == kEsc)
+            if (byte >= 0x20 && byte < 0x7F) {
+                // Plain ASCII runs pass in one piece.
+                size_t end = i + 1;
+                while (end < len && data[end] >= 0x20 && data[end] < 0x7F)
+                    ++end;
+                const std::string_view run(reinterpret_cast<const char*>(data + i), end - i);
+                screen.append(run);
+                m_repeat.NoteText(run);
+                i = end - 1;
+            } else if (byte == kEsc)
                 m_state = State::Escape;
             else if (byte == kFormFeed)
                 screen += kClearAndHome;

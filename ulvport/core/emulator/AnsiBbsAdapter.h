@@ -4,6 +4,7 @@
 // reach libvterm, so no stray byte opens a control string that eats the screen.
 #pragma once
 
+#include "ulvport/core/emulator/RepeatGuard.h"
 #include "ulvport/core/emulator/StreamAdapter.h"
 
 #include <string>
@@ -20,11 +21,12 @@ public:
 
 private:
     enum class State { Text, Escape, Charset, Csi, CsiDropped };
-    void Glyph(uint8_t byte, std::string& screen) const;
+    void Glyph(uint8_t byte, std::string& screen);
     void FinishCsi(uint8_t finalByte, std::string& screen);
 
     State m_state = State::Text;
     std::string m_sequence;  // the CSI read so far, "ESC [" included
+    RepeatGuard m_repeat;
 };
 
 }  // namespace ulvport

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "ulvport/core/emulator/RepeatGuard.h"
 
 namespace ulvport {
 
@@ -38,17 +41,30 @@ public:
     void Reset() override {}
 };
 
-// VT100 and its xterm descendants go to libvterm nearly unchanged: only the
-// SCO save/restore cursor forms (CSI s, CSI u), which libvterm 0.1.4 reads
-// otherwise, become DECSC/DECRC as hosts mean them.
+// libvterm 0.1.4 writes past its argument array on a control sequence of more
+// than 16 arguments split by colons; such a sequence, which no terminal acts
+// on, must not reach it. body: the bytes between ESC [ and the final byte.
+bool LibvtermTakesControlSequence(std::string_view body);
+
+// VT100 and its xterm descendants go to libvterm nearly unchanged: the SCO
+// save/restore cursor forms (CSI s, CSI u), which libvterm 0.1.4 reads
+// otherwise, become DECSC/DECRC as hosts mean them; REP passes only when
+// safe, and so do overlong control sequences.
 class Vt100Adapter final : public StreamAdapter {
 public:
     size_t Translate(const uint8_t* data, size_t len, AdapterOutput& out) override;
-    void Reset() override { m_state = State::Text; }
+    void Reset() override;
+
+    // Longest control sequence held; a longer one is read to its end and dropped.
+    static constexpr size_t kMaxSequence = 128;
 
 private:
-    enum class State { Text, Escape, CsiFirst, CsiRest, String, StringEscape };
+    enum class State { Text, Escape, EscapeIntermediate, Csi, CsiDropped, String, StringEscape };
+    void FinishCsi(char finalByte, std::string& screen);
+
     State m_state = State::Text;
+    std::string m_params;  // of the control sequence being read
+    RepeatGuard m_repeat;
 };
 
 }  // namespace ulvport

@@ -6,6 +6,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <string>
 
 namespace ulvport {
 
@@ -273,6 +274,15 @@ void TerminalEmulator::Resize(int rows, int cols)
     m_rows = rows;
     m_cols = cols;
     vterm_set_size(m_vterm, rows, cols);
+    // libvterm 0.1.4 can leave the cursor above the screen after taking rows
+    // away, a scroll region beyond it, and a saved cursor (DECSC, alternate
+    // screen) beyond the new size: all are put back on the screen, the saved
+    // cursor where the cursor is now.
+    VTermPos pos;
+    vterm_state_get_cursorpos(m_state, &pos);
+    const int row = std::clamp(pos.row, 0, rows - 1);
+    const int col = std::clamp(pos.col, 0, cols - 1);
+    WriteToScreen("\x1b[r\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H\x1b" "7");
     vterm_screen_flush_damage(m_screen);
     AddDamage({0, rows, 0, cols});
 }

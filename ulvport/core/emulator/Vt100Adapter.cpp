@@ -1,5 +1,9 @@
 #include "ulvport/core/emulator/StreamAdapter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace ulvport {
 
 namespace {
@@ -7,6 +11,9 @@ namespace {
 constexpr uint8_t kEsc = 0x1B;
 
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+// CAN and SUB abandon a sequence.
+bool Cancels(uint8_t byte) { return byte == 0x18 || byte == 0x1A; }
 
 // ESC followed by one of these opens a control string (DCS, SOS, OSC, PM, APC).
 bool OpensString(uint8_t byte)
@@ -16,55 +23,112 @@ bool OpensString(uint8_t byte)
 
 }  // namespace
 
+bool LibvtermTakesControlSequence(std::string_view body)
+{
+    constexpr long kMostSeparators = 15;
+    return std::count_if(body.begin(), body.end(), [](char c) { return c == ';' || c == ':'; }) <= kMostSeparators;
+}
+
+void Vt100Adapter::Reset()
+{
+    m_state = State::Text;
+    m_params.clear();
+    m_repeat.Reset();
+}
+
+void Vt100Adapter::FinishCsi(char finalByte, std::string& screen)
+{
+    if (!LibvtermTakesControlSequence(m_params)) {
+        // dropped
+    } else if (m_params.empty() && (finalByte == 's' || finalByte == 'u')) {
+        screen += finalByte == 's' ? "\x1b" "7" : "\x1b" "8";
+    } else if (RepeatGuard::IsRepeat(m_params, finalByte) && !m_repeat.AllowsRepeat()) {
+        // dropped: libvterm would loop on it
+    } else {
+        screen += "\x1b[";
+        screen += m_params;
+        screen.push_back(finalByte);
+    }
+    m_params.clear();
+}
+
 size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& out)
 {
     std::string& screen = out.toScreen;
     for (size_t i = 0; i < len; ++i) {
         const uint8_t byte = data[i];
         switch (m_state) {
-        case State::Text:
+        case State::Text: {
             if (byte == kEsc) {
                 m_state = State::Escape;
                 continue;  // held back until the next byte tells what it opens
             }
-            break;
+            // Text runs up to the next ESC pass in one piece.
+            const void* next = std::memchr(data + i, kEsc, len - i);
+            const size_t end = next ? static_cast<size_t>(static_cast<const uint8_t*>(next) - data) : len;
+            const std::string_view run(reinterpret_cast<const char*>(data + i), end - i);
+            screen.append(run);
+            m_repeat.NoteText(run);
+            i = end - 1;
+            continue;
+        }
         case State::Escape:
             if (byte == '[') {
-                m_state = State::CsiFirst;
+                m_params.clear();
+                m_state = State::Csi;
                 continue;
             }
-            screen.push_back(static_cast<char>(kEsc));
-            m_state = OpensString(byte) ? State::String : byte == kEsc ? State::Escape : State::Text;
-            if (byte == kEsc)
-                continue;
-            break;
-        case State::CsiFirst:
-            if (byte == 's' || byte == 'u') {
-                screen.push_back(static_cast<char>(kEsc));
-                screen.push_back(byte == 's' ? '7' : '8');
+            if (Cancels(byte)) {
                 m_state = State::Text;
                 continue;
             }
+            if (byte < 0x20 && byte != kEsc)
+                break;  // a control inside an escape acts and the escape goes on
+
             screen.push_back(static_cast<char>(kEsc));
-            screen.push_back('[');
-            m_state = IsFinalByte(byte) ? State::Text : byte == kEsc ? State::Escape : State::CsiRest;
             if (byte == kEsc)
                 continue;
+            m_state = OpensString(byte)                  ? State::String
+                      : byte >= 0x20 && byte < 0x30      ? State::EscapeIntermediate
+                                                         : State::Text;
             break;
-        case State::CsiRest:
+        case State::EscapeIntermediate:
+            // ESC ( B and the like: the final byte designates, it is not text.
             if (byte == kEsc) {
                 m_state = State::Escape;
                 continue;
             }
-            if (IsFinalByte(byte) || byte == 0x18 || byte == 0x1A)
+            if ((byte >= 0x30 && byte <= 0x7E) || Cancels(byte))
                 m_state = State::Text;
             break;
+        case State::Csi:
+        case State::CsiDropped:
+            if (IsFinalByte(byte)) {
+                if (m_state == State::Csi)
+                    FinishCsi(static_cast<char>(byte), screen);
+                m_params.clear();
+                m_state = State::Text;
+                continue;
+            }
+            if (byte >= 0x20 && byte < 0x40) {
+                if (m_params.size() < kMaxSequence)
+                    m_params.push_back(static_cast<char>(byte));
+                else
+                    m_state = State::CsiDropped;
+                continue;
+            }
+            if (byte == kEsc || Cancels(byte)) {
+                m_params.clear();  // libvterm never saw the abandoned sequence
+                m_state = byte == kEsc ? State::Escape : State::Text;
+                continue;
+            }
+            break;  // other controls act at once, inside a sequence too
         case State::String:
             if (byte == kEsc) {
                 m_state = State::StringEscape;  // ESC \ ends the string; any other ESC starts a sequence
                 continue;
             }
-            if (byte == 0x07 || byte == 0x18 || byte == 0x1A)
+            if (byte == 0x07 || Cancels(byte))
                 m_state = State::Text;
             break;
         case State::StringEscape:
@@ -83,4 +147,3 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
 }
 
 }  // namespace ulvport
-
