@@ -66,12 +66,14 @@ void Pass(PageLayout& layout, PageModel& model, RecordingDevice& dc, std::option
 // head draws and writes.
 void ComparedPaintPass(PageLayout& layout, PageModel& model, RecordingDevice& dc, const PaintRect& strip)
 {
+    const SavedBoxes before = SaveBoxes(model);
     layout.usePaintResume = true;
     layout.g_paintRect = strip;
     layout.OnDraw(model, dc);
     const std::vector<std::string> fromPoint = DrawnCalls(dc);
     const std::string boxesFromPoint = ModelBoxesDigest(model);
     dc.Clear();
+    RestoreBoxes(model, before);
     layout.usePaintResume = false;
     layout.OnDraw(model, dc);
     if (DrawnCalls(dc) != fromPoint || ModelBoxesDigest(model) != boxesFromPoint) std::abort();

@@ -33,6 +33,65 @@ std::string ModelBoxesDigest(const PageModel& model)
     return out;
 }
 
+namespace {
+
+template <typename Record>
+std::array<std::int32_t, 4> BoxOf(const Record& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+template <typename Record>
+void SetBox(Record& r, const std::array<std::int32_t, 4>& b)
+{
+    r.left = b[0];
+    r.top = b[1];
+    r.right = b[2];
+    r.bottom = b[3];
+}
+
+// Calls `visit` on every input, text area and select, in form order.
+template <typename Model, typename Visit>
+void ForEachControl(Model& model, Visit visit)
+{
+    for (auto* f = model.m_firstForm; f; f = f->next) {
+        for (auto* in = f->firstInput; in; in = in->next) visit(*in);
+        for (auto* t = f->firstTextArea; t; t = t->next) visit(*t);
+        for (auto* s = f->firstSelect; s; s = s->next) visit(*s);
+    }
+}
+
+} // namespace
+
+SavedBoxes SaveBoxes(const PageModel& model)
+{
+    SavedBoxes saved;
+    for (const HtmlAnchor* a = model.m_firstAnchor; a; a = a->next) saved.anchors.push_back(*a);
+    for (const HtmlImage* i = model.m_firstImage; i; i = i->next) saved.images.push_back(*i);
+    ForEachControl(model, [&](const auto& r) { saved.controls.push_back(BoxOf(r)); });
+    return saved;
+}
+
+void RestoreBoxes(PageModel& model, const SavedBoxes& saved)
+{
+    std::size_t k = 0;
+    for (HtmlAnchor* a = model.m_firstAnchor; a && k < saved.anchors.size(); a = a->next, ++k) {
+        SetBox(*a, BoxOf(saved.anchors[k]));
+        a->twoLines = saved.anchors[k].twoLines;
+    }
+    k = 0;
+    for (HtmlImage* i = model.m_firstImage; i && k < saved.images.size(); i = i->next, ++k) {
+        i->x = saved.images[k].x;
+        i->y = saved.images[k].y;
+        i->width = saved.images[k].width;
+        i->height = saved.images[k].height;
+    }
+    k = 0;
+    ForEachControl(model, [&](auto& r) {
+        if (k < saved.controls.size()) SetBox(r, saved.controls[k++]);
+    });
+}
+
 std::vector<std::string> DrawnCalls(const RecordingDevice& dc)
 {
     std::vector<std::string> out;

@@ -5,6 +5,8 @@
 // one was drawn in (so that two logs that differ only in redundant font or
 // colour changes compare equal).
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,4 +14,14 @@
 #include "document/core/PageModel.h"
 
 std::string ModelBoxesDigest(const PageModel& model);
+
+// Passes read boxes that earlier passes wrote (a link's box decides whether
+// its start is replayed), so two passes compare only from the same boxes.
+struct SavedBoxes {
+    std::vector<HtmlAnchor> anchors;
+    std::vector<HtmlImage> images;
+    std::vector<std::array<std::int32_t, 4>> controls;  // inputs, text areas, selects in form order
+};
+SavedBoxes SaveBoxes(const PageModel& model);
+void RestoreBoxes(PageModel& model, const SavedBoxes& saved);
 std::vector<std::string> DrawnCalls(const RecordingDevice& dc);

@@ -81,8 +81,10 @@ void CheckScrolling(LayoutHarness& h, bool shiftBoxes)
         const PaintRect strip{0, top, 600, top + 20 + static_cast<int>(seed % 200)};
         if (shiftBoxes) h.layout.ShiftBoxes(h.model, 0, h.layout.m_vScrollPos - scroll);
         h.layout.m_vScrollPos = scroll;
+        const SavedBoxes before = SaveBoxes(h.model);
         const PassResult fromPoint = PaintOnce(h, strip, true);
         if (h.layout.lastPassStartIndex > 0) ++resumed;
+        RestoreBoxes(h.model, before);
         const PassResult fromHead = PaintOnce(h, strip, false);
         ASSERT_EQ(fromPoint.drawn, fromHead.drawn) << "scroll " << scroll << " strip " << strip.top;
         ASSERT_EQ(fromPoint.boxes, fromHead.boxes) << "scroll " << scroll;
