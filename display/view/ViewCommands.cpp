@@ -23,8 +23,8 @@ constexpr std::array<int, 12> kBusyDisabled = {
     FwCmd::FileOpen, PageCmd::SetupHomepage, Cmd::NextWindow, Cmd::ModemOperation,
 };
 
-// The update the targets below the view would give.
-void UpdateBelowView(CPagoraView& view, CmdUI& ui)
+// The routing chain after the view: its document, its frame, the main frame, the application.
+std::vector<CommandTarget*> ChainBelowView(CPagoraView& view)
 {
     std::vector<CommandTarget*> chain;
     if (view.Document())
@@ -36,6 +36,13 @@ void UpdateBelowView(CPagoraView& view, CmdUI& ui)
             chain.push_back(app->MainFrame());
         chain.push_back(app);
     }
+    return chain;
+}
+
+// The update the targets below the view would give.
+void UpdateBelowView(CPagoraView& view, CmdUI& ui)
+{
+    const std::vector<CommandTarget*> chain = ChainBelowView(view);
     for (CommandTarget* target : chain)
         if (target->HandleUpdate(ui))
             return;
@@ -116,10 +123,15 @@ void RegisterViewCommands(CPagoraView& view)
     // The fetch of missing images comes with the retrieval work.
     view.OnCommand(Cmd::FetchInlineImages, [] {});
 
-    // Commands of later work: in the menu, doing nothing yet.
+    // Commands whose work lives elsewhere: the view passes them on to whoever
+    // handles them further down the chain, and does nothing while no one does.
     for (int id : {Cmd::OpenRemote, Cmd::HotSite, PageCmd::BatchDownload, PageCmd::CleanLocalCache,
                    PageCmd::SetupHomepage, PageCmd::SetupHotList})
-        view.OnCommand(id, [] {});
+        view.OnCommand(id, [&view, id] {
+            for (CommandTarget* target : ChainBelowView(view))
+                if (target->HandleCommand(id))
+                    return;
+        });
     view.OnCommand(Cmd::ManualDial, [] {
         if (FwApplication* app = FwApp(); app && app->MainFrame()) {
             app->MainFrame()->ActivateNextChild();

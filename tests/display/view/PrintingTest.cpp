@@ -1,7 +1,11 @@
 // Printing the real page view to PDF: the estimate, the page table and the
 // open-ended end, the screen state afterwards, and the pages as pdftoppm
 // renders them.
+#include <QApplication>
 #include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
@@ -14,6 +18,7 @@
 #include "display/view/PagePrinting.h"
 #include "display/view/PrintJob.h"
 #include "document/CPagoraDoc.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
@@ -128,4 +133,33 @@ TEST_F(PageViewTest, EachPrintedPageStartsWhereThePageBeforeStopped)
         EXPECT_GT(job.PageStart(entry), job.PageStart(entry - 1)) << entry;
     EXPECT_GT(job.PageStart(1), 2000);
     job.EndPrinting();
+}
+
+TEST_F(PageViewTest, PrintPreviewRunsTheSameJobAndLeavesTheScreenAsItWas)
+{
+    CPagoraView* view = Open(LinesPage(245));
+    view->Layout().m_vScrollPos = 45;
+    QPrinter& printer = PagePrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(300);
+    int previewPages = -1;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(top);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>())
+                previewPages = preview->pageCount();
+            dialog->reject();
+        }
+    });
+    closer.start();
+    ASSERT_TRUE(view->HandleCommand(FwCmd::FilePrintPreview));
+    closer.stop();
+    EXPECT_EQ(previewPages, 4);
+    EXPECT_EQ(view->Layout().m_printing, 0);
+    EXPECT_EQ(view->Layout().m_vScrollPos, 45);
+    EXPECT_EQ(view->Layout().FontObject(FontSlot::Normal).Record().height, -12);
 }
