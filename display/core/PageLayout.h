@@ -5,6 +5,16 @@
 // page fonts, and the entry points the view calls: OnDraw's steps, the pass
 // itself (RenderPage) and the two hit tests. The view owns one and forwards
 // its paint, print and mouse handling here.
+//
+// The files of the layout:
+//   DrawDevice.h        the device interface; RecordingDevice the test device
+//   PageFonts           the eight page fonts; FontCommands the Options > Font commands
+//   RenderPage.cpp      the pass: walk, pen state per element, skip and stop rules, printer pages
+//   ElementRules.cpp    headings, paragraphs, lists, forms, rules, links, font sizes
+//   TextFlow.cpp        text runs: styled fonts, list markers, the three flows
+//   ImageLayout.cpp     pictures and alternative texts; FormControlLayout.cpp control boxes
+//   PaintResume         paint passes starting below the head of the page
+//   PageDrawing.cpp     OnPaint's rectangle and OnDraw; HitTests.cpp links and image maps
 
 #include <array>
 #include <cstdint>
