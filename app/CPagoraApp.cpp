@@ -14,6 +14,7 @@
 #include "app/OptionCommands.h"
 #include "app/PageCommands.h"
 #include "app/core/AppState.h"
+#include "browse/BrowseSetup.h"
 #include "comm/CCommDoc.h"
 #include "comm/CMyCommView.h"
 #include "comm/CPhBookDoc.h"
@@ -103,6 +104,7 @@ bool CPagoraApp::InitInstance()
     RegisterOptionCommands(*this);
     RegisterWindowCommands(*this, *frame);
     RegisterPageCommands(*this, *frame);
+    InstallBrowsing(*this);
     OnCommand(FwCmd::FileNew, [this] { OpenHomePage(); });
 
     // The MDI area activates a child of its own choosing when it is first shown;

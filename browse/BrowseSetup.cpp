@@ -1,0 +1,47 @@
+#include "browse/BrowseSetup.h"
+
+#include "browse/InlineImages.h"
+#include "browse/LinkActivation.h"
+#include "browse/MediaPrograms.h"
+#include "browse/PageOpening.h"
+#include "display/CPagoraView.h"
+#include "framework/CommandTarget.h"
+#include "resources/CommandIds.h"
+#include "retrieval/FileHandOver.h"
+#include "retrieval/OpenAddress.h"
+#include "retrieval/RetrievalCommands.h"
+#include "retrieval/core/AddressText.h"
+
+namespace {
+
+void BindViewCommands(CPagoraView& view)
+{
+    RegisterRetrievalCommands(view);
+    view.OnCommand(Cmd::FetchInlineImages, [&view] { FetchInlineImages(view); });
+}
+
+} // namespace
+
+void InstallBrowsing(CommandTarget& application)
+{
+    PageViewHooks& hooks = CPagoraView::Hooks();
+    hooks.created = BindViewCommands;
+    hooks.mouseMove = OnPageMouseMove;
+    hooks.leftButtonDown = OnPageLeftButtonDown;
+    hooks.rightButtonDown = OnPageRightButtonDown;
+
+    TheFileHandOver() = FileHandOver{OpenPageFile, RunMediaProgram, PlaySoundFile};
+
+    // The page window reads a local page again; remote ones come from the host.
+    auto& reload = CPagoraView::OpenAddressHook();
+    RereadPageHook() = reload;
+    reload = [local = reload](const std::string& address) {
+        if (address.find("://") == std::string::npos || IsLocalAddress(address)) {
+            if (local)
+                local(address);
+            return;
+        }
+        OpenAddress(address, false);
+    };
+    RegisterRetrievalCommands(application);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The media dispatch: what a fetched or found file becomes, by its name.
+
+#include <string>
+
+// `file`: a bare cache name or a local path; `address`: where it came from;
+// `fresh`: fetched just now (a page on display from the same file is read again).
+void DispatchFile(const std::string& file, const std::string& address, bool fresh = false);
+
+// "<address> has been downloaded and saved as <homeDir>/cache/<file>"
+std::string SavedAsMessage(const std::string& address, const std::string& homeDir, const std::string& file);

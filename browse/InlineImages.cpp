@@ -1,0 +1,196 @@
+#include "browse/InlineImages.h"
+
+#include <QPointer>
+#include <cstdio>
+#include <memory>
+
+#include "app/core/AppState.h"
+#include "browse/PageOpening.h"
+#include "browse/core/LinkText.h"
+#include "display/CPagoraView.h"
+#include "display/core/dib/CPageDibFile.h"
+#include "document/core/HtmlElement.h"
+#include "gif2bmp/core/Gif2Bmp.h"
+#include "retrieval/OpenAddress.h"
+#include "retrieval/RemoteFetch.h"
+#include "retrieval/core/AddressNormalizer.h"
+#include "retrieval/core/AddressText.h"
+
+namespace {
+
+bool Contains(const std::string& text, std::initializer_list<const char*> parts)
+{
+    for (const char* part : parts)
+        if (text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool IsPictureName(const std::string& name) { return Contains(name, {".gif", ".GIF", ".bmp", ".BMP"}); }
+
+// One run over a page's images. The page may go away while a transfer pumps
+// the event loop (the history commands open another page); the run then ends
+// without touching it.
+class ImageRun {
+public:
+    ImageRun(CPagoraView& view, CPagoraDoc& doc) : view_(&view), doc_(&doc) {}
+
+    void Run();
+
+private:
+    enum class Step { Next, Leave, Gone };
+
+    bool PageStillShown() const { return view_ && view_->PageDocument() == doc_; }
+    int CountMissing() const;
+    Step Handle(HtmlImage& image, int k, int n);
+    Step FetchRemote(HtmlImage& image, const std::string& address, int k, int n);
+    void Relayout(bool repaint) const;
+    void LoadFound(HtmlImage& image, const std::string& file);
+    void Finish(Step how);
+
+    QPointer<CPagoraView> view_;
+    CPagoraDoc* doc_;
+    bool loadedFromDisk_ = false;
+};
+
+int ImageRun::CountMissing() const
+{
+    int n = 0;
+    for (HtmlImage* image = doc_->Page().m_firstImage; image; image = image->next)
+        if (image->src && !image->bitmap)
+            ++n;
+    return n;
+}
+
+void ImageRun::Relayout(bool repaint) const
+{
+    view_->Layout().m_relayoutPending = 1;
+    if (repaint)
+        view_->Canvas()->update();
+}
+
+void ImageRun::LoadFound(HtmlImage& image, const std::string& file)
+{
+    if (LoadImageFile(image, file))
+        loadedFromDisk_ = true;
+}
+
+ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& address, int k, int n)
+{
+    AppState& app = TheApp();
+    if (std::optional<std::string> cached = LookupCache(address)) {
+        LoadFound(image, *cached);
+        return Step::Next;
+    }
+    const std::string file = NewCacheName(address, app.settings.useLocalCache);
+    const int fetched = FetchIntoCache(address, file, ImageProgressText(k, n));
+    if (!PageStillShown())
+        return Step::Gone;
+    if (fetched && app.stopRequested) {
+        Frame().SetStatusText("Transfer Aborted !");
+        std::remove(CachePath(file).c_str());
+        return Step::Leave;
+    }
+    if (!fetched)
+        return app.stopRequested ? Step::Leave : Step::Next;
+    Frame().SetStatusText("Reading Image ... ...");
+    if (LoadImageFile(image, file)) {
+        RecordInCache(address, file);
+        Relayout(true);
+    }
+    return Step::Next;
+}
+
+ImageRun::Step ImageRun::Handle(HtmlImage& image, int k, int n)
+{
+    const std::string& src = image.src.str();
+    if (!IsPictureName(src))
+        return Step::Next;
+    const NormalizedAddress address = NormalizeAddress(AbsoluteLink(src, TheApp().currentAddress));
+    if (!address.accepted)
+        return Step::Next;
+    if (IsLocalAddress(address.address)) {
+        LoadFound(image, LocalPathOf(address.address));
+        return Step::Next;
+    }
+    return FetchRemote(image, address.address, k, n);
+}
+
+void ImageRun::Run()
+{
+    AppState& app = TheApp();
+    app.busy = true;
+    RefreshCommandStates();
+    const int n = CountMissing();
+    int k = 0;
+    for (HtmlImage* image = doc_->Page().m_firstImage; image; image = image->next) {
+        if (app.stopRequested) {
+            Finish(Step::Leave);
+            return;
+        }
+        if (!image->src || image->bitmap)
+            continue;
+        ++k;
+        const Step step = Handle(*image, k, n);
+        if (step != Step::Next) {
+            Finish(step);
+            return;
+        }
+    }
+    Frame().SetStatusText("Document Done.");
+    Relayout(loadedFromDisk_);
+    Finish(Step::Next);
+}
+
+void ImageRun::Finish(Step how)
+{
+    AppState& app = TheApp();
+    if (how != Step::Next)
+        app.stopRequested = false;
+    app.busy = false;
+    if (how == Step::Leave)
+        Relayout(true);
+    RefreshCommandStates();
+}
+
+} // namespace
+
+std::string ImageProgressText(int k, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Downloading %d of %2d images ... ", k, n);
+    return text;
+}
+
+bool LoadImageFile(HtmlImage& image, const std::string& file)
+{
+    const std::string path = CachePath(file);
+    if (file.find(".gif") != std::string::npos || file.find(".GIF") != std::string::npos) {
+        std::unique_ptr<BmpFileImage> converted = GIF2BMP(path.c_str());
+        if (!converted)
+            return false;
+        auto bitmap = std::make_shared<CPageDibFile>();
+        const bool loaded = LoadFromMemory(std::move(converted), *bitmap);
+        image.bitmap = std::move(bitmap);
+        image.localFile.assign(file);
+        return loaded;
+    }
+    if (file.find(".bmp") != std::string::npos || file.find(".BMP") != std::string::npos) {
+        auto bitmap = std::make_shared<CPageDibFile>();
+        const bool loaded = bitmap->LoadFile(path.c_str());
+        image.bitmap = std::move(bitmap);
+        image.localFile.assign(file);
+        return loaded;
+    }
+    return false;
+}
+
+void FetchInlineImages(CPagoraView& view)
+{
+    if (TheApp().busy)
+        return;
+    CPagoraDoc* doc = view.PageDocument();
+    if (!doc)
+        return;
+    ImageRun(view, *doc).Run();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The fetch of a page's missing pictures after it is shown (the view's
+// command 32801): one host transfer per picture in document order, the page
+// laid out again after each one that arrives, Stop Transfer ending the run.
+
+#include <string>
+
+class CPagoraView;
+struct HtmlImage;
+
+void FetchInlineImages(CPagoraView& view);
+
+// Loads `file` (a bare cache name or a path) into the image's bitmap: a GIF
+// through the GIF converter, a BMP as it is. True when it loaded.
+bool LoadImageFile(HtmlImage& image, const std::string& file);
+
+// "Downloading <k> of <n> images ... ", the total right-aligned in two places.
+std::string ImageProgressText(int k, int n);

@@ -1,0 +1,157 @@
+#include "browse/LinkActivation.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "app/core/AppState.h"
+#include "browse/DispatchFile.h"
+#include "browse/core/LinkText.h"
+#include "display/CPagoraView.h"
+#include "framework/MessageBox.h"
+#include "retrieval/OpenAddress.h"
+#include "retrieval/RemoteFetch.h"
+#include "retrieval/core/AddressNormalizer.h"
+#include "retrieval/core/AddressText.h"
+
+const char* const kMailNotSupportedMessage = "mailto: is not supported in current release!";
+
+namespace {
+
+constexpr int kFragmentMargin = 12;
+
+std::optional<std::string> LinkAt(CPagoraView& view, const QPoint& point)
+{
+    CPagoraDoc* doc = view.PageDocument();
+    if (!doc)
+        return std::nullopt;
+    return view.Layout().HitTestLink(doc->Page(), point.x(), point.y());
+}
+
+std::optional<ImageMapHit> ImageMapAt(CPagoraView& view, const QPoint& point)
+{
+    CPagoraDoc* doc = view.PageDocument();
+    if (!doc)
+        return std::nullopt;
+    return view.Layout().HitTestImageMap(doc->Page(), point.x(), point.y());
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The file for a remote address: from a map, the cache or the host. None when
+// the click ends without one (the fetch has told the user why).
+std::optional<std::string> RemoteFile(CPagoraView& view, const QPoint& point, std::string& address, bool& fresh)
+{
+    if (const auto hit = ImageMapAt(view, point); hit && TheImageMapSteps().serverMap)
+        return TheImageMapSteps().serverMap(*hit, address);
+    if (std::optional<std::string> cached = LookupCache(address))
+        return cached;
+    const std::string file = NewCacheName(address, TheApp().settings.useLocalCache);
+    if (!FetchIntoCache(address, file, "Downloading HTML file: " + address + " ... "))
+        return std::nullopt;
+    RecordInCache(address, file);
+    fresh = true;
+    return file;
+}
+
+std::optional<std::string> LocalFile(CPagoraView& view, const QPoint& point, std::string& address)
+{
+    if (const auto hit = ImageMapAt(view, point); hit && TheImageMapSteps().localMap)
+        return TheImageMapSteps().localMap(*hit, address);
+    return LocalPathOf(address);
+}
+
+} // namespace
+
+ImageMapSteps& TheImageMapSteps()
+{
+    static ImageMapSteps steps;
+    return steps;
+}
+
+void OnPageMouseMove(CPagoraView& view, const QPoint& point)
+{
+    const AppState& app = TheApp();
+    if (app.busy)
+        return;
+    const std::optional<std::string> link = LinkAt(view, point);
+    if (!link) {
+        view.Canvas()->unsetCursor();
+        Frame().SetStatusText(" ");
+        return;
+    }
+    view.Canvas()->setCursor(Qt::PointingHandCursor);
+    Frame().SetStatusText("Click here to go to: " + LinkHint(*link, app.currentAddress));
+}
+
+bool ScrollToFragment(CPagoraView& view, const std::string& name)
+{
+    CPagoraDoc* doc = view.PageDocument();
+    if (!doc)
+        return false;
+    PageModel& page = doc->Page();
+    HtmlAnchor* target = page.m_firstAnchor;
+    while (target && !(target->name && target->name.str() == name))
+        target = target->next;
+    if (!target)
+        return false;
+    PageLayout& layout = view.Layout();
+    const std::int32_t d = target->top - (layout.m_layoutRect.top + kFragmentMargin);
+    layout.m_vScrollPos += d;
+    const std::int64_t range = layout.m_vScrollRange > 0 ? layout.m_vScrollRange : 1;
+    const QSignalBlocker block(view.VerticalBar());
+    view.VerticalBar()->setValue(static_cast<int>(std::int64_t{layout.m_vScrollPos} * 100 / range));
+    for (HtmlAnchor* a = page.m_firstAnchor; a; a = a->next) {
+        a->top -= d;
+        a->bottom -= d;
+    }
+    view.Canvas()->update();
+    return true;
+}
+
+void OnPageLeftButtonDown(CPagoraView& view, const QPoint& point)
+{
+    AppState& app = TheApp();
+    if (app.busy)
+        return;
+    WaitCursor wait;
+    const std::optional<std::string> link = LinkAt(view, point);
+    if (!link)
+        return;
+    RetrievalScope retrieval;
+    if (!link->empty() && link->front() == '#') {
+        ScrollToFragment(view, link->substr(1));
+        return;
+    }
+    if (IsMailLink(*link)) {
+        FwMessageBox(kMailNotSupportedMessage);
+        return;
+    }
+    const NormalizedAddress normalized = NormalizeAddress(AbsoluteLink(*link, app.currentAddress));
+    if (!normalized.accepted) {
+        FwMessageBox(QString::fromStdString(normalized.refusal));
+        return;
+    }
+    std::string address = normalized.address;
+    bool fresh = false;
+    // The view may be gone once the file is dispatched (its page closes).
+    const std::optional<std::string> file =
+        IsLocalAddress(address) ? LocalFile(view, point, address) : RemoteFile(view, point, address, fresh);
+    if (file)
+        DispatchFile(*file, address, fresh);
+}
+
+void OnPageRightButtonDown(CPagoraView& view, const QPoint& point)
+{
+    AppState& app = TheApp();
+    std::string status;
+    const std::optional<std::string> link = LinkAt(view, point);
+    app.pickedLink = link ? PickedLinkFor(*link, app.currentAddress, status) : std::string();
+    Frame().SetStatusText(status);
+}

@@ -1,0 +1,7 @@
+#include "retrieval/FileHandOver.h"
+
+FileHandOver& TheFileHandOver()
+{
+    static FileHandOver handOver;
+    return handOver;
+}

@@ -1,0 +1,54 @@
+#include "retrieval/OpenAddress.h"
+
+#include "app/core/AppState.h"
+#include "retrieval/FileHandOver.h"
+#include "retrieval/MediaRules.h"
+#include "retrieval/RemoteFetch.h"
+#include "retrieval/core/AddressText.h"
+
+std::string LocalPathOf(const std::string& address)
+{
+    // "file://" + an absolute path: the path keeps its leading "/".
+    return address.size() > 7 ? address.substr(7) : std::string();
+}
+
+void OpenAddress(const std::string& address, bool replace)
+{
+    AppState& app = TheApp();
+    std::string file;
+    bool fresh = false;
+    if (!IsLocalAddress(address)) {
+        if (std::optional<std::string> cached = LookupCache(address)) {
+            file = *cached;
+        } else {
+            RetrievalScope retrieval;
+            file = NewCacheName(address, app.settings.useLocalCache);
+            if (!FetchIntoCache(address, file, PageProgressText(address)))
+                return;
+            RecordInCache(address, file);
+            fresh = true;
+        }
+    } else {
+        file = LocalPathOf(address);
+    }
+
+    const FileHandOver& handOver = TheFileHandOver();
+    const MediaChoice choice = ChooseMedia(file, app.settings.mediaPrograms, MediaOrder::OpenAddress);
+    switch (choice.kind) {
+    case MediaKind::Program:
+    case MediaKind::Movie:
+        if (handOver.runProgram)
+            handOver.runProgram(choice.program, file);
+        break;
+    case MediaKind::Sound:
+        if (handOver.playSound)
+            handOver.playSound(file);
+        break;
+    case MediaKind::Page:
+        if (handOver.openPage)
+            handOver.openPage(file, address, replace, fresh);
+        break;
+    case MediaKind::Other:
+        break;
+    }
+}

@@ -1,0 +1,52 @@
+#include "retrieval/OpenRemote.h"
+
+#include <QString>
+
+#include "app/core/AppState.h"
+#include "framework/FwApplication.h"
+#include "framework/FwMdiFrame.h"
+#include "framework/MessageBox.h"
+#include "retrieval/OpenAddress.h"
+#include "retrieval/core/AddressNormalizer.h"
+#include "retrieval/ui/GoToSiteDialog.h"
+
+const char* const kModemBusyMessage = "Modem is busy, please wait !";
+
+namespace {
+
+std::optional<std::string> AskForAddress(const std::string& lastAddress)
+{
+    QWidget* parent = FwApp() ? FwApp()->MainFrame() : nullptr;
+    GoToSiteDialog dialog(lastAddress, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Address();
+}
+
+} // namespace
+
+std::function<std::optional<std::string>(const std::string&)>& GoToSiteAnswer()
+{
+    static std::function<std::optional<std::string>(const std::string&)> answer;
+    return answer;
+}
+
+void OpenRemote()
+{
+    AppState& app = TheApp();
+    if (app.busy) {
+        FwMessageBox(kModemBusyMessage);
+        return;
+    }
+    const auto& answer = GoToSiteAnswer();
+    const std::optional<std::string> typed = answer ? answer(app.lastRemoteAddress) : AskForAddress(app.lastRemoteAddress);
+    if (!typed)
+        return;
+    app.lastRemoteAddress = typed->substr(0, 255);
+    const NormalizedAddress address = NormalizeAddress(*typed);
+    if (!address.accepted) {
+        FwMessageBox(QString::fromStdString(address.refusal));
+        return;
+    }
+    OpenAddress(address.address, false);
+}

@@ -1,0 +1,12 @@
+#include "retrieval/RetrievalCommands.h"
+
+#include "framework/CommandTarget.h"
+#include "resources/CommandIds.h"
+#include "retrieval/OpenRemote.h"
+#include "retrieval/ui/BatchDownloadDialog.h"
+
+void RegisterRetrievalCommands(CommandTarget& target)
+{
+    target.OnCommand(Cmd::OpenRemote, [] { OpenRemote(); });
+    target.OnCommand(kBatchDownloadCommand, [] { ShowBatchDownload(); });
+}
