@@ -262,7 +262,7 @@ void CPagoraView::OnVScroll(int code, int thumb)
     ShowBarPosition(vBar_, barPos);
     const std::int64_t d = std::int64_t{old} - *target;
     if (std::llabs(d) < 32000) {
-        ScrollContent(0, static_cast<int>(d), code);
+        ScrollContent(static_cast<int>(d), code);
     } else {
         canvas_->update();
     }
@@ -277,26 +277,27 @@ void CPagoraView::OnHScroll(int code, int thumb)
     const int d = layout_.m_hScrollPos - *target;
     layout_.m_hScrollPos = *target;
     ShowBarPosition(hBar_, HorizontalBarPosition(layout_.m_hScrollPos, steps_.hMax));
-    ScrollContent(d, 0, code);
     ShiftBoxes(d, 0);
+    // A paint pass replays each element from the x of the last full layout,
+    // which the sideways move has made wrong: lay the page out again.
+    if (d != 0) {
+        layout_.m_relayoutPending = 1;
+        canvas_->scroll(d, 0);
+        canvas_->repaint();
+    }
 }
 
-void CPagoraView::ScrollContent(int dx, int dy, int code)
+void CPagoraView::ScrollContent(int dy, int code)
 {
     const LayoutRect& r = layout_.m_layoutRect;
     const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
     QRect strip;
     if (dy < 0)
         strip = QRect(r.left, r.bottom - (-dy) - 2, width, -dy + 2);
     else if (dy > 0)
         strip = QRect(r.left, r.top, width, dy + 2);
-    else if (dx > 0)
-        strip = QRect(r.left, r.top, dx + 2, height);
-    else if (dx < 0)
-        strip = QRect(r.right - (-dx) - 2, r.top, -dx + 2, height);
-    if (dx != 0 || dy != 0)
-        canvas_->scroll(dx, dy);
+    if (dy != 0)
+        canvas_->scroll(0, dy);
     if (strip.isEmpty())
         return;
     // Code 10 repaints with the next paint; everything else at once.

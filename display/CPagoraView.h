@@ -91,7 +91,7 @@ protected:
 private:
     friend class PageCanvas;
     void OnBarAction(QScrollBar* bar, bool vertical, int action);
-    void ScrollContent(int dx, int dy, int code);
+    void ScrollContent(int dy, int code);
     void ShiftBoxes(std::int32_t dx, std::int32_t dy);
     void ShowBarPosition(QScrollBar* bar, int position);
 

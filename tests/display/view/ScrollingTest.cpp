@@ -1,6 +1,7 @@
 // Scrolling the real page view: steps from a 9-point font at 96 dpi, limits,
 // the pending thumb, the key repeat cap, and the boxes that move with the page.
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QMouseEvent>
@@ -168,4 +169,14 @@ TEST_F(PageViewTest, MouseMessagesReachTheInstalledHandlerInClientCoordinates)
     SendMouse(view->Canvas(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 6));
     hooks = saved;
     EXPECT_EQ(mouse.events, (std::vector<std::string>{"move 30,40", "left 31,41", "right 5,6"}));
+}
+
+TEST_F(PageViewTest, AfterASidewaysScrollThePageLooksAsIfLaidOutThere)
+{
+    CPagoraView* view = Open(LinesPage(30));
+    view->OnHScroll(ScrollCode::LineDown);
+    const QImage scrolled = view->Canvas()->grab().toImage();
+    view->Layout().m_relayoutPending = 1;
+    const QImage laidOut = view->Canvas()->grab().toImage();
+    EXPECT_EQ(scrolled, laidOut);
 }
