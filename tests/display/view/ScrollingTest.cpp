@@ -180,3 +180,17 @@ TEST_F(PageViewTest, AfterASidewaysScrollThePageLooksAsIfLaidOutThere)
     const QImage laidOut = view->Canvas()->grab().toImage();
     EXPECT_EQ(scrolled, laidOut);
 }
+
+TEST_F(PageViewTest, AfterScrollingDownAPaintPassMatchesAFreshLayout)
+{
+    CPagoraView* view = Open(LinesPage(200));
+    for (int i = 0; i < 7; ++i)
+        view->OnVScroll(ScrollCode::LineDown);
+    view->OnVScroll(ScrollCode::PageDown);
+    view->OnVScroll(ScrollCode::LineUp);
+    // A paint pass at the new position draws what a fresh layout draws.
+    const QImage scrolled = view->Canvas()->grab().toImage();
+    view->Layout().m_relayoutPending = 1;
+    const QImage laidOut = view->Canvas()->grab().toImage();
+    EXPECT_EQ(scrolled, laidOut);
+}
