@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cstdlib>
 
 #include "app/core/AppState.h"
@@ -49,6 +50,7 @@ protected:
     }
     void resizeEvent(QResizeEvent*) override { view_.OnSize(width(), height()); }
     void keyPressEvent(QKeyEvent* event) override { view_.keyPressEvent(event); }
+    void wheelEvent(QWheelEvent* event) override { view_.OnWheel(event->angleDelta().y()); }
 
 private:
     CPagoraView& view_;
@@ -340,6 +342,17 @@ void CPagoraView::OnKeyDown(int key, int repeatCount)
     case Qt::Key_End: OnVScroll(ScrollCode::Bottom); break;
     default: break;
     }
+}
+
+void CPagoraView::OnWheel(int angleDelta)
+{
+    // One notch of the wheel (120) moves three line steps, as users know it from other programs.
+    wheelRemainder_ += angleDelta;
+    const int notches = wheelRemainder_ / 120;
+    wheelRemainder_ %= 120;
+    const int code = notches > 0 ? ScrollCode::LineUp : ScrollCode::LineDown;
+    for (int i = 0; i < 3 * std::abs(notches); ++i)
+        OnVScroll(code);
 }
 
 void CPagoraView::keyPressEvent(QKeyEvent* event)

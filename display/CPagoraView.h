@@ -57,6 +57,8 @@ public:
     void OnHScroll(int code, int thumb = 0);
     // WM_KEYDOWN with its repeat count.
     void OnKeyDown(int key, int repeatCount);
+    // The mouse wheel, in eighths of a degree (120 a notch; positive is up).
+    void OnWheel(int angleDelta);
 
     PageLayout& Layout() { return layout_; }
     PageFormControls& Forms() { return *forms_; }
@@ -102,4 +104,5 @@ private:
     std::unique_ptr<PageFormControls> forms_;
     ScrollSteps steps_;
     PendingThumb pending_;
+    int wheelRemainder_ = 0;
 };

@@ -31,7 +31,6 @@ std::optional<QString> AskSaveName(const QString& proposal)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix("htm");
-    dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.selectFile(proposal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QMouseEvent>
 
@@ -193,4 +194,17 @@ TEST_F(PageViewTest, AfterScrollingDownAPaintPassMatchesAFreshLayout)
     view->Layout().m_relayoutPending = 1;
     const QImage laidOut = view->Canvas()->grab().toImage();
     EXPECT_EQ(scrolled, laidOut);
+}
+
+TEST_F(PageViewTest, AWheelNotchMovesThreeLineSteps)
+{
+    CPagoraView* view = Open(LinesPage(200));
+    QWheelEvent down(QPointF(50, 50), view->Canvas()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->Canvas(), &down);
+    EXPECT_EQ(view->Layout().m_vScrollPos, 45);
+    view->OnWheel(60);
+    EXPECT_EQ(view->Layout().m_vScrollPos, 45) << "half a notch waits for the other half";
+    view->OnWheel(60);
+    EXPECT_EQ(view->Layout().m_vScrollPos, 0);
 }
