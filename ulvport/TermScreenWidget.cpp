@@ -108,6 +108,7 @@ void TermScreenWidget::ClearSelection()
 {
     m_selection.Clear();
     viewport()->update();
+    emit selectionChanged();
 }
 
 int32_t TermScreenWidget::SelectionLength() const
@@ -366,6 +367,7 @@ void TermScreenWidget::mouseReleaseEvent(QMouseEvent* event)
         m_selection.Extend(BoundaryAt(event->position().toPoint()));
         m_selecting = false;
         viewport()->update();
+        emit selectionChanged();
     }
 }
 
@@ -389,6 +391,7 @@ void TermScreenWidget::mouseDoubleClickEvent(QMouseEvent* event)
     m_selection.Extend({at.row, end});
     m_selecting = false;
     viewport()->update();
+    emit selectionChanged();
 }
 
 void TermScreenWidget::focusInEvent(QFocusEvent* event)

@@ -73,6 +73,7 @@ public:
 signals:
     void bellRang();
     void emulationChangedByHost(int emulation);
+    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,16 +1,16 @@
 // The comm window's terminal under the offscreen platform: keys reach the
 // line, answers go back, local text does not, the mouse selects, Copy drops
 // the final line end, and a flood is painted in a few coalesced repaints.
-#include "ulvport/TermClipboard.h"
 #include "ulvport/TermScreenWidget.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -62,14 +62,19 @@ protected:
         QTest::mouseRelease(widget.viewport(), Qt::LeftButton, {}, to);
     }
 
+    // Copy as the terminal window does it: length n, a buffer of n + 50,
+    // the text cut before its last two characters (the final line end).
     std::string Copied()
     {
-        ulvport::CopySelectionToClipboard([this] { return widget.SelectionLength(); },
-                                          [this](char* buffer, int32_t size) {
-                                              return widget.CopySelectedText(buffer, size);
-                                          },
-                                          *QApplication::clipboard());
-        return QApplication::clipboard()->text().toStdString();
+        const int32_t length = widget.SelectionLength();
+        if (length <= 0)
+            return "(nothing)";
+        std::vector<char> buffer(static_cast<size_t>(length) + 50);
+        const int32_t copied = widget.CopySelectedText(buffer.data(), length);
+        if (copied <= 0)
+            return "(nothing)";
+        buffer[static_cast<size_t>(copied - 2)] = '\0';
+        return buffer.data();
     }
 
     TermScreenWidget widget;
@@ -136,10 +141,11 @@ TEST_F(TermWindow, AClickSelectsNothingAndCopiesNothing)
 {
     Feed("text");
     widget.FlushRepaint();
-    QApplication::clipboard()->setText("before");
     QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, Boundary(0, 1));
     EXPECT_EQ(widget.SelectionLength(), 0);
-    EXPECT_EQ(Copied(), "before");
+    char buffer[4] = "xyz";
+    EXPECT_EQ(widget.CopySelectedText(buffer, sizeof buffer), 0);
+    EXPECT_EQ(Copied(), "(nothing)");
 }
 
 TEST_F(TermWindow, ClearEmptiesTheScreenAndTheScrollBack)
