@@ -102,6 +102,7 @@ int HostFetch(HostLine& line, AppState& app, const std::string& cacheDir, const 
     PrepareReceive(line, app);
     line.SetProtocol(kProtocolZmodem);
     const int status = Receive(line, file);
+    line.WaitForQuietLine();
     SendAll(line, BuildRemovalLines(settings, file));
     return Result(line, app, status, cacheDir, file);
 }
@@ -126,5 +127,7 @@ int HostPost(HostLine& line, AppState& app, const std::string& cacheDir, const s
     if (!WaitForSender(line, app, {PostStopBytes()}))
         return 0;
     PrepareReceive(line, app);
-    return Result(line, app, Receive(line, file), cacheDir, file);
+    const int status = Receive(line, file);
+    line.WaitForQuietLine();
+    return Result(line, app, status, cacheDir, file);
 }

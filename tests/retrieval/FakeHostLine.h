@@ -71,6 +71,7 @@ public:
         }
     }
     int GetTransferStatus() override { return transferStatus; }
+    void WaitForQuietLine() override { calls.push_back("quiet"); }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowStatus(const std::string& text) override { statuses.push_back(text); }
 

@@ -39,7 +39,7 @@ TEST_F(Exchange, LynxFetchTypesItsLinesReceivesAndRemovesTheHostCopy)
     EXPECT_EQ(Fetch(HostProgram::lynx), 1);
     EXPECT_EQ(line.calls, (Calls{"flush", "input:0", "send:", "send:\n",
                                  "send:lynx \"http://h.org/a.htm\" -source > a.htm", "send:\n", "send:sz a.htm",
-                                 "send:\n", "input:3", "window:3", "protocol:5", "receive:", "wait",
+                                 "send:\n", "input:3", "window:3", "protocol:5", "receive:", "wait", "quiet",
                                  "send:\n unalias rm\n", "send:rm -f a.htm", "send:\n", "send:", "send:\n"}));
     EXPECT_TRUE(line.messages.empty());
     EXPECT_FALSE(app.stopRequested);
@@ -53,7 +53,7 @@ TEST_F(Exchange, UlvagentFetchLeavesTheRemovalToTheAgent)
     EXPECT_EQ(Fetch(HostProgram::ulvagent), 1);
     EXPECT_EQ(line.calls, (Calls{"flush", "input:0", "send:cd", "send:\n",
                                  "send:ulvagent -a \"http://h.org/a.htm\" -f a.htm -c sz", "send:\n", "input:3",
-                                 "window:0", "protocol:5", "receive:", "wait"}));
+                                 "window:0", "protocol:5", "receive:", "wait", "quiet"}));
 }
 
 TEST_F(Exchange, StopDuringTheWaitSendsTheStopBytes)
@@ -149,7 +149,7 @@ TEST_F(Post, LongDataGoesInPiecesThenTheTerminalInputTurns)
               (Calls{"flush", "protocol:5", "send:", "send:\n", "send:ulvagent -o \"" + std::string(160, 'a') + "\"",
                      "send:\n", "send:ulvagent -o \"b\"", "send:\n",
                      "send:ulvagent -a \"http://h.org/cgi\" -f post0.htm -d  -c sz -d", "send:\n", "input:0",
-                     "input:3", "window:3", "receive:", "wait"}));
+                     "input:3", "window:3", "receive:", "wait", "quiet"}));
 }
 
 TEST_F(Post, StopSendsCtrlCTwiceAndTwoDollars)

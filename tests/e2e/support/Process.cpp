@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -126,6 +127,8 @@ PtyProcess::PtyProcess(const std::vector<std::string>& argv, const ProcessOption
         throw std::runtime_error("forkpty");
     if (m_pid == 0)
         ExecChild(argv, options);
+    // Never block on the terminal: a child that stops reading must not hang the test.
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
 }
 
 PtyProcess::~PtyProcess()
@@ -149,6 +152,18 @@ void PtyProcess::ReadAvailable(int timeoutMs)
         m_seen.append(buffer, static_cast<size_t>(n));
 }
 
+bool PtyProcess::ReadByte(unsigned char& byte, int timeoutMs)
+{
+    m_byteFrom = std::max(m_byteFrom, m_searchFrom);
+    if (m_byteFrom >= m_seen.size())
+        ReadAvailable(timeoutMs);
+    if (m_byteFrom >= m_seen.size())
+        return false;
+    byte = static_cast<unsigned char>(m_seen[m_byteFrom++]);
+    m_searchFrom = m_byteFrom;
+    return true;
+}
+
 // Writes while reading, so neither side's buffer fills and blocks the other.
 void PtyProcess::Send(const std::string& bytes)
 {
@@ -162,36 +177,74 @@ void PtyProcess::Send(const std::string& bytes)
         if (fds.revents & POLLOUT) {
             const size_t chunk = std::min<size_t>(bytes.size() - done, 256);
             const ssize_t n = ::write(m_master, bytes.data() + done, chunk);
-            if (n <= 0)
+            if (n < 0 && errno != EAGAIN)
                 return;
-            done += static_cast<size_t>(n);
+            done += n > 0 ? static_cast<size_t>(n) : 0;
         }
         if (fds.revents & (POLLERR | POLLHUP))
             return;
     }
 }
 
+// The receiver talks through pipes that we relay to and from the terminal,
+// starting with what the child wrote that nobody has taken yet (the rest of
+// the header that ReadByte stopped in), the way the comm object hands its
+// kept bytes to a transfer.
 int PtyProcess::RunOnTerminal(const std::vector<std::string>& argv, const std::string& workingDir,
                               std::chrono::seconds deadline)
 {
+    int toChild[2], fromChild[2];
+    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+        return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(m_master, 0);
-        ::dup2(m_master, 1);
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], m_master})
+            ::close(fd);
         ProcessOptions options;
         options.workingDir = workingDir;
         ExecChild(argv, options);
     }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    std::string pending = m_seen.substr(std::max(m_byteFrom, m_searchFrom));
+    m_byteFrom = m_searchFrom = m_seen.size();
     const auto end = Clock::now() + deadline;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
+    bool childOutputOpen = true;
+    char buffer[4096];
+    while (childOutputOpen && Clock::now() < end) {
+        pollfd fds[3] = {{fromChild[0], POLLIN, 0}, {m_master, POLLIN, 0},
+                         {toChild[1], static_cast<short>(pending.empty() ? 0 : POLLOUT), 0}};
+        if (::poll(fds, 3, 100) < 0)
+            break;
+        if (fds[0].revents & (POLLIN | POLLHUP)) {
+            const ssize_t n = ::read(fromChild[0], buffer, sizeof buffer);
+            if (n <= 0)
+                childOutputOpen = false;
+            else
+                Send(std::string(buffer, static_cast<size_t>(n)));
         }
-        ::usleep(20000);
+        if (fds[1].revents & POLLIN) {
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0)
+                pending.append(buffer, static_cast<size_t>(n));
+        }
+        if (!pending.empty() && (fds[2].revents & POLLOUT)) {
+            const ssize_t n = ::write(toChild[1], pending.data(), pending.size());
+            if (n > 0)
+                pending.erase(0, static_cast<size_t>(n));
+        }
     }
+    ::close(toChild[1]);
+    ::close(fromChild[0]);
+    int status = 0;
+    if (childOutputOpen) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
+    ::waitpid(pid, &status, 0);
     return ExitCodeOf(status);
 }
 
@@ -209,9 +262,10 @@ bool PtyProcess::Expect(const std::string& pattern, std::chrono::milliseconds de
             return false;
         char buffer[4096];
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-        if (n <= 0)
+        if (n == 0 || (n < 0 && errno != EAGAIN))
             return false;
-        m_seen.append(buffer, static_cast<size_t>(n));
+        if (n > 0)
+            m_seen.append(buffer, static_cast<size_t>(n));
     }
 }
 

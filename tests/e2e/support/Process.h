@@ -40,6 +40,9 @@ public:
     // Waits for the child to end; true when it did in time.
     bool WaitExit(std::chrono::milliseconds deadline = std::chrono::seconds(10));
     const std::string& Seen() const { return m_seen; }
+    // The next byte the child wrote that no Expect or ReadByte has taken yet,
+    // waiting up to `timeoutMs` for one; false when none came.
+    bool ReadByte(unsigned char& byte, int timeoutMs);
     // Runs `argv` with the terminal's other end as its stdin and stdout (a
     // receiver talking to the child) and waits for it; its exit code.
     int RunOnTerminal(const std::vector<std::string>& argv, const std::string& workingDir,
@@ -52,4 +55,5 @@ private:
     int m_pid = -1;
     std::string m_seen;
     size_t m_searchFrom = 0;
+    size_t m_byteFrom = 0;  // what ReadByte hands out next
 };

@@ -1,0 +1,153 @@
+// The host exchange of the retrieval core against the simulated account: the
+// command lines typed into its login shell, real lynx, ulvagent and sz there,
+// real rz on our end receiving into a cache directory.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "retrieval/core/CacheIndex.h"
+#include "retrieval/core/CacheNaming.h"
+#include "retrieval/core/HostExchange.h"
+#include "tests/e2e/support/Process.h"
+#include "tests/e2e/support/PtyHostLine.h"
+#include "tests/e2e/support/SiteServer.h"
+#include "tests/retrieval/TempDir.h"
+
+namespace {
+
+std::string SiteFile(const std::string& path)
+{
+    std::ifstream in(SourceDir() + "/tests/e2e/site/" + path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Ends a test that hangs with what the terminal showed, instead of leaving it
+// to the CTest timeout with nothing to go on.
+class Watchdog {
+public:
+    Watchdog(const PtyProcess& host, std::chrono::seconds limit)
+        : m_thread([this, &host, limit] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                  std::fprintf(stderr, "test hung; the terminal showed:\n%s\n", host.Seen().c_str());
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+class ExchangeOnAccount : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.Expect("login: "));
+        host.Send("guest\r");
+        ASSERT_TRUE(host.Expect("Password: "));
+        host.Send("ulvane\r");
+        ASSERT_TRUE(host.Expect("$ ")) << host.Seen();
+        app.progressText = "Downloading HTML file: from internet ... ";
+    }
+
+    int Fetch(HostProgram program, const std::string& path, const std::string& file)
+    {
+        app.settings.hostProgram = program;
+        app.stopRequested = false;
+        const int result = HostFetch(line, app, cache.path(), site.Url(path), file);
+        EXPECT_FALSE(line.gaveUp) << "the host never started sz:\n" << host.Seen();
+        return result;
+    }
+
+    // Waits until the shell is back at its prompt with nothing left to run.
+    void ExpectPromptAgain()
+    {
+        line.WaitForQuietLine();
+        host.Send("echo READY-$((40+2))\r");
+        ASSERT_TRUE(host.Expect("READY-42\r\n")) << host.Seen();
+    }
+
+    SiteServer site;
+    TempDir home;
+    TempDir cache;
+    AppState app;
+    PtyProcess host{{"python3", SourceDir() + "/tests/e2e/host.py", "--home", home.path()}};
+    PtyHostLine line{host, app, cache.path()};
+    Watchdog watchdog{host, std::chrono::seconds(100)};
+};
+
+TEST_F(ExchangeOnAccount, LynxFetchesAPageIntoTheCacheAndRemovesTheHostCopy)
+{
+    EXPECT_EQ(Fetch(HostProgram::lynx, "/page2.htm", "page2.htm"), 1) << host.Seen();
+    EXPECT_EQ(cache.Read("page2.htm"), SiteFile("page2.htm"));
+    EXPECT_TRUE(line.messages.empty());
+    ExpectPromptAgain();
+    EXPECT_FALSE(home.Has("page2.htm"));
+}
+
+TEST_F(ExchangeOnAccount, UlvagentFetchesAnImageAndAPageInARow)
+{
+    EXPECT_EQ(Fetch(HostProgram::ulvagent, "/img/logo.gif", "logo.gif"), 1) << host.Seen();
+    EXPECT_EQ(cache.Read("logo.gif").substr(0, 6), "GIF87a");
+    EXPECT_EQ(Fetch(HostProgram::ulvagent, "/sub/page3.htm", "page3.htm"), 1) << host.Seen();
+    EXPECT_EQ(cache.Read("page3.htm"), SiteFile("sub/page3.htm"));
+}
+
+TEST_F(ExchangeOnAccount, UlvagentReportsA404WithItsErrorMsgLine)
+{
+    EXPECT_EQ(Fetch(HostProgram::ulvagent, "/missing.htm", "missing.htm"), 0);
+    EXPECT_EQ(line.messages, std::vector<std::string>{"404 Not Found"});
+    EXPECT_FALSE(cache.Has("missing.htm"));
+    EXPECT_FALSE(cache.Has("error.msg"));
+}
+
+TEST_F(ExchangeOnAccount, AnEmptyPageThroughLynxGivesTheEmptyFileMessage)
+{
+    EXPECT_EQ(Fetch(HostProgram::lynx, "/empty.htm", "empty.htm"), 0);
+    EXPECT_EQ(line.messages,
+              std::vector<std::string>{"File downloaded is empty! Please check Lynx Program\nin your shell account."});
+}
+
+TEST_F(ExchangeOnAccount, AFormPostedInPiecesReachesTheServerWhole)
+{
+    app.settings.hostProgram = HostProgram::ulvagent;
+    const std::string data = "comment=" + std::string(300, 'z') + "%21";
+    EXPECT_EQ(HostPost(line, app, cache.path(), site.Url("/cgi-bin/echo.cgi"), "post0.htm", data), 1) << host.Seen();
+    EXPECT_NE(cache.Read("post0.htm").find("POST=" + data + "<"), std::string::npos) << cache.Read("post0.htm");
+}
+
+TEST_F(ExchangeOnAccount, StopDuringALongFetchLeavesNoEntryAndTheNextFetchWorks)
+{
+    line.stopAfter = std::chrono::milliseconds(800);
+    CacheNamer namer;
+    const std::string slowName = namer.NewName(cache.path(), site.Url("/slow.htm"), true);
+    EXPECT_EQ(Fetch(HostProgram::lynx, "/slow.htm", slowName), 0);
+    EXPECT_TRUE(line.messages.empty());
+    EXPECT_FALSE(CacheLookup(cache.path(), site.Url("/slow.htm")));
+
+    line.stopAfter = std::chrono::milliseconds(0);
+    EXPECT_EQ(Fetch(HostProgram::lynx, "/page2.htm", "page2.htm"), 1) << host.Seen();
+    EXPECT_EQ(cache.Read("page2.htm"), SiteFile("page2.htm"));
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "tests/e2e/app/BrowserHarness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTest>
+
+#include <fstream>
+#include <thread>
+
+#include "app/CMainFrame.h"
+#include "app/CPagoraApp.h"
+#include "display/CPagoraView.h"
+#include "document/CPagoraDoc.h"
+#include "framework/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "retrieval/OpenRemote.h"
+#include "tests/e2e/support/Process.h"
+#include "ulvport/CommInstance.h"
+
+namespace fs = std::filesystem;
+
+void StatusRecorder::SetStatusText(const std::string& text)
+{
+    texts.push_back(text);
+    frame_.SetStatusText(text);
+}
+
+void PumpEventsFor(std::chrono::milliseconds span)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (timer.elapsed() < span.count());
+}
+
+void BrowserOnAccount::SetUp()
+{
+    before_ = fs::current_path();
+    qputenv("ULVANE_HOME", home_.path().toUtf8());
+    TheApp() = AppState{};
+    SetMessageBoxResponder([this](const QString& text, MbButtons buttons) {
+        messages_ << text;
+        return buttons == MbButtons::Ok ? IDOK : IDYES;
+    });
+    GoToSiteAnswer() = [this](const std::string&) { return std::optional<std::string>(typedAddress_); };
+    site_ = std::make_unique<SiteServer>();
+}
+
+void BrowserOnAccount::TearDown()
+{
+    if (app_ && app_->Frame()) {
+        InstallFrameServices(&statuses_->real());
+        app_->Frame()->close();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    app_.reset();
+    GoToSiteAnswer() = nullptr;
+    SetMessageBoxResponder({});
+    fs::current_path(before_);
+    qunsetenv("ULVANE_HOME");
+    site_.reset();
+}
+
+void BrowserOnAccount::Start(const QByteArray& homepage, int lineRate)
+{
+    QDir().mkpath(HomePath("home"));
+    QDir().mkpath(HomePath("account"));
+    const std::string src = SourceDir();
+    std::ofstream ports(HomePath("home/ports").toStdString());
+    ports << "com2 exec:python3 " << src << "/tests/e2e/app/line_relay.py --counts "
+          << HomePath("line-counts").toStdString() << " --rate " << lineRate << " -- python3 " << src
+          << "/tests/e2e/host.py --home " << AccountDir() << "\n";
+    ports.close();
+    if (!homepage.isEmpty()) {
+        QFile page(HomePath("home/homepage.htm"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(homepage);
+    }
+    app_ = std::make_unique<CPagoraApp>();
+    ASSERT_TRUE(app_->InitInstance());
+    app_->Frame()->resize(1024, 700);
+    QCoreApplication::processEvents();
+    statuses_ = std::make_unique<StatusRecorder>(Frame());
+    InstallFrameServices(statuses_.get());
+    AppSettings& settings = TheApp().settings;
+    settings.transferDialog = 0;
+    settings.hostProgram = HostProgram::lynx;
+    settings.loadInlineImages = true;
+    settings.useLocalCache = true;
+}
+
+std::string BrowserOnAccount::ReadFromHostUntil(const std::string& pattern, std::chrono::milliseconds deadline)
+{
+    // While the test watches for the host's prompts the bytes come to it,
+    // not to the terminal.
+    CommObject& comm = TheComm();
+    comm.SetTerminalInput(CComm::kInputToProgram);
+    std::string seen;
+    WaitFor(
+        [&] {
+            char buffer[512];
+            int n = 0;
+            while ((n = comm.ReceiveBytes(buffer, sizeof buffer)) > 0)
+                seen.append(buffer, static_cast<size_t>(n));
+            return seen.find(pattern) != std::string::npos;
+        },
+        deadline);
+    comm.SetTerminalInput(CComm::kInputNormal);
+    return seen;
+}
+
+void BrowserOnAccount::Type(const std::string& keys)
+{
+    TheComm().SendBytes(keys);
+}
+
+void BrowserOnAccount::LogIn()
+{
+    CommObject& comm = TheComm();
+    comm.SetPortNumber(2);
+    ASSERT_NE(comm.SetPortOpen(1), 0) << "COM2 did not open";
+    const std::chrono::seconds deadline(20);
+    ASSERT_NE(ReadFromHostUntil("login: ", deadline).find("login: "), std::string::npos);
+    Type("guest\r");
+    ASSERT_NE(ReadFromHostUntil("Password: ", deadline).find("Password: "), std::string::npos);
+    Type("ulvane\r");
+    ASSERT_NE(ReadFromHostUntil("$ ", deadline).find("$ "), std::string::npos);
+}
+
+void BrowserOnAccount::OpenRemote(const std::string& address)
+{
+    typedAddress_ = address;
+    ASSERT_TRUE(app_->SendCommand(Cmd::OpenRemote));
+}
+
+CPagoraDoc* BrowserOnAccount::Doc() const { return TheApp().currentDocument; }
+
+CPagoraView* BrowserOnAccount::View() const
+{
+    CPagoraDoc* doc = Doc();
+    return doc ? dynamic_cast<CPagoraView*>(doc->FirstView()) : nullptr;
+}
+
+std::string BrowserOnAccount::Title() const { return Doc() ? Doc()->Page().m_title : std::string(); }
+
+void BrowserOnAccount::Paint() const
+{
+    if (CPagoraView* view = View())
+        view->Canvas()->repaint();
+}
+
+QPoint BrowserOnAccount::LinkPoint(const std::string& href)
+{
+    Paint();
+    CPagoraDoc* doc = Doc();
+    if (!doc)
+        return {-1, -1};
+    for (HtmlAnchor* a = doc->Page().m_firstAnchor; a; a = a->next) {
+        const bool match = href.front() == '#' ? (!a->href && a->name && a->name.str() == href)
+                                               : (a->href && a->href.str() == href);
+        if (match)
+            return {static_cast<int>((a->left + a->right) / 2), static_cast<int>((a->top + a->bottom) / 2)};
+    }
+    return {-1, -1};
+}
+
+void BrowserOnAccount::ClickLink(const std::string& href, bool right)
+{
+    const QPoint point = LinkPoint(href);
+    ASSERT_GE(point.x(), 0) << "no link " << href;
+    QTest::mouseClick(View()->Canvas(), right ? Qt::RightButton : Qt::LeftButton, {}, point);
+}
+
+void BrowserOnAccount::WaitUntilIdle()
+{
+    // The image run is posted by the page after it opens: let it start, then end.
+    PumpEventsFor(std::chrono::milliseconds(30));
+    ASSERT_TRUE(WaitFor([] { return !TheApp().busy; }, std::chrono::seconds(120)));
+    PumpEventsFor(std::chrono::milliseconds(30));
+    ASSERT_TRUE(WaitFor([] { return !TheApp().busy; }, std::chrono::seconds(120)));
+}
+
+LineCounts BrowserOnAccount::Counts() const
+{
+    LineCounts counts;
+    std::ifstream in(HomePath("line-counts").toStdString());
+    std::string label;
+    in >> label >> counts.up >> label >> counts.down;
+    return counts;
+}
+
+std::vector<std::string> BrowserOnAccount::IndexLines() const
+{
+    std::vector<std::string> lines;
+    std::ifstream in(CacheFile("index"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> BrowserOnAccount::TakeStatuses()
+{
+    std::vector<std::string> taken;
+    taken.swap(statuses_->texts);
+    return taken;
+}
+
+std::vector<std::string> BrowserOnAccount::MarkerFiles() const
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(home_.path().toStdString(), error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->path().filename().string().find("MARKER") != std::string::npos)
+            found.push_back(it->path().string());
+    for (const auto& entry : fs::directory_iterator("/tmp", error))
+        if (entry.path().filename().string().find("MARKER") != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The real program under offscreen, on a scratch home whose COM2 is the
+// simulated shell account (through a counting, optionally throttled relay),
+// with the test web site running. Helpers log in, open addresses, click links
+// and wait for the page and its pictures.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/AppState.h"
+#include "tests/e2e/support/SiteServer.h"
+
+class CPagoraApp;
+class CPagoraDoc;
+class CPagoraView;
+struct HtmlAnchor;
+
+// Records every status text on its way to the main frame.
+class StatusRecorder final : public FrameServices {
+public:
+    explicit StatusRecorder(FrameServices& frame) : frame_(frame) {}
+    void SetStatusText(const std::string& text) override;
+    void ShowToolbarLayout(ToolbarLayout layout) override { frame_.ShowToolbarLayout(layout); }
+    void AddAddressTitle(const std::string& title) override { frame_.AddAddressTitle(title); }
+    void RemoveAddressTitle(const std::string& title) override { frame_.RemoveAddressTitle(title); }
+    void ClearAddressList() override { frame_.ClearAddressList(); }
+
+    std::vector<std::string> texts;
+    FrameServices& real() { return frame_; }
+
+private:
+    FrameServices& frame_;
+};
+
+struct LineCounts {
+    long up = 0;    // typed towards the host
+    long down = 0;  // sent by the host
+};
+
+class BrowserOnAccount : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program; `lineRate` throttles the line (bytes per second, 0: none).
+    void Start(const QByteArray& homepage = QByteArray(), int lineRate = 0);
+    // Opens COM2 and logs in as the terminal user would.
+    void LogIn();
+
+    // Open Remote with `address` typed into the Go to Site dialog.
+    void OpenRemote(const std::string& address);
+    // Clicks the first link whose href is `href` (or, for a fragment, whose
+    // name is), with the given mouse button.
+    void ClickLink(const std::string& href, bool right = false);
+    QPoint LinkPoint(const std::string& href);
+    // Runs the event loop until no retrieval is running and the posted image
+    // run (if any) has ended.
+    void WaitUntilIdle();
+    // Waits until `done` or the deadline; false on the deadline.
+    template <typename F>
+    bool WaitFor(F done, std::chrono::milliseconds deadline = std::chrono::seconds(60));
+
+    CPagoraDoc* Doc() const;
+    CPagoraView* View() const;
+    std::string Title() const;
+    void Paint() const;
+
+    LineCounts Counts() const;
+    std::vector<std::string> IndexLines() const;
+    std::string SiteUrl(const std::string& path) const { return site_->Url(path); }
+    std::string CacheFile(const std::string& name) const { return TheApp().CacheDir() + "/" + name; }
+    // Status texts recorded since the last call.
+    std::vector<std::string> TakeStatuses();
+    QString HomePath(const QString& name) const { return home_.path() + "/" + name; }
+    std::string AccountDir() const { return (home_.path() + "/account").toStdString(); }
+    std::vector<std::string> MarkerFiles() const;
+
+    QTemporaryDir home_;
+    std::filesystem::path before_;
+    std::unique_ptr<SiteServer> site_;
+    std::unique_ptr<CPagoraApp> app_;
+    std::unique_ptr<StatusRecorder> statuses_;
+    QStringList messages_;
+    std::string typedAddress_;
+
+private:
+    std::string ReadFromHostUntil(const std::string& pattern, std::chrono::milliseconds deadline);
+    void Type(const std::string& keys);
+};
+
+void PumpEventsFor(std::chrono::milliseconds span);
+
+template <typename F>
+bool BrowserOnAccount::WaitFor(F done, std::chrono::milliseconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        PumpEventsFor(std::chrono::milliseconds(10));
+    }
+    return true;
+}

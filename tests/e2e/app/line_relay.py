@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""A line between Ulvane and a program: runs the program on a pseudo-terminal
+of its own and copies bytes both ways, counting them, optionally at a fixed
+line rate (bytes per second, each way), like a modem link of that speed.
+
+  line_relay.py --counts FILE [--rate N] -- PROGRAM ARGS...
+
+FILE is rewritten after every chunk with two lines, "up N" (towards the
+program) and "down N" (towards Ulvane)."""
+
+import argparse
+import os
+import pty
+import selectors
+import signal
+import sys
+import time
+import tty
+
+
+class Throttle:
+    """Lets `rate` bytes per second through (0: no limit)."""
+
+    def __init__(self, rate):
+        self.rate = rate
+        self.next_free = time.monotonic()
+
+    def pass_bytes(self, count):
+        if not self.rate:
+            return
+        now = time.monotonic()
+        self.next_free = max(self.next_free, now) + count / self.rate
+        delay = self.next_free - now
+        if delay > 0:
+            time.sleep(delay)
+
+
+def write_all(fd, data, throttle, chunk):
+    for i in range(0, len(data), chunk):
+        piece = data[i:i + chunk]
+        throttle.pass_bytes(len(piece))
+        while piece:
+            written = os.write(fd, piece)
+            piece = piece[written:]
+
+
+def save_counts(path, up, down):
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("up %d\ndown %d\n" % (up, down))
+    os.replace(tmp, path)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--counts", required=True)
+    parser.add_argument("--rate", type=int, default=0)
+    parser.add_argument("program", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    program = args.program[1:] if args.program[:1] == ["--"] else args.program
+    if not program:
+        parser.error("no program")
+
+    pid, master = pty.fork()
+    if pid == 0:
+        os.execvp(program[0], program)
+    if os.isatty(0):
+        tty.setraw(0)
+    # Small pieces keep the rate even; without a rate, whole reads go through.
+    chunk = max(1, args.rate // 50) if args.rate else 65536
+    up_throttle, down_throttle = Throttle(args.rate), Throttle(args.rate)
+    up = down = 0
+    save_counts(args.counts, up, down)
+    selector = selectors.DefaultSelector()
+    selector.register(0, selectors.EVENT_READ)
+    selector.register(master, selectors.EVENT_READ)
+    try:
+        while True:
+            for key, _ in selector.select():
+                try:
+                    data = os.read(key.fd, 65536)
+                except OSError:
+                    data = b""
+                if not data:
+                    return 0
+                if key.fd == 0:
+                    write_all(master, data, up_throttle, chunk)
+                    up += len(data)
+                else:
+                    write_all(1, data, down_throttle, chunk)
+                    down += len(data)
+                save_counts(args.counts, up, down)
+    finally:
+        try:
+            os.kill(pid, signal.SIGHUP)
+        except ProcessLookupError:
+            pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())
