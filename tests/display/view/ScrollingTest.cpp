@@ -96,6 +96,15 @@ TEST_F(PageViewTest, ADraggedThumbScrollsOnlyWhenTheDragEnds)
     view->OnVScroll(ScrollCode::ApplyPending);
     EXPECT_EQ(layout.m_vScrollPos, range * 25 / 100);
 
+    // The same through the bar itself: dragging, then letting go.
+    QScrollBar* bar = view->VerticalBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(80);
+    EXPECT_EQ(layout.m_vScrollPos, range * 25 / 100);
+    bar->setSliderDown(false);
+    EXPECT_EQ(layout.m_vScrollPos, range * 80 / 100);
+    EXPECT_EQ(bar->value(), VerticalBarPosition(range * 80 / 100, range));
+
     view->OnHScroll(ScrollCode::ThumbTrack, 50);
     EXPECT_EQ(layout.m_hScrollPos, 0);
     view->OnHScroll(ScrollCode::EndScroll);
