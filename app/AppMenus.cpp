@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "comm/terminal/TerminalCommandIds.h"
 #include "framework/FwApplication.h"
 #include "resources/CommandIds.h"
 
@@ -118,9 +119,37 @@ void BuildPageMenu(QMenuBar* bar)
     AddHelpMenu(bar);
 }
 
+namespace {
+
+template <std::size_t N>
+void AddTerminalChoices(QMenu* menu, const std::array<TermChoice, N>& choices)
+{
+    for (const TermChoice& choice : choices)
+        AddMenuItems(menu, {{choice.id, choice.text}});
+}
+
+} // namespace
+
 void BuildTerminalMenu(QMenuBar* bar)
 {
     AddFileMenu(bar);
+    QMenu* terminal = bar->addMenu("&Terminal");
+    AddTerminalChoices(terminal->addMenu("&Emulation"), kEmulationChoices);
+    AddTerminalChoices(terminal->addMenu("C&olors"), kColorChoices);
+    QMenu* capture = terminal->addMenu("Capture &Mode");
+    AddTerminalChoices(capture, kCaptureChoices);
+    AddMenuItems(terminal, {{TermCmd::CaptureDialog, "&Capture..."}, {0, ""}});
+    AddTerminalChoices(terminal->addMenu("&Protocol"), kProtocolChoices);
+    AddMenuItems(terminal, {{TermCmd::Download, "&Download..."},
+                            {TermCmd::Upload, "&Upload..."},
+                            {0, ""},
+                            {TermCmd::Font, "&Font..."},
+                            {0, ""},
+                            {TermCmd::Copy, "&Copy\tAlt+C"},
+                            {TermCmd::Paste, "&Paste\tAlt+V"},
+                            {TermCmd::Clear, "C&lear"},
+                            {0, ""},
+                            {TermCmd::PhoneBook, "&Phone Book..."}});
     AddOptionsMenu(bar);
     AddWindowMenu(bar);
     AddHelpMenu(bar);

@@ -1,29 +1,132 @@
 #include "comm/CMyCommView.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QVBoxLayout>
+
 #include "app/core/AppState.h"
-#include "framework/MessageBox.h"
+#include "comm/CCommDoc.h"
+#include "comm/terminal/StartBanner.h"
+#include "comm/terminal/TerminalMenuCommands.h"
+#include "framework/FwApplication.h"
+#include "framework/FwMdiFrame.h"
+#include "resources/CommandIds.h"
+#include "ulvport/CommInstance.h"
 
 CMyCommView::CMyCommView(QWidget* parent) : FwView(parent)
 {
     setObjectName("CMyCommView");
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    setFocusPolicy(Qt::StrongFocus);
+    BindTerminalCommands(*this);
+    AddAccelerators();
 }
 
-CMyCommView::~CMyCommView() = default;
+CMyCommView::~CMyCommView()
+{
+    if (!CommExists())
+        return;
+    CommObject& comm = TheComm();
+    if (comm.parentWidget() != this)
+        return;
+    m_layout->removeWidget(&comm);
+    comm.hide();
+    comm.setParent(nullptr);
+    comm.setEnabled(true);
+}
+
+CCommDoc* CMyCommView::GetDocument() const
+{
+    return static_cast<CCommDoc*>(Document());
+}
+
+void CMyCommView::HostCommWindow()
+{
+    CommObject& comm = TheComm();
+    if (comm.parentWidget() != this) {
+        comm.setParent(this);
+        m_layout->addWidget(&comm);
+    }
+    comm.setEnabled(true);
+    comm.show();
+}
 
 void CMyCommView::OnInitialUpdate()
 {
+    HostCommWindow();
+    CommObject& comm = TheComm();
+    // The program polls the comm object; its notifications need no answer.
+    comm.SetNotifyCallback([](int) {});
+    comm.SetYieldCallback([] { QCoreApplication::processEvents(); });
+    if (FwApplication* app = FwApp())
+        comm.SetOwnerWindow(app->MainFrame());
+    comm.SetEmulation(CCommXfrTrm::kEmulationAnsi);
+    ApplyTerminalFont();
+
+    const AppSettings& settings = TheApp().settings;
+    comm.SetEmulatorOption(CCommXfrTrm::kOptionScrollback, 100);
+    comm.SetEmulation(settings.terminalEmulation);
+    comm.SetColorMode(settings.terminalColors);
+    comm.SetProtocol(CCommXfr::kZmodem);
+    comm.SetEmulatorOption(CCommXfrTrm::kOptionBackspace, 2);
+    comm.SetEmulatorOption(CCommXfrTrm::kOptionCursor, 3);
+
+    comm.DisplayText(TerminalStartBanner());
+
+    comm.SetModemType(settings.modemType);
+    comm.SetPortNumber(settings.portNumber);
+    comm.SetPortOpen(1); // a missing line is not an error yet: the user sets the port up
+    comm.SetLineSettings(settings.portSpeed + "," + settings.portFraming);
+    comm.SetHandshaking(settings.handshaking);
 }
 
 void CMyCommView::OnActivateView(bool activate)
 {
     if (!activate)
         return;
+    // The frame's terminal layout hides the address list, repaints the bar
+    // and maximises the active child.
     ::Frame().ShowToolbarLayout(FrameServices::ToolbarLayout::TerminalView);
+    FocusCommWindow();
     TheApp().terminalActive = true;
 }
 
 bool CMyCommView::CanCloseFrame()
 {
-    FwMessageBox("Terminal window is not supposed to be closed!");
-    return false;
+    CCommDoc* document = GetDocument();
+    return document ? document->CanCloseFrame() : false;
+}
+
+void CMyCommView::ApplyTerminalFont()
+{
+    if (CCommDoc* document = GetDocument())
+        TheComm().SetTerminalFont(document->TerminalFont());
+}
+
+void CMyCommView::FocusCommWindow()
+{
+    CommObject& comm = TheComm();
+    if (comm.parentWidget() == this)
+        comm.TakeKeyboard();
+}
+
+void CMyCommView::focusInEvent(QFocusEvent* event)
+{
+    FwView::focusInEvent(event);
+    FocusCommWindow();
+}
+
+void CMyCommView::AddAccelerators()
+{
+    const std::pair<const char*, int> kAccelerators[] = {
+        {"Alt+C", TermCmd::Copy}, {"Alt+V", TermCmd::Paste}, {"Alt+B", Cmd::NextWindow}};
+    for (const auto& [keys, id] : kAccelerators) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const int command = id;
+        connect(shortcut, &QShortcut::activated, this, [command] { RunTerminalAccelerator(command); });
+    }
 }

@@ -1,15 +1,37 @@
 #pragma once
-// The terminal view: shows the comm object's window.
+// The terminal view: hosts the comm object's window for the whole run,
+// brings the line up on first display and carries the Terminal menu's
+// commands and accelerators.
 
 #include "framework/FwView.h"
+
+class CCommDoc;
+class QVBoxLayout;
 
 class CMyCommView : public FwView {
     Q_OBJECT
 public:
     explicit CMyCommView(QWidget* parent = nullptr);
+    // Hands the comm window back out: it outlives every view.
     ~CMyCommView() override;
+
+    CCommDoc* GetDocument() const;
 
     void OnInitialUpdate() override;
     void OnActivateView(bool activate) override;
     bool CanCloseFrame() override;
+
+    // Gives the comm window the document's font, redrawn at once.
+    void ApplyTerminalFont();
+    // The comm window takes the keyboard.
+    void FocusCommWindow();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void HostCommWindow();
+    void AddAccelerators();
+
+    QVBoxLayout* m_layout = nullptr;
 };

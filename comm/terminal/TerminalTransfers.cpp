@@ -1,0 +1,103 @@
+#include "comm/terminal/TerminalTransfers.h"
+
+#include <QFileDialog>
+#include <filesystem>
+
+#include "app/core/AppState.h"
+#include "framework/MessageBox.h"
+#include "ulvport/CCommXfr.h"
+
+namespace {
+
+// "*" is every file here; "*.*" would leave out names without a dot.
+const char* const kAllFilesFilter = "All files (*)";
+
+TransferFileQuestion& Responder()
+{
+    static TransferFileQuestion responder;
+    return responder;
+}
+
+std::optional<std::string> AskForFile(bool save, QWidget* parent)
+{
+    if (Responder())
+        return Responder()(save);
+    QString chosen;
+    if (save)
+        chosen = QFileDialog::getSaveFileName(parent, QString(), QString(), kAllFilesFilter);
+    else
+        chosen = QFileDialog::getOpenFileName(parent, QString(), QString(), kAllFilesFilter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.toStdString();
+}
+
+// Changes into the directory; on failure says so and carries on.
+void ChangeDirectoryOrSay(const std::string& directory, const char* failure)
+{
+    std::error_code error;
+    std::filesystem::current_path(directory, error);
+    if (error)
+        FwMessageBox(failure);
+}
+
+const char* const kNoDownloadDirectory = "Can't find Ulvane download directory !";
+const char* const kNoCacheDirectory = "Can't find Ulvane cache directory !";
+
+bool ProtocolHasNoFileNames(int protocol)
+{
+    return protocol == CCommXfr::kXmodemChecksum || protocol == CCommXfr::kXmodemCrc ||
+           protocol == CCommXfr::kXmodem1K;
+}
+
+} // namespace
+
+void SetTransferFileResponder(TransferFileQuestion responder)
+{
+    Responder() = std::move(responder);
+}
+
+void RunDownload(CCommXfr& comm, QWidget* dialogParent)
+{
+    const AppState& app = TheApp();
+    ChangeDirectoryOrSay(app.DownloadDir(), kNoDownloadDirectory);
+    comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
+    if (ProtocolHasNoFileNames(comm.GetProtocol())) {
+        if (std::optional<std::string> name = AskForFile(true, dialogParent))
+            comm.StartReceive(*name);
+    } else {
+        comm.StartReceive(std::string());
+    }
+    ChangeDirectoryOrSay(app.CacheDir(), kNoCacheDirectory);
+    comm.SendBytes("\r\n");
+}
+
+void RunUpload(CCommXfr& comm, QWidget* dialogParent)
+{
+    comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
+    if (comm.GetProtocol() == CCommXfr::kCompuServeBPlus) {
+        comm.StartSend(std::string());
+    } else if (std::optional<std::string> path = AskForFile(false, dialogParent)) {
+        if (comm.GetProtocol() == CCommXfr::kZmodem)
+            comm.SendBytes("\nrz\n");
+        // The path keeps its case: names differ by case on this system.
+        comm.StartSend(*path);
+    }
+    comm.WaitTransfer();
+    if (comm.GetTransferStatus() != 0)
+        FwMessageBox("File upload failed.");
+    comm.SendBytes("\n\n");
+    ChangeDirectoryOrSay(TheApp().CacheDir(), kNoCacheDirectory);
+}
+
+bool ProtocolChoiceEnabled(const CCommXfr& comm)
+{
+    // Not "status 0 or below": a cancelled transfer leaves 5 or 6, which
+    // would keep the items off for the rest of the run.
+    return comm.TransferCommandsEnabled();
+}
+
+bool TransferCommandsEnabled(const CCommXfr& comm)
+{
+    return ProtocolChoiceEnabled(comm) && comm.IsPortOpen() != 0;
+}

@@ -1,0 +1,119 @@
+// Download and Upload from the terminal window against lrzsz on a real line:
+// where files land, which protocols ask for a file name, the host's receiver
+// started for a ZMODEM upload, and the failure message.
+#include <QDir>
+#include <filesystem>
+
+#include "TerminalAppFixture.h"
+#include "app/core/AppState.h"
+#include "comm/terminal/TerminalCommandIds.h"
+#include "comm/terminal/TerminalTransfers.h"
+#include "ulvport/CommInstance.h"
+
+namespace {
+
+class TerminalTransfer : public TerminalApp {
+protected:
+    void SetUp() override
+    {
+        TerminalApp::SetUp();
+        SetTransferFileResponder([this](bool save) -> std::optional<std::string> {
+            questions_.push_back(save ? "save" : "open");
+            return answer_;
+        });
+    }
+    void TearDown() override
+    {
+        SetTransferFileResponder({});
+        TerminalApp::TearDown();
+    }
+    bool InCache() const
+    {
+        return std::filesystem::current_path() == std::filesystem::canonical(HomePath("cache").toStdString());
+    }
+
+    std::vector<std::string> questions_;
+    std::optional<std::string> answer_;
+};
+
+TEST_F(TerminalTransfer, ZmodemDownloadLandsInTheDownloadDirectoryWithoutAskingForAName)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("download")));
+    ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+    WriteFile(HomePath("host/hello.txt"), "hello from the host\n");
+    WritePorts("exec:sz -q " + HomePath("host/hello.txt").toStdString());
+    Start();
+    ActivateTerminal();
+    ASSERT_TRUE(Update(TermCmd::Download).enabled);
+    ASSERT_TRUE(Send(TermCmd::Download));
+    EXPECT_TRUE(questions_.empty()) << "ZMODEM carries the file name";
+    EXPECT_TRUE(InCache());
+    TheComm().WaitTransfer();
+    EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+    EXPECT_EQ(ReadFile(HomePath("download/hello.txt")), "hello from the host\n");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
+
+TEST_F(TerminalTransfer, XmodemDownloadAsksForANameAndAMissingDirectoryIsReported)
+{
+    ListenForTheLine();
+    Start();
+    ASSERT_NE(AcceptLine(), nullptr);
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::ProtocolXmodemCrc));
+    ASSERT_TRUE(Send(TermCmd::Download));
+    EXPECT_EQ(questions_, std::vector<std::string>{"save"});
+    EXPECT_EQ(messages_, QStringList{"Can't find Ulvane download directory !"});
+    EXPECT_TRUE(InCache());
+    ASSERT_TRUE(WaitFor([this] { return LineBytes().endsWith("\r\n"); }));
+    EXPECT_EQ(LineBytes(), QByteArray("\r\n")) << "cancelled: nothing started, the line gets its CR LF";
+}
+
+TEST_F(TerminalTransfer, ZmodemUploadStartsTheHostReceiverFirst)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("up")));
+    WriteFile(HomePath("up/Mixed-Case.TXT"), QByteArray(5000, 'u'));
+    answer_ = HomePath("up/Mixed-Case.TXT").toStdString();
+    WritePorts("exec:bash --norc --noprofile");
+    Start();
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::Upload));
+    EXPECT_EQ(questions_, std::vector<std::string>{"open"});
+    EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_EQ(ReadFile(HomePath("cache/Mixed-Case.TXT")), QByteArray(5000, 'u'))
+        << "rz ran in the shell's directory and got the file under its own name";
+    EXPECT_TRUE(InCache());
+    EXPECT_TRUE(Update(TermCmd::Upload).enabled);
+}
+
+TEST_F(TerminalTransfer, KermitUploadSendsNoReceiverCommandAndReportsTheFailure)
+{
+    WriteFile(HomePath("home/data.bin"), "data");
+    answer_ = HomePath("home/data.bin").toStdString();
+    ListenForTheLine();
+    Start();
+    ASSERT_NE(AcceptLine(), nullptr);
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::ProtocolKermit));
+    ASSERT_TRUE(Send(TermCmd::Upload));
+    EXPECT_EQ(questions_, std::vector<std::string>{"open"});
+    EXPECT_EQ(messages_, QStringList{"File upload failed."});
+    ASSERT_TRUE(WaitFor([this] { return LineBytes().size() >= 2; }));
+    EXPECT_EQ(LineBytes(), QByteArray("\n\n"));
+    EXPECT_TRUE(InCache());
+}
+
+TEST_F(TerminalTransfer, CompuServeUploadAsksForNoFile)
+{
+    ListenForTheLine();
+    Start();
+    ASSERT_NE(AcceptLine(), nullptr);
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::ProtocolCompuServeBPlus));
+    ASSERT_TRUE(Send(TermCmd::Upload));
+    EXPECT_TRUE(questions_.empty());
+    EXPECT_EQ(messages_, QStringList{"File upload failed."});
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The terminal window in the real program: first display, activation, the
+// Terminal menu with its states, the saved choices, the close refusal.
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QPointer>
+
+#include "TerminalAppFixture.h"
+#include "app/CMainFrame.h"
+#include "app/CPagoraApp.h"
+#include "app/core/AppState.h"
+#include "comm/CMyCommView.h"
+#include "comm/terminal/TerminalCommandIds.h"
+#include "framework/FwChildFrame.h"
+#include "resources/CommandIds.h"
+#include "ulvport/CommInstance.h"
+#include "ulvport/TermScreenWidget.h"
+
+namespace {
+
+// Every action of the menu bar and its sub-menus, by command id.
+std::map<int, QAction*> ActionsById(QMenuBar* bar)
+{
+    std::map<int, QAction*> found;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->menu())
+                walk(action->menu()->actions());
+            else if (action->data().toInt() != 0)
+                found[action->data().toInt()] = action;
+        }
+    };
+    walk(bar->actions());
+    return found;
+}
+
+using Terminal = TerminalApp;
+
+TEST_F(Terminal, FirstDisplayShowsTheBannerAndOpensTheLine)
+{
+    WritePorts("exec:cat");
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(TheComm().parentWidget(), View()) << "the comm window lives inside the view";
+    EXPECT_NE(TheComm().IsPortOpen(), 0);
+    EXPECT_EQ(TheComm().GetLineSettings(), "9600,n,8,1");
+    EXPECT_EQ(TheComm().GetEmulation(), 4);
+    EXPECT_EQ(TheComm().GetColorMode(), 0);
+    EXPECT_EQ(TheComm().GetProtocol(), 5);
+
+    const std::vector<std::string> rows = ScreenRows();
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "Ulvane");
+    EXPECT_EQ(rows[1], "");
+    EXPECT_EQ(rows[2], "  Ulvane is a full feature WWW Internet browser which does NOT");
+    EXPECT_EQ(rows[3], "  require a SLIP/PPP connection.");
+    EXPECT_EQ(rows[4], "");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
+
+TEST_F(Terminal, SettingsChooseEmulationColoursAndTheLine)
+{
+    WritePorts("exec:cat");
+    WriteFile(HomePath("home/ulvane.ini"),
+              "[Port]\nport 2\nspeed 19200\n[Terminal]\nemulation VT52\ncolortype Gray\n");
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(TheComm().GetEmulation(), 3);
+    EXPECT_EQ(TheComm().GetColorMode(), 2);
+    EXPECT_EQ(TheComm().GetLineSettings().substr(0, 6), "19200,");
+}
+
+TEST_F(Terminal, ActivationSwitchesTheToolbarAndGivesTheCommWindowTheKeyboard)
+{
+    WritePorts("exec:cat");
+    CMainFrame* frame = Start();
+    EXPECT_FALSE(TheApp().terminalActive);
+    ActivateTerminal();
+    EXPECT_EQ(frame->ActiveChild(), TerminalFrame());
+    EXPECT_EQ(frame->CurrentLayout(), FrameServices::ToolbarLayout::TerminalView);
+    EXPECT_FALSE(frame->AddressList()->isVisibleTo(frame));
+    EXPECT_TRUE(TerminalFrame()->isMaximized());
+    EXPECT_TRUE(TheApp().terminalActive);
+    EXPECT_EQ(frame->focusWidget(), Screen());
+
+    Screen()->clearFocus();
+    View()->setFocus();
+    EXPECT_EQ(frame->focusWidget(), Screen()) << "the view hands the focus on";
+}
+
+TEST_F(Terminal, MenuHasEveryCommandWithItsTextAndTheCaptureDialogIsDisabled)
+{
+    WritePorts("exec:cat");
+    CMainFrame* frame = Start();
+    ActivateTerminal();
+    const std::map<int, QAction*> actions = ActionsById(frame->menuBar());
+    const std::pair<int, const char*> expected[] = {
+        {33780, "&Standard"}, {33781, "&Binary"}, {33782, "&Visible"}, {33775, "&TTY"},
+        {33776, "&Ansi"}, {33777, "VT&52"}, {33778, "VT&100"}, {33784, "&Color"},
+        {33786, "&Black && White"}, {33785, "&Gray Shades"}, {33789, "XModem Checksum"},
+        {33790, "XModem CRC"}, {33791, "XModem 1K"}, {33793, "&YModem"}, {33792, "YModem-&G"},
+        {33794, "&ZModem"}, {33795, "&Kermit"}, {33796, "&Compuserve B+"}, {33787, "&Download..."},
+        {33788, "&Upload..."}, {33783, "&Font..."}, {57634, "&Copy\tAlt+C"}, {57637, "&Paste\tAlt+V"},
+        {32769, "C&lear"}, {32817, "&Phone Book..."}, {TermCmd::CaptureDialog, "&Capture..."},
+    };
+    for (const auto& [id, text] : expected) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(actions.count(id));
+        EXPECT_EQ(actions.at(id)->text().toStdString(), text);
+    }
+    EXPECT_FALSE(Update(TermCmd::CaptureDialog).enabled);
+}
+
+TEST_F(Terminal, ChoicesAreCheckedAsTheCommObjectReports)
+{
+    WritePorts("exec:cat");
+    Start();
+    ActivateTerminal();
+    struct Case {
+        int id;
+        std::function<int()> get;
+        int value;
+    };
+    const Case cases[] = {
+        {TermCmd::CaptureVisible, [] { return TheComm().GetCaptureMode(); }, 2},
+        {TermCmd::CaptureStandard, [] { return TheComm().GetCaptureMode(); }, 0},
+        {TermCmd::EmulationTty, [] { return TheComm().GetEmulation(); }, 1},
+        {TermCmd::EmulationAnsi, [] { return TheComm().GetEmulation(); }, 2},
+        {TermCmd::ColorsBlackWhite, [] { return TheComm().GetColorMode(); }, 1},
+        {TermCmd::ColorsColor, [] { return TheComm().GetColorMode(); }, 0},
+        {TermCmd::ProtocolXmodem1K, [] { return TheComm().GetProtocol(); }, 2},
+        {TermCmd::ProtocolCompuServeBPlus, [] { return TheComm().GetProtocol(); }, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(Send(c.id));
+        EXPECT_EQ(c.get(), c.value);
+        EXPECT_TRUE(Update(c.id).checked);
+        EXPECT_TRUE(Update(c.id).enabled);
+    }
+    EXPECT_FALSE(Update(TermCmd::ProtocolZmodem).checked);
+    EXPECT_EQ(TheApp().settings.terminalEmulation, 2);
+    EXPECT_EQ(TheApp().settings.terminalColors, 0);
+
+    ASSERT_TRUE(Send(TermCmd::CaptureBinary));
+    EXPECT_EQ(TheComm().GetCaptureMode(), 1);
+    EXPECT_EQ(messages_.size(), 1) << "Binary first shows what the library says";
+}
+
+TEST_F(Terminal, TransferCommandsNeedAnOpenLine)
+{
+    WritePorts("exec:cat");
+    Start();
+    ActivateTerminal();
+    EXPECT_TRUE(Update(TermCmd::Download).enabled);
+    EXPECT_TRUE(Update(TermCmd::Upload).enabled);
+    TheComm().SetPortOpen(0);
+    EXPECT_FALSE(Update(TermCmd::Download).enabled);
+    EXPECT_FALSE(Update(TermCmd::Upload).enabled);
+    EXPECT_TRUE(Update(TermCmd::ProtocolKermit).enabled) << "the protocol needs no line";
+}
+
+TEST_F(Terminal, Vt52AndGraySurviveARestartAProtocolChoiceDoesNot)
+{
+    WritePorts("exec:cat");
+    Start();
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::EmulationVt52));
+    ASSERT_TRUE(Send(TermCmd::ColorsGray));
+    ASSERT_TRUE(Send(TermCmd::ProtocolKermit));
+    EXPECT_EQ(TheComm().GetProtocol(), 6);
+    Stop();
+    const QByteArray ini = ReadFile(HomePath("home/ulvane.ini"));
+    EXPECT_TRUE(ini.contains("[Terminal]\nemulation VT52\ncolortype Gray\n")) << ini.toStdString();
+
+    TheApp() = AppState{};
+    Start();
+    EXPECT_EQ(TheApp().settings.terminalEmulation, 3);
+    EXPECT_EQ(TheComm().GetEmulation(), 3);
+    EXPECT_EQ(TheComm().GetColorMode(), 2);
+    EXPECT_EQ(TheComm().GetProtocol(), 5);
+}
+
+TEST_F(Terminal, ClosingTheWindowIsRefused)
+{
+    WritePorts("exec:cat");
+    Start();
+    ActivateTerminal();
+    FwChildFrame* frame = TerminalFrame();
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(messages_, QStringList{"Terminal window is not supposed to be closed!"});
+    EXPECT_EQ(TerminalFrame(), frame);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(Terminal, ClearEmptiesTheScreen)
+{
+    WritePorts("exec:cat");
+    Start();
+    ActivateTerminal();
+    ASSERT_TRUE(ScreenShows("Ulvane"));
+    ASSERT_TRUE(Send(TermCmd::Clear));
+    Screen()->FlushRepaint();
+    EXPECT_FALSE(ScreenShows("Ulvane"));
+}
+
+TEST_F(Terminal, TheCommWindowOutlivesTheView)
+{
+    WritePorts("exec:cat");
+    CMainFrame* frame = Start();
+    QPointer<QWidget> comm = &TheComm();
+    QPointer<CMyCommView> view = View();
+    frame->close();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(view.isNull());
+    ASSERT_FALSE(comm.isNull()) << "the comm object lives until the end of the run";
+    EXPECT_EQ(comm->parentWidget(), nullptr);
+    EXPECT_FALSE(comm->isVisible());
+    app_.reset();
+    EXPECT_TRUE(comm.isNull());
+}
+
+} // namespace
