@@ -14,7 +14,7 @@ using namespace ulvport;
 
 namespace {
 
-constexpr int kTickMs = 100;
+constexpr int kTickMs = 50;
 constexpr size_t kOutputChunk = 16 * 1024;
 
 std::string CurrentDirectory()

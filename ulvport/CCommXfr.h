@@ -2,7 +2,7 @@
 // File transfers on the comm object: the protocol choice, the transfer window,
 // starting a receive or a send, waiting with the event loop running, the end
 // status and cancelling. The protocol engines are state machines without I/O;
-// this class feeds them from the line and a 100 ms timer.
+// this class feeds them from the line and a 50 ms timer.
 
 #include <QBasicTimer>
 #include <QElapsedTimer>

@@ -60,13 +60,17 @@ protected:
 };
 
 // Fetches `file` the browser's way; returns the transfer status.
-int BrowserFetch(ShellComm& comm, const fs::path& file)
+constexpr int kNoZdleSeen = -100;
+
+int BrowserFetch(ShellComm& comm, const fs::path& file, int zdleLimitMs = 10000)
 {
     comm.FlushQueues();
     comm.SetTerminalInput(CComm::kInputToProgram);
     comm.SendBytes("\nsz " + file.string() + "\n");
-    if (!comm.WaitForZdle())
-        return -100;
+    if (!comm.WaitForZdle(zdleLimitMs)) {
+        comm.SetTerminalInput(CComm::kInputNormal);
+        return kNoZdleSeen;
+    }
     comm.SetTerminalInput(CComm::kInputNormal);
     comm.SetProtocol(CCommXfr::kZmodem);
     comm.StartReceive("");
@@ -94,6 +98,7 @@ TEST(CommTransfer, BrowserFetchAndPromptComesBack)
         comm.SendBytes("echo DONE-$((6*7))\n");
         EXPECT_TRUE(comm.WaitShown("DONE-42")) << comm.shown;
         EXPECT_EQ(comm.shown.find("command not found"), std::string::npos) << comm.shown;
+        EXPECT_EQ(comm.shown.find("OO"), std::string::npos) << comm.shown;  // the goodbye is ours
     }
     EXPECT_EQ(cache.Files(), std::vector<std::string>{"html3.htm"});
 }
@@ -172,4 +177,23 @@ TEST(CommTransfer, CancelFromTheWindowAndByStopTransfer)
         }
         EXPECT_TRUE(answered) << comm.shown;
     }
+}
+
+TEST(CommTransfer, MissingHostFileEndsQuicklyAndThePromptComesBack)
+{
+    ScratchDir cache;
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(cache.path / "ports"));
+    fs::remove(cache.path / "ports");
+    QElapsedTimer clock;
+    clock.start();
+    // When sz leaves it flushes its terminal, which now and then throws away
+    // everything it wrote; then there is no transfer to start at all.
+    int status = BrowserFetch(comm, cache.path / "no-such-file.htm", 2000);
+    EXPECT_TRUE(status == ulvport::kTransferRemoteCancelled || status == kNoZdleSeen) << status;
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(cache.Files().empty());
+    comm.shown.clear();
+    comm.SendBytes("echo GONE-$((6*7))\n");
+    EXPECT_TRUE(comm.WaitShown("GONE-42")) << comm.shown;
 }

@@ -181,8 +181,8 @@ TEST(LrzszTransfer, MissingFileOnTheHostFailsCleanly)
 {
     ScratchDir target;
     int status = ReceiveFromCommand({"sz", "/nonexistent/ulvane-file"}, {}, nullptr, nullptr, 30000);
-    EXPECT_NE(status, kTransferSuccess);
-    EXPECT_NE(status, kTransferRunning);
+    // sz's CANs end it (or, when its exit throws them away, the line does).
+    EXPECT_TRUE(status == kTransferRemoteCancelled || status == kTransferLineLost) << status;
     EXPECT_TRUE(target.Files().empty());
 }
 

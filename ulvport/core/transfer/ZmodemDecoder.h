@@ -38,6 +38,7 @@ public:
     // the owner can stop that (for example, a ZDATA at the wrong position).
     void ExpectSubpackets(bool on);
     bool InSubpacket() const { return m_state == State::Data; }
+    bool Hunting() const { return m_state == State::Hunt; }
 
     DecoderEvent Feed(uint8_t byte);
     // Inside a subpacket, takes the run of plain data bytes at the front of

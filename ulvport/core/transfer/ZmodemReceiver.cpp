@@ -9,6 +9,11 @@ namespace {
 constexpr uint64_t kFirstHeaderGraceMs = 2000;
 constexpr uint8_t kReceiverFlags = CANFDX | CANOVIO | CANFC32;
 constexpr uint64_t kQuietNudgeMs = 2000;
+// A sender that waits for our ZRINIT goes quiet after its ZRQINIT; one that
+// gave up (sz on a missing file) goes on with an error text and exits. We
+// answer only after a short quiet spell, so no ZRINIT is typed into a shell.
+constexpr uint64_t kAnswerQuietMs = 30;
+constexpr uint64_t kSenderGaveUpMs = 500;
 
 } // namespace
 
@@ -58,6 +63,12 @@ size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs
     while (used < count && !m_finished) {
         uint8_t byte = data[used];
         if (m_state == State::AwaitOO) {
+            // The end of the sender's ZFIN header may come first.
+            uint8_t low = byte & 0x7F;
+            if (m_oCount == 0 && (low == '\r' || low == '\n' || low == XON)) {
+                ++used;
+                continue;
+            }
             if (byte != 'O') {
                 Finish(kTransferSuccess);
                 break;
@@ -75,6 +86,8 @@ size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs
         DecoderEvent event = m_decoder.Feed(byte);
         if (event.kind != DecoderEvent::Kind::None)
             OnEvent(event);
+        else if (m_answerOwed)
+            NoteHuntedByte(byte);
     }
     return used;
 }
@@ -103,6 +116,14 @@ void ZmodemReceiver::OnEvent(const DecoderEvent& event)
     }
 }
 
+void ZmodemReceiver::NoteHuntedByte(uint8_t byte)
+{
+    uint8_t low = byte & 0x7F;
+    bool framing = low == XON || low == XOFF || low == '\r' || low == '\n' || low == ZPAD || byte == ZDLE;
+    if (m_decoder.Hunting() && !framing)
+        m_textAfterRequest = true;
+}
+
 void ZmodemReceiver::OnBadFrame(const char* what)
 {
     if (!CountError(what))
@@ -129,10 +150,14 @@ void ZmodemReceiver::OnBadFrame(const char* what)
 void ZmodemReceiver::OnHeader(const Header& header)
 {
     Activity();
+    m_answerOwed = false;
     switch (header.type) {
     case ZRQINIT:
-        if (m_state == State::WaitSender || m_state == State::FileInfo)
-            SendInit();
+        if (m_state == State::WaitSender || m_state == State::FileInfo) {
+            m_initPending = false;
+            m_answerOwed = true;
+            m_textAfterRequest = false;
+        }
         m_state = State::WaitSender;
         m_decoder.ExpectSubpackets(false);
         break;
@@ -302,6 +327,16 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     if (m_state == State::AwaitOO) {
         if (m_now >= m_deadline)
             Finish(kTransferSuccess);
+        return;
+    }
+    if (m_answerOwed) {
+        if (!m_textAfterRequest && m_now >= m_lastByteAt + kAnswerQuietMs) {
+            m_answerOwed = false;
+            SendInit();
+        } else if (m_textAfterRequest && m_now >= m_lastByteAt + kSenderGaveUpMs) {
+            m_progress.lastError = "The sender gave up";
+            Finish(kTransferRemoteCancelled);
+        }
         return;
     }
     if (m_initPending && m_now >= m_deadline) {

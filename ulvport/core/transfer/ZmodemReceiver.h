@@ -42,6 +42,7 @@ private:
         AwaitOO,       // ZFIN answered; "OO" may or may not come
     };
     void OnEvent(const DecoderEvent& event);
+    void NoteHuntedByte(uint8_t byte);
     void OnHeader(const Header& header);
     void OnSubpacket(const DecoderEvent& event);
     void OnBadFrame(const char* what);
@@ -58,6 +59,8 @@ private:
     ReceiverOptions m_options;
     State m_state = State::WaitSender;
     bool m_initPending;         // ZRINIT owed once the sender's first header arrives
+    bool m_answerOwed = false;  // a ZRQINIT waits for the line to go quiet
+    bool m_textAfterRequest = false;  // plain text followed it: the sender is not waiting
     bool m_fileOpen = false;
     bool m_resuming = false;
     uint8_t m_fileOption = 0;   // ZF0 of the current ZFILE

@@ -1,0 +1,78 @@
+// How the receiver starts: after the caller read the first ZDLE, answering
+// ZRQINIT only once the sender waits, and never answering a sender that gave up
+// (whatever we send then is typed into the user's shell).
+#include <gtest/gtest.h>
+
+#include "MemoryFileStore.h"
+#include "ulvport/core/transfer/ZmodemReceiver.h"
+
+using namespace ulvport;
+using namespace ulvport::zmodem;
+
+namespace {
+
+const std::string kZrqinit("**\x18" "B00000000000000\r\x8a\x11");
+const std::string kZrinitStart("**\x18" "B01");
+
+void Feed(ZmodemReceiver& receiver, const std::string& bytes, uint64_t now)
+{
+    receiver.Receive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), now);
+}
+
+} // namespace
+
+TEST(ZmodemReceiverStart, AnswersZrqinitOnceTheLineIsQuiet)
+{
+    for (bool afterZdle : {false, true}) {
+        ulvtest::MemoryFileStore files;
+        ReceiverOptions options;
+        options.zdleAlreadySeen = afterZdle;
+        ZmodemReceiver receiver(files, options, 0);
+        std::string early = receiver.TakeOutput(1000, 0);
+        // Without the caller's ZDLE we speak first, as rz does.
+        EXPECT_EQ(early.rfind(kZrinitStart, 0) == 0, !afterZdle);
+        // The rest of the header, split anywhere.
+        std::string rest = afterZdle ? kZrqinit.substr(3) : kZrqinit;
+        Feed(receiver, rest.substr(0, 5), 10);
+        Feed(receiver, rest.substr(5), 11);
+        receiver.Tick(20);
+        EXPECT_EQ(receiver.TakeOutput(1000, 20), "");  // not yet: more may follow
+        receiver.Tick(60);
+        EXPECT_EQ(receiver.TakeOutput(1000, 60).rfind(kZrinitStart, 0), 0u);
+        EXPECT_FALSE(receiver.Finished());
+    }
+}
+
+TEST(ZmodemReceiverStart, SenderThatGaveUpIsNeverAnswered)
+{
+    // sz on a missing file: ZRQINIT, an error text, and (sometimes lost) CANs.
+    for (bool cansArrive : {true, false}) {
+        ulvtest::MemoryFileStore files;
+        ReceiverOptions options;
+        options.zdleAlreadySeen = true;
+        ZmodemReceiver receiver(files, options, 0);
+        std::string line = kZrqinit.substr(3) + "\r\nsz: cannot open /x: No such file or directory\r\n";
+        if (cansArrive)
+            line += std::string(10, '\x18') + std::string(10, '\b');
+        Feed(receiver, line, 5);
+        for (uint64_t now = 10; now < 2000 && !receiver.Finished(); now += 50)
+            receiver.Tick(now);
+        EXPECT_TRUE(receiver.Finished());
+        EXPECT_EQ(receiver.Status(), kTransferRemoteCancelled);
+        EXPECT_EQ(receiver.TakeOutput(1000, 2000), "");
+        EXPECT_TRUE(files.log.empty());
+    }
+}
+
+TEST(ZmodemReceiverStart, LeftoverAfterTheSessionIsNotConsumed)
+{
+    ulvtest::MemoryFileStore files;
+    ZmodemReceiver receiver(files, ReceiverOptions{}, 0);
+    receiver.TakeOutput(1000, 0);
+    std::string fin("**\x18" "B0800000000022d\r\x8a");
+    std::string line = fin + "OO$ prompt";
+    size_t used = receiver.Receive(reinterpret_cast<const uint8_t*>(line.data()), line.size(), 1);
+    EXPECT_EQ(receiver.Status(), kTransferSuccess);
+    EXPECT_EQ(line.substr(used), "$ prompt");  // the shell's prompt is the terminal's
+    EXPECT_EQ(receiver.TakeOutput(1000, 1).rfind("**\x18" "B08", 0), 0u);  // ZFIN answered once
+}
