@@ -36,6 +36,9 @@ protected:
 
     void SetUp() override
     {
+        for (const char* program : {GetParam().shell, GetParam().fetcher})
+            if (RunProcess({"sh", "-c", std::string("command -v ") + program}).exitCode != 0)
+                GTEST_SKIP() << program << " is not installed";
         std::filesystem::create_directories(root.File("home"));
         std::filesystem::create_directories(root.File("sent"));
         std::filesystem::create_directories(root.File("cwd"));

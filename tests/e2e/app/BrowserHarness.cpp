@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QTest>
+#include <QTimerEvent>
 
 #include <fstream>
 #include <thread>
@@ -37,6 +38,22 @@ void PumpEventsFor(std::chrono::milliseconds span)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (timer.elapsed() < span.count());
 }
+
+class Watchdog::Guard : public QObject {
+public:
+    explicit Guard(std::chrono::seconds deadline) { startTimer(std::chrono::milliseconds(deadline)); }
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        ADD_FAILURE() << "a retrieval did not end in time; stopping it";
+        TheApp().stopRequested = true;
+    }
+};
+
+Watchdog::Watchdog(std::chrono::seconds deadline) : guard_(std::make_unique<Guard>(deadline)) {}
+
+Watchdog::~Watchdog() = default;
 
 void BrowserOnAccount::SetUp()
 {
@@ -136,6 +153,7 @@ void BrowserOnAccount::LogIn()
 void BrowserOnAccount::OpenRemote(const std::string& address)
 {
     typedAddress_ = address;
+    Watchdog watchdog;
     ASSERT_TRUE(app_->SendCommand(Cmd::OpenRemote));
 }
 
@@ -174,12 +192,14 @@ void BrowserOnAccount::ClickLink(const std::string& href, bool right)
 {
     const QPoint point = LinkPoint(href);
     ASSERT_GE(point.x(), 0) << "no link " << href;
+    Watchdog watchdog;
     QTest::mouseClick(View()->Canvas(), right ? Qt::RightButton : Qt::LeftButton, {}, point);
 }
 
 void BrowserOnAccount::WaitUntilIdle()
 {
     // The image run is posted by the page after it opens: let it start, then end.
+    Watchdog watchdog;
     PumpEventsFor(std::chrono::milliseconds(30));
     ASSERT_TRUE(WaitFor([] { return !TheApp().busy; }, std::chrono::seconds(120)));
     PumpEventsFor(std::chrono::milliseconds(30));

@@ -100,6 +100,20 @@ private:
 
 void PumpEventsFor(std::chrono::milliseconds span);
 
+// A fetch that never ends would hang the test: after the deadline this fails
+// the test and asks the running transfer to stop.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds deadline = std::chrono::seconds(90));
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    class Guard;
+    std::unique_ptr<Guard> guard_;
+};
+
 template <typename F>
 bool BrowserOnAccount::WaitFor(F done, std::chrono::milliseconds deadline)
 {
