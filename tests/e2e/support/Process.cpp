@@ -39,6 +39,17 @@ std::vector<char*> CArgs(std::vector<std::string>& strings)
 
 int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
+// Waits for the child; one still writing when its time ran out is killed
+// first and gives -1.
+int Reap(pid_t pid, bool overTime)
+{
+    int status = 0;
+    if (overTime)
+        ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return overTime ? -1 : ExitCodeOf(status);
+}
+
 int MillisecondsLeft(Clock::time_point end)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
@@ -109,14 +120,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (in[1] >= 0)
         ::close(in[1]);
     ::close(out[0]);
-    int status = 0;
-    if (outputOpen) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return result;
-    }
-    ::waitpid(pid, &status, 0);
-    result.exitCode = ExitCodeOf(status);
+    result.exitCode = Reap(pid, outputOpen);
     return result;
 }
 
@@ -238,14 +242,7 @@ int PtyProcess::RunOnTerminal(const std::vector<std::string>& argv, const std::s
     }
     ::close(toChild[1]);
     ::close(fromChild[0]);
-    int status = 0;
-    if (childOutputOpen) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-    }
-    ::waitpid(pid, &status, 0);
-    return ExitCodeOf(status);
+    return Reap(pid, childOutputOpen);
 }
 
 bool PtyProcess::Expect(const std::string& pattern, std::chrono::milliseconds deadline)
