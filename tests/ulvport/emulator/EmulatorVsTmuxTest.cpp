@@ -102,7 +102,8 @@ TEST_F(EmulatorVsTmux, ClearAndScrollRegions)
         "\x1b[H\x1b[2J\x1b[1;5r\x1b[5;1Hfifth\x1b" "D\x1b" "Dsixth\x1b" "Enext\x1b[r\x1b[10;10Hsaved\x1b[s"
         "\x1b[20;1Hmoved\x1b[uback",
         // REP repeats the last character, wrapping at the margin as typed text does.
-        "\x1b[H\x1b[2Jab\x1b[3b\r\n\x1b(0q\x1b[9b\x1b(B\r\n\x1b[3;76Hxy\x1b[6b\x1b[5;1H\xc3\xa9\x1b[2b",
+        "\x1b[H\x1b[2Jab\x1b[3b\r\n\x1b(0q\x1b[9b\x1b(B\r\n\x1b[3;76Hxy\x1b[6b\x1b[5;1H\xc3\xa9\x1b[2b"
+        "\r\nx\a\x1b[2by\x1b[1m\x1b[3bz\x1b[m\x1b[2b\x1b[2b\r\n\x1b[2b",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);

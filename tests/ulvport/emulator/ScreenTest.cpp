@@ -134,16 +134,22 @@ TEST(Screen, RepeatIsSafeAfterAnything)
         {Emulation::Vt100, "\x1b[b\x1b[3bx", "x"},                        // nothing printed yet
         {Emulation::Vt100, "\x1b(B\x1b[3bx", "x"},                        // a designation is no text
         {Emulation::Vt100, std::string("\x1b\0[b\x1b(\0" "B\x1b[b", 11) + "y", "y"},  // controls inside escapes
+        {Emulation::Vt100, "\x1b.[b\x1b\xc3\xa9x\x1b[2b!", "!"},          // what libvterm reads as escapes
         {Emulation::Vt100, "\xcc\x81\x1b[2b-", "-"},  // a lone combining mark, dropped by libvterm
         {Emulation::Vt100, "z\x1b[99999999999b", std::string(80, 'z')},   // up to the margin
+        {Emulation::Vt100, "ab\x1b[2b\x1b[2b", "abbbbb"},                  // a repeat repeats again
+        {Emulation::Vt100, "x\a\x1b[2b|x\x1b[1m\x1b[2b|\xc3\xa9\x1b[2b", "x|x|\u00e9"},  // as tmux: only right after
         {Emulation::Ansi, "\xdb\x1b[3b\x1b[b", "\u2588\u2588\u2588\u2588\u2588"},
         {Emulation::Ansi, "\x1b[5b!", "!"},
     };
     for (const auto& c : cases) {
-        TerminalEmulator emulator;
-        emulator.SetEmulation(c.emulation);
-        emulator.Feed(c.stream);
-        EXPECT_EQ(emulator.RowText(0), c.text) << c.stream;
+        for (size_t piece : {c.stream.size(), size_t{1}}) {
+            TerminalEmulator emulator;
+            emulator.SetEmulation(c.emulation);
+            for (size_t at = 0; at < c.stream.size(); at += piece)
+                emulator.Feed(std::string_view(c.stream).substr(at, piece));
+            EXPECT_EQ(emulator.RowText(0), c.text) << c.stream << " in pieces of " << piece;
+        }
     }
 }
 

@@ -28,27 +28,32 @@ void AnsiBbsAdapter::Reset()
 
 void AnsiBbsAdapter::Glyph(uint8_t byte, std::string& screen)
 {
+    const size_t before = screen.size();
     AppendUtf8(screen, Cp437Glyph(byte));
-    m_repeat.NoteNarrowGlyph();  // every code page 437 glyph is one cell wide
+    m_repeat.NoteNarrowGlyph(std::string_view(screen).substr(before));  // every one is one cell wide
 }
 
-void AnsiBbsAdapter::FinishCsi(uint8_t finalByte, std::string& screen)
+bool AnsiBbsAdapter::FinishCsi(uint8_t finalByte, AdapterOutput& out)
 {
+    std::string& screen = out.toScreen;
     const std::string params = m_sequence.substr(2);
-    if (!LibvtermTakesControlSequence(params)) {
+    const bool repeat = RepeatGuard::IsRepeat(params, static_cast<char>(finalByte));
+    if (repeat) {
+        out.repeatCount = RepeatGuard::Count(params);
+        out.repeatText = m_repeat.TakeForRepeat();
+    } else if (!LibvtermTakesControlSequence(params)) {
         // dropped
     } else if (params.empty() && (finalByte == 's' || finalByte == 'u')) {
         screen += finalByte == 's' ? "\x1b" "7" : "\x1b" "8";
     } else if (params == "2" && finalByte == 'J') {
         screen += kClearAndHome;
-    } else if (RepeatGuard::IsRepeat(params, static_cast<char>(finalByte)) && !m_repeat.AllowsRepeat()) {
-        // dropped: libvterm would loop on it
     } else {
         screen += m_sequence;
         screen.push_back(static_cast<char>(finalByte));
     }
     m_sequence.clear();
     m_state = State::Text;
+    return repeat;
 }
 
 size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput& out)
@@ -67,14 +72,18 @@ size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput&
                 screen.append(run);
                 m_repeat.NoteText(run);
                 i = end - 1;
-            } else if (byte == kEsc)
+            } else if (byte == kEsc) {
+                m_repeat.EscapeBegins();
                 m_state = State::Escape;
-            else if (byte == kFormFeed)
+            } else if (byte == kFormFeed) {
                 screen += kClearAndHome;
-            else if (IsBasicControl(byte))
+                m_repeat.Forget();
+            } else if (IsBasicControl(byte)) {
                 screen.push_back(static_cast<char>(byte));
-            else if (byte != 0)
+                m_repeat.Forget();
+            } else if (byte != 0) {
                 Glyph(byte, screen);
+            }
             break;
         case State::Escape:
             if (byte == '[') {
@@ -102,10 +111,11 @@ size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput&
         case State::Csi:
         case State::CsiDropped:
             if (byte >= 0x40 && byte <= 0x7E) {
-                if (m_state == State::Csi)
-                    FinishCsi(byte, screen);
+                const bool repeat = m_state == State::Csi && FinishCsi(byte, out);
                 m_sequence.clear();
                 m_state = State::Text;
+                if (repeat)
+                    return i + 1;
             } else if (byte == kEsc) {
                 m_sequence.clear();
                 m_state = State::Escape;

@@ -22,7 +22,8 @@ public:
 private:
     enum class State { Text, Escape, Charset, Csi, CsiDropped };
     void Glyph(uint8_t byte, std::string& screen);
-    void FinishCsi(uint8_t finalByte, std::string& screen);
+    // True when the sequence was a REP, which ends this translation.
+    bool FinishCsi(uint8_t finalByte, AdapterOutput& out);
 
     State m_state = State::Text;
     std::string m_sequence;  // the CSI read so far, "ESC [" included

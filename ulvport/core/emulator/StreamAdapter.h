@@ -16,13 +16,16 @@ struct AdapterOutput {
     std::string toScreen;  // for libvterm
     std::string reply;     // bytes back to the host
     bool leaveForVt100 = false;  // the host switched the terminal to ANSI (VT100) mode
+    int repeatCount = 0;         // REP: print repeatText this often, up to the margin
+    std::string repeatText;
 };
 
 class StreamAdapter {
 public:
     virtual ~StreamAdapter() = default;
     // Translates bytes; returns how many were consumed. Stops early only after
-    // setting leaveForVt100, so the rest goes to the VT100 adapter.
+    // setting leaveForVt100 (the rest goes to the VT100 adapter) or a REP
+    // (the emulator carries it out before the rest is translated).
     virtual size_t Translate(const uint8_t* data, size_t len, AdapterOutput& out) = 0;
     // Forgets a half-read sequence.
     virtual void Reset() = 0;
@@ -48,8 +51,8 @@ bool LibvtermTakesControlSequence(std::string_view body);
 
 // VT100 and its xterm descendants go to libvterm nearly unchanged: the SCO
 // save/restore cursor forms (CSI s, CSI u), which libvterm 0.1.4 reads
-// otherwise, become DECSC/DECRC as hosts mean them; REP passes only when
-// safe, and so do overlong control sequences.
+// otherwise, become DECSC/DECRC as hosts mean them; REP is carried out by
+// the emulator, and overlong control sequences are dropped.
 class Vt100Adapter final : public StreamAdapter {
 public:
     size_t Translate(const uint8_t* data, size_t len, AdapterOutput& out) override;
@@ -60,7 +63,8 @@ public:
 
 private:
     enum class State { Text, Escape, EscapeIntermediate, Csi, CsiDropped, String, StringEscape };
-    void FinishCsi(char finalByte, std::string& screen);
+    // True when the sequence was a REP, which ends this translation.
+    bool FinishCsi(char finalByte, AdapterOutput& out);
 
     State m_state = State::Text;
     std::string m_params;  // of the control sequence being read

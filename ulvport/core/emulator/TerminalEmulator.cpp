@@ -210,15 +210,32 @@ void TerminalEmulator::Feed(const uint8_t* data, size_t len)
         m_translated.toScreen.clear();
         m_translated.reply.clear();
         m_translated.leaveForVt100 = false;
+        m_translated.repeatCount = 0;
         done += CurrentAdapter().Translate(data + done, len - done, m_translated);
         WriteToScreen(m_translated.toScreen);
         Emit(m_translated.reply);
+        if (m_translated.repeatCount > 0)
+            Repeat(m_translated.repeatText, m_translated.repeatCount);
         if (m_translated.leaveForVt100) {
             SetEmulation(Emulation::Vt100);
             m_damage.emulationChanged = true;
         }
     }
     vterm_screen_flush_damage(m_screen);
+}
+
+// REP: the character again, count times but not past the right margin.
+void TerminalEmulator::Repeat(const std::string& character, int count)
+{
+    if (character.empty())
+        return;
+    VTermPos pos;
+    vterm_state_get_cursorpos(m_state, &pos);
+    const int room = std::max(0, m_cols - pos.col);
+    std::string copies;
+    for (int i = 0; i < std::min(count, room); ++i)
+        copies += character;
+    WriteToScreen(copies);
 }
 
 std::string TerminalEmulator::TakeOutput()

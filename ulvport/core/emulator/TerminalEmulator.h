@@ -98,6 +98,7 @@ public:
 private:
     StreamAdapter& CurrentAdapter();
     void WriteToScreen(const std::string& bytes);
+    void Repeat(const std::string& character, int count);
     void EnterEmulationModes();
     void Emit(std::string_view bytes) { m_output.append(bytes); }
     void AddDamage(const TermRect& rect) { m_damage.rect = m_damage.rect.United(rect); }

@@ -36,20 +36,23 @@ void Vt100Adapter::Reset()
     m_repeat.Reset();
 }
 
-void Vt100Adapter::FinishCsi(char finalByte, std::string& screen)
+bool Vt100Adapter::FinishCsi(char finalByte, AdapterOutput& out)
 {
-    if (!LibvtermTakesControlSequence(m_params)) {
+    const bool repeat = RepeatGuard::IsRepeat(m_params, finalByte);
+    if (repeat) {
+        out.repeatCount = RepeatGuard::Count(m_params);
+        out.repeatText = m_repeat.TakeForRepeat();
+    } else if (!LibvtermTakesControlSequence(m_params)) {
         // dropped
     } else if (m_params.empty() && (finalByte == 's' || finalByte == 'u')) {
-        screen += finalByte == 's' ? "\x1b" "7" : "\x1b" "8";
-    } else if (RepeatGuard::IsRepeat(m_params, finalByte) && !m_repeat.AllowsRepeat()) {
-        // dropped: libvterm would loop on it
+        out.toScreen += finalByte == 's' ? "\x1b" "7" : "\x1b" "8";
     } else {
-        screen += "\x1b[";
-        screen += m_params;
-        screen.push_back(finalByte);
+        out.toScreen += "\x1b[";
+        out.toScreen += m_params;
+        out.toScreen.push_back(finalByte);
     }
     m_params.clear();
+    return repeat;
 }
 
 size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& out)
@@ -60,6 +63,7 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
         switch (m_state) {
         case State::Text: {
             if (byte == kEsc) {
+                m_repeat.EscapeBegins();
                 m_state = State::Escape;
                 continue;  // held back until the next byte tells what it opens
             }
@@ -84,6 +88,8 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             }
             if (byte < 0x20 && byte != kEsc)
                 break;  // a control inside an escape acts and the escape goes on
+            if (byte >= 0x7F)
+                continue;  // libvterm passes over these inside an escape
 
             screen.push_back(static_cast<char>(kEsc));
             if (byte == kEsc)
@@ -94,20 +100,26 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             break;
         case State::EscapeIntermediate:
             // ESC ( B and the like: the final byte designates, it is not text.
-            if (byte == kEsc) {
+            // libvterm opens a sequence or string on [ ] P X ^ _ even here.
+            if (byte == kEsc || byte == '[' || OpensString(byte)) {
                 m_state = State::Escape;
+                if (byte != kEsc)
+                    --i;  // read the byte again as the start of a sequence
                 continue;
             }
+            if (byte >= 0x7F)
+                continue;
             if ((byte >= 0x30 && byte <= 0x7E) || Cancels(byte))
                 m_state = State::Text;
             break;
         case State::Csi:
         case State::CsiDropped:
             if (IsFinalByte(byte)) {
-                if (m_state == State::Csi)
-                    FinishCsi(static_cast<char>(byte), screen);
+                const bool repeat = m_state == State::Csi && FinishCsi(static_cast<char>(byte), out);
                 m_params.clear();
                 m_state = State::Text;
+                if (repeat)
+                    return i + 1;
                 continue;
             }
             if (byte >= 0x20 && byte < 0x40) {
@@ -120,6 +132,14 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             if (byte == kEsc || Cancels(byte)) {
                 m_params.clear();  // libvterm never saw the abandoned sequence
                 m_state = byte == kEsc ? State::Escape : State::Text;
+                continue;
+            }
+            if (byte == 0x7F)
+                continue;
+            if (byte >= 0x80) {
+                m_params.clear();  // text ends the sequence and is shown
+                m_state = State::Text;
+                --i;
                 continue;
             }
             break;  // other controls act at once, inside a sequence too
