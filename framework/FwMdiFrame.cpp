@@ -130,10 +130,13 @@ void FwMdiFrame::ApplyMenuFor(int key)
     if (key == menuKey_ || !menus_.count(key))
         return;
     menuKey_ = key;
-    auto* bar = new QMenuBar(this);
+    // The bar itself stays: a maximised child keeps its window buttons in it.
+    QMenuBar* bar = menuBar();
+    for (QMenu* old : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    bar->clear();
     menus_[key](bar);
     HookMenus(bar);
-    setMenuBar(bar); // the old bar is deleted
 }
 
 void FwMdiFrame::HookMenus(QMenuBar* bar)
