@@ -56,6 +56,9 @@ QFont CCommDoc::MakeFont(const std::string& face, int sizeTenths, bool italic, b
     font.setPixelSize(std::max(1, -termfont::PixelHeightFromTenths(sizeTenths, dpi)));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setItalic(italic);
+    // The comm window sets text on a grid of whole-pixel cells; fully hinted
+    // glyphs advance by whole pixels, so a run drawn in one piece stays on it.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

@@ -1,6 +1,11 @@
 // The terminal window in the real program: first display, activation, the
 // Terminal menu with its states, the saved choices, the close refusal.
 #include <QAction>
+#include <QApplication>
+#include <QFontDialog>
+#include <QTest>
+#include <QTimer>
+#include <optional>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +19,7 @@
 #include "app/CMainFrame.h"
 #include "app/CPagoraApp.h"
 #include "app/core/AppState.h"
+#include "comm/CCommDoc.h"
 #include "comm/CMyCommView.h"
 #include "comm/terminal/TerminalCommandIds.h"
 #include "framework/FwChildFrame.h"
@@ -224,6 +230,102 @@ TEST_F(Terminal, TheCommWindowOutlivesTheView)
     EXPECT_FALSE(comm->isVisible());
     app_.reset();
     EXPECT_TRUE(comm.isNull());
+}
+
+// Answers the next modal font dialog: picks `font`, or cancels when it is empty.
+void AnswerFontDialog(std::optional<QFont> font)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, font] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (font) {
+            dialog->setCurrentFont(*font);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    poll->start(10);
+}
+
+TEST_F(Terminal, FontChoiceGoesToTheDocumentTheSettingsAndTheCommWindow)
+{
+    WritePorts("exec:cat");
+    Start();
+    ActivateTerminal();
+    CCommDoc* document = View()->GetDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->FaceName(), "Terminal");
+    EXPECT_EQ(document->SizeTenths(), 90) << "9 points at 96 dpi";
+    EXPECT_EQ(TheComm().GetTerminalFont().pixelSize(), 12);
+
+    AnswerFontDialog(std::nullopt);
+    ASSERT_TRUE(Send(TermCmd::Font));
+    EXPECT_EQ(document->SizeTenths(), 90) << "Cancel changes nothing";
+
+    QFont chosen("DejaVu Sans Mono");
+    chosen.setPointSize(14);
+    chosen.setWeight(QFont::Bold);
+    chosen.setItalic(true);
+    AnswerFontDialog(chosen);
+    ASSERT_TRUE(Send(TermCmd::Font));
+    EXPECT_EQ(document->FaceName(), "DejaVu Sans Mono");
+    EXPECT_EQ(document->SizeTenths(), 140);
+    EXPECT_TRUE(document->Bold());
+    EXPECT_TRUE(document->Italic());
+    const FontSetting& setting = TheApp().settings.font(FontSlot::Terminal);
+    EXPECT_EQ(setting.font.faceName, "DejaVu Sans Mono");
+    EXPECT_EQ(setting.font.height, -18);
+    EXPECT_EQ(setting.size, 14);
+    EXPECT_EQ(setting.font.weight, 700);
+    EXPECT_EQ(setting.font.italic, 1);
+    const QFont shown = TheComm().GetTerminalFont();
+    EXPECT_EQ(shown.pixelSize(), 18);
+    EXPECT_TRUE(shown.bold());
+    EXPECT_TRUE(shown.italic());
+
+    Stop();
+    EXPECT_TRUE(ReadFile(HomePath("home/ulvane.ini")).contains("terminal \"DejaVu Sans Mono\"-14-700-0-1\n"));
+}
+
+TEST_F(Terminal, PhoneBookCommandRunsTheApplicationsPhoneBookUnlessItIsOpen)
+{
+    WritePorts("exec:cat");
+    Start();
+    ActivateTerminal();
+    int opened = 0;
+    app_->OnCommand(Cmd::PhoneBook, [&opened] { ++opened; });
+    ASSERT_TRUE(Send(TermCmd::PhoneBook));
+    EXPECT_EQ(opened, 1);
+    TheApp().phoneBookOpen = true;
+    ASSERT_TRUE(Send(TermCmd::PhoneBook));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Terminal, ShellPromptFollowsTheBanner)
+{
+    WritePorts("exec:bash -l");
+    CMainFrame* frame = Start();
+    ActivateTerminal();
+    ASSERT_TRUE(WaitFor([this] {
+        const std::vector<std::string> rows = ScreenRows();
+        return rows.size() > 6 && rows[5].find_first_of("$#") != std::string::npos;
+    })) << ScreenRows()[5];
+    QTest::keyClicks(Screen(), "echo $((6*7))");
+    QTest::keyClick(Screen(), Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([this] { return ScreenRows()[6] == "42"; })) << ScreenRows()[6];
+
+    // For a person to look at: the terminal window with the banner and a shell.
+    const QString artifacts = qEnvironmentVariable("ULV_BINARY_DIR") + "/artifacts";
+    QDir().mkpath(artifacts);
+    frame->resize(1024, 700);
+    QCoreApplication::processEvents();
+    Screen()->FlushRepaint();
+    frame->grab().save(artifacts + "/terminal-window-shell.png");
 }
 
 } // namespace
