@@ -3,11 +3,13 @@
 // kind of relay.
 //   Fast/<kind>:     5 MB, sz -> our receiver and sz -> rz, no throttle.
 //   Throttled/<kind>: 50 KB, the sz -> receiver direction held to 960 bytes/s.
+//   Upload/<kind>:   5 MB, our sender -> rz against sz -> rz.
 #include <benchmark/benchmark.h>
 
 #include "tests/ulvport/transfer/LrzszPeer.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
 #include "ulvport/core/transfer/ZmodemReceiver.h"
+#include "ulvport/core/transfer/ZmodemSender.h"
 
 using namespace ulvport;
 using namespace ulvtest;
@@ -133,29 +135,73 @@ double SzToRz(const fs::path& file, double rate)
     return ReadFile(target.path / file.filename()) == ReadFile(file) ? seconds : -1;
 }
 
+// Runs ours and the lrzsz baseline alternately; the figures are over all
+// iterations (seconds summed), a failed run counting as no throughput.
+template <typename Ours, typename Theirs>
+void RunPair(benchmark::State& state, size_t size, double rate, Ours ours, Theirs theirs)
+{
+    double oursSeconds = 0, theirSeconds = 0;
+    bool allIntact = true;
+    int runs = 0;
+    for (auto _ : state) {
+        double a = ours();
+        double b = theirs();
+        allIntact = allIntact && a > 0 && b > 0;
+        oursSeconds += a;
+        theirSeconds += b;
+        ++runs;
+        state.SetIterationTime(a > 0 ? a : 0);
+    }
+    double oursRate = allIntact ? runs * size / oursSeconds : 0;
+    double theirRate = allIntact ? runs * size / theirSeconds : 0;
+    state.counters["ours_Bps"] = oursRate;
+    state.counters["lrzsz_Bps"] = theirRate;
+    state.counters["ours_vs_lrzsz"] = theirRate > 0 ? oursRate / theirRate : 0;
+    if (rate > 0) {
+        state.counters["ours_of_line"] = oursRate / rate;
+        state.counters["lrzsz_of_line"] = theirRate / rate;
+    }
+}
+
+double OursToRz(const fs::path& file)
+{
+    ScratchDir target;
+    std::unique_ptr<ExecLine> rz = ExecLine::Start(std::vector<std::string>{"rz", "-q"});
+    DiskFileStore store;
+    zmodem::SenderOptions options;
+    options.paths = {file.string()};
+    uint64_t start = NowMs();
+    zmodem::ZmodemSender sender(store, options, start);
+    PumpEngine(*rz, sender, 600000);
+    double seconds = (NowMs() - start) / 1000.0;
+    for (int i = 0; i < 100 && rz->CarrierDetected(); ++i)
+        usleep(10000);
+    return sender.Status() == kTransferSuccess && ReadFile(target.path / file.filename()) == ReadFile(file) ? seconds : -1;
+}
+
+void Upload(benchmark::State& state, bool text, size_t size)
+{
+    ScratchDir source;
+    fs::path file = source.path / (text ? "page.txt" : "random.bin");
+    WriteFile(file, text ? TextContent(size) : RandomContent(size, 1));
+    RunPair(state, size, 0, [&] { return OursToRz(file); }, [&] { return SzToRz(file, 0); });
+}
+
 void Compare(benchmark::State& state, bool text, size_t size, double rate)
 {
     ScratchDir source;
     fs::path file = source.path / (text ? "page.txt" : "random.bin");
     WriteFile(file, text ? TextContent(size) : RandomContent(size, 1));
-    for (auto _ : state) {
-        double ours = SzToOurs(file, rate);
-        double theirs = SzToRz(file, rate);
-        state.SetIterationTime(ours > 0 ? ours : 0);
-        state.counters["ours_Bps"] = ours > 0 ? size / ours : 0;
-        state.counters["rz_Bps"] = theirs > 0 ? size / theirs : 0;
-        state.counters["ours_vs_rz"] = ours > 0 && theirs > 0 ? theirs / ours : 0;
-        if (rate > 0) {
-            state.counters["ours_of_line"] = ours > 0 ? size / ours / rate : 0;
-            state.counters["rz_of_line"] = theirs > 0 ? size / theirs / rate : 0;
-        }
-    }
+    RunPair(state, size, rate, [&] { return SzToOurs(file, rate); }, [&] { return SzToRz(file, rate); });
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(Compare, Fast/random, false, 5 << 20, 0.0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Compare, Fast/text, true, 5 << 20, 0.0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Compare, Fast/random, false, 5 << 20, 0.0)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Compare, Fast/text, true, 5 << 20, 0.0)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Compare, Throttled/text, true, 50000, 960.0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(Upload, Upload/random, false, 5 << 20)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Upload, Upload/text, true, 5 << 20)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -12,6 +12,21 @@ void AppendHexByte(std::string& out, uint8_t byte)
     out += kDigits[byte & 0x0F];
 }
 
+// True for bytes that go out as they are whatever came before them.
+bool NeverEscaped(uint8_t byte, bool escapeAllControls)
+{
+    if (byte & 0x60)
+        return true;  // 0x20..0x7F and 0xA0..0xFF: printable in both halves
+    if (escapeAllControls)
+        return false;
+    switch (byte & 0x7F) {
+    case ZDLE: case 0x10: case XON: case XOFF: case 0x0D:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 Header Header::WithPosition(uint8_t type, uint32_t position)
@@ -100,8 +115,19 @@ void FrameEncoder::AppendSubpacket(std::string& out, const uint8_t* data, size_t
                                    SubpacketEnd end, bool crc32)
 {
     out.reserve(out.size() + count + count / 16 + 16);
-    for (size_t i = 0; i < count; ++i)
-        AppendEscaped(out, data[i]);
+    for (size_t i = 0; i < count;) {
+        // Runs of bytes that need no escape go out in one piece.
+        size_t run = i;
+        while (run < count && NeverEscaped(data[run], m_escapeAllControls))
+            ++run;
+        if (run > i) {
+            out.append(reinterpret_cast<const char*>(data + i), run - i);
+            m_lastSent = data[run - 1];
+            i = run;
+            continue;
+        }
+        AppendEscaped(out, data[i++]);
+    }
     out += static_cast<char>(ZDLE);
     out += static_cast<char>(end);
     m_lastSent = end;
