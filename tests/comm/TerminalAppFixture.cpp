@@ -74,6 +74,14 @@ CMainFrame* TerminalApp::Start()
     return app_->Frame();
 }
 
+void TerminalApp::StartOnLoopback()
+{
+    ListenForTheLine();
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(AcceptLine(), nullptr);
+    ActivateTerminal();
+}
+
 void TerminalApp::Stop()
 {
     QPointer<CMainFrame> frame = app_->Frame();

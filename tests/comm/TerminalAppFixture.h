@@ -41,6 +41,8 @@ protected:
     QByteArray LineBytes();
 
     CMainFrame* Start();
+    // Starts with COM2 on the loopback server, takes the line and activates the terminal.
+    void StartOnLoopback();
     // Closes the program as the user would and ends the application object.
     void Stop();
 

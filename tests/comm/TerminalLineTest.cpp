@@ -18,13 +18,6 @@ namespace {
 
 class TerminalLine : public TerminalApp {
 protected:
-    void StartOnLoopback()
-    {
-        ListenForTheLine();
-        ASSERT_NE(Start(), nullptr);
-        ASSERT_NE(AcceptLine(), nullptr);
-        ActivateTerminal();
-    }
     bool LineGets(const QByteArray& bytes)
     {
         return WaitFor([&] { return LineBytes().contains(bytes); });

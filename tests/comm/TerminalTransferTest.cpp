@@ -56,10 +56,7 @@ TEST_F(TerminalTransfer, ZmodemDownloadLandsInTheDownloadDirectoryWithoutAskingF
 
 TEST_F(TerminalTransfer, XmodemDownloadAsksForANameAndAMissingDirectoryIsReported)
 {
-    ListenForTheLine();
-    Start();
-    ASSERT_NE(AcceptLine(), nullptr);
-    ActivateTerminal();
+    StartOnLoopback();
     ASSERT_TRUE(Send(TermCmd::ProtocolXmodemCrc));
     ASSERT_TRUE(Send(TermCmd::Download));
     EXPECT_EQ(questions_, std::vector<std::string>{"save"});
@@ -91,10 +88,7 @@ TEST_F(TerminalTransfer, KermitUploadSendsNoReceiverCommandAndReportsTheFailure)
 {
     WriteFile(HomePath("home/data.bin"), "data");
     answer_ = HomePath("home/data.bin").toStdString();
-    ListenForTheLine();
-    Start();
-    ASSERT_NE(AcceptLine(), nullptr);
-    ActivateTerminal();
+    StartOnLoopback();
     ASSERT_TRUE(Send(TermCmd::ProtocolKermit));
     ASSERT_TRUE(Send(TermCmd::Upload));
     EXPECT_EQ(questions_, std::vector<std::string>{"open"});
@@ -106,10 +100,7 @@ TEST_F(TerminalTransfer, KermitUploadSendsNoReceiverCommandAndReportsTheFailure)
 
 TEST_F(TerminalTransfer, CompuServeUploadAsksForNoFile)
 {
-    ListenForTheLine();
-    Start();
-    ASSERT_NE(AcceptLine(), nullptr);
-    ActivateTerminal();
+    StartOnLoopback();
     ASSERT_TRUE(Send(TermCmd::ProtocolCompuServeBPlus));
     ASSERT_TRUE(Send(TermCmd::Upload));
     EXPECT_TRUE(questions_.empty());
