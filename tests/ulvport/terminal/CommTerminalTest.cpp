@@ -75,6 +75,7 @@ protected:
 
     CCommXfrTrm comm;
     std::vector<int> notifications;
+    std::string m_floodLine;
 
 private:
     std::unique_ptr<PortsFile> m_ports;
@@ -144,6 +145,31 @@ TEST_F(CommTerminal, AutoAnswerTellsTheModemToAnswer)
     comm.SetModemType(3);
     comm.AutoAnswer();
     EXPECT_TRUE(WaitForScreen("ATS0=1")) << Screen();
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(CommTerminal, AFloodFromTheLineIsShownWithFewRepaints)
+{
+    m_floodLine = "com2 exec:sh -c \"stty -echo; seq 1 100000; echo FLOOD-END\"";
+    PaintCounter counter;
+    comm.Screen().viewport()->installEventFilter(&counter);
+    Open(m_floodLine.c_str());
+    ASSERT_TRUE(WaitForScreen("100000\nFLOOD-END\n")) << Screen();
+    const auto deliveries = std::count(notifications.begin(), notifications.end(), CCommXfrTrm::kNotifyReceived);
+    EXPECT_GE(deliveries, 10);  // the line is read piece by piece, through the event loop
+    EXPECT_LT(counter.paints, deliveries / 2) << deliveries << " deliveries";
+    EXPECT_EQ(comm.Screen().Emulator().ScrollbackLines(), static_cast<int>(comm.Screen().Emulator().ScrollbackLimit()));
 }
 
 TEST(CommTerminalSettings, ChoicesAreKeptAndBadOnesIgnored)
