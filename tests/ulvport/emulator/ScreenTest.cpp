@@ -138,6 +138,7 @@ TEST(Screen, RepeatIsSafeAfterAnything)
         {Emulation::Vt100, "\xcc\x81\x1b[2b-", "-"},  // a lone combining mark, dropped by libvterm
         {Emulation::Vt100, "z\x1b[99999999999b", std::string(80, 'z')},   // up to the margin
         {Emulation::Vt100, "ab\x1b[2b\x1b[2b", "abbbbb"},                  // a repeat repeats again
+        {Emulation::Vt100, "\x1b[:b\x1b[;3b\x1b[2:1b\x1b[?2b\x1b[2 bq", "q"},  // all read as REP but the last two
         {Emulation::Vt100, "x\a\x1b[2b|x\x1b[1m\x1b[2b|\xc3\xa9\x1b[2b", "x|x|\u00e9"},  // as tmux: only right after
         {Emulation::Ansi, "\xdb\x1b[3b\x1b[b", "\u2588\u2588\u2588\u2588\u2588"},
         {Emulation::Ansi, "\x1b[5b!", "!"},

@@ -10,16 +10,26 @@ constexpr int kMostRepeats = 10000;
 
 }  // namespace
 
+// libvterm takes any CSI ... b without a leader or intermediate bytes for
+// REP, whatever its parameters look like.
 bool RepeatGuard::IsRepeat(std::string_view params, char finalByte)
 {
-    return finalByte == 'b' && std::all_of(params.begin(), params.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (finalByte != 'b')
+        return false;
+    if (!params.empty() && params.front() >= '<' && params.front() <= '?')
+        return false;
+    return std::none_of(params.begin(), params.end(), [](char c) { return c >= 0x20 && c < 0x30; });
 }
 
+// The first parameter, at least 1.
 int RepeatGuard::Count(std::string_view params)
 {
     int count = 0;
-    for (char digit : params)
+    for (char digit : params) {
+        if (digit < '0' || digit > '9')
+            break;
         count = std::min(kMostRepeats, count * 10 + (digit - '0'));
+    }
     return std::max(count, 1);
 }
 
