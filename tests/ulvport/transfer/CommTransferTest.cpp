@@ -197,3 +197,48 @@ TEST(CommTransfer, MissingHostFileEndsQuicklyAndThePromptComesBack)
     comm.SendBytes("echo GONE-$((6*7))\n");
     EXPECT_TRUE(comm.WaitShown("GONE-42")) << comm.shown;
 }
+
+TEST(CommTransfer, TerminalDownloadAfterTheUserTypedSz)
+{
+    ScratchDir source;
+    const std::string data = RandomContent(200000, 10);
+    WriteFile(source.path / "song of the day.mid", data);
+    ScratchDir download;
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(source.path / "ports"));
+    // The user types sz in the terminal; its ZRQINIT shows up there.
+    comm.SendBytes("sz \"" + (source.path / "song of the day.mid").string() + "\"\n");
+    ASSERT_TRUE(comm.WaitShown("B00000000000000"));
+    // Download: StartReceive with no name, then "\r\n" to the host, no waiting.
+    comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
+    ASSERT_NE(comm.StartReceive(""), 0);
+    comm.SendBytes("\r\n");
+    EXPECT_EQ(comm.WaitTransfer(), 0);
+    EXPECT_TRUE(ReadFile(download.path / "song of the day.mid") == data);
+}
+
+TEST(TransferWindow, ComprehensiveWindowShowsTheFigures)
+{
+    bool cancelled = false;
+    XfrProgressWindow window(XfrProgressWindow::Style::Comprehensive, "Receiving", [&] { cancelled = true; });
+    ulvport::TransferProgress progress;
+    progress.fileName = "html3.htm";
+    progress.fileSize = 50000;
+    progress.bytesDone = 20000;
+    progress.sessionBytes = 20000;
+    progress.errors = 2;
+    progress.lastError = "Bad data subpacket";
+    window.ShowProgress(progress, 10.0);
+    EXPECT_EQ(window.FieldText("name"), "html3.htm");
+    EXPECT_EQ(window.FieldText("size"), "50000");
+    EXPECT_EQ(window.FieldText("bytes"), "20000");
+    EXPECT_EQ(window.FieldText("cps"), "2000");
+    EXPECT_EQ(window.FieldText("left"), "0:15");
+    EXPECT_EQ(window.FieldText("errors"), "2");
+    EXPECT_EQ(window.FieldText("lastError"), "Bad data subpacket");
+    window.findChild<QPushButton*>("cancel")->click();
+    EXPECT_TRUE(cancelled);
+    window.ShowResult(ulvport::kTransferTimeout, progress);
+    EXPECT_EQ(window.FieldText("lastError").toStdString(), ulvport::TransferStatusText(ulvport::kTransferTimeout));
+    EXPECT_EQ(window.findChild<QPushButton*>("cancel")->text(), "Close");
+}
