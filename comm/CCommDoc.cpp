@@ -1,8 +1,10 @@
 #include "comm/CCommDoc.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "app/core/AppState.h"
 #include "comm/terminal/TerminalFontMath.h"
@@ -56,9 +58,13 @@ QFont CCommDoc::MakeFont(const std::string& face, int sizeTenths, bool italic, b
     font.setPixelSize(std::max(1, -termfont::PixelHeightFromTenths(sizeTenths, dpi)));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setItalic(italic);
-    // The comm window sets text on a grid of whole-pixel cells; fully hinted
-    // glyphs advance by whole pixels, so a run drawn in one piece stays on it.
+    // The comm window sets text on a grid of whole-pixel cells. A glyph
+    // advance with a fraction would make a run drawn in one piece drift off
+    // it, so hinting and letter spacing round the advance to whole pixels.
     font.setHintingPreference(QFont::PreferFullHinting);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+    if (advance > 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, std::round(advance) - advance);
     return font;
 }
 
