@@ -90,7 +90,6 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
                 break;  // a control inside an escape acts and the escape goes on
             if (byte >= 0x7F)
                 continue;  // libvterm passes over these inside an escape
-
             screen.push_back(static_cast<char>(kEsc));
             if (byte == kEsc)
                 continue;
