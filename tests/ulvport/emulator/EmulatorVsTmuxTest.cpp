@@ -74,6 +74,19 @@ TEST_F(EmulatorVsTmux, TopOneFrame) { ExpectSameScreen(Fixture("top.bin")); }
 TEST_F(EmulatorVsTmux, LynxShowingAPage) { ExpectSameScreen(Fixture("lynx.bin")); }
 TEST_F(EmulatorVsTmux, VttestFirstScreens) { ExpectSameScreen(Fixture("vttest.bin")); }
 
+TEST_F(EmulatorVsTmux, VttestScreenFeatures)
+{
+    // Every screen as vttest shows it, waiting for Return.
+    const std::string stream = Fixture("vttest-screen.bin");
+    const std::string prompt = "Push <RETURN>";
+    int screens = 0;
+    for (size_t at = stream.find(prompt); at != std::string::npos; at = stream.find(prompt, at + 1)) {
+        SCOPED_TRACE("screen " + std::to_string(++screens));
+        ExpectSameScreen(stream.substr(0, at + prompt.size()));
+    }
+    EXPECT_EQ(screens, 6);
+}
+
 std::string Numbered(int from, int to)
 {
     std::string out;

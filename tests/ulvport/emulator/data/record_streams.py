@@ -81,6 +81,9 @@ def main():
     record("top.bin", "env TERM=vt100 top -n 1", [1.5])
     record("lynx.bin", "env TERM=vt100 lynx -nopause page.html", [2.0, ["Down"], 0.5, ["Down"], 0.5])
     record("vttest.bin", "env TERM=vt100 vttest", [1.0, ["1", "Enter"], 1.5])  # menu, then the first screen of test 1
+    # Screen features: wrap, tabs, 132 and 80 columns on light and dark background.
+    record("vttest-screen.bin", "env TERM=vt100 vttest",
+           [1.0, ["2", "Enter"]] + [1.0, ["Enter"]] * 5 + [1.0])
 
 
 main()
