@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 
 #include <fstream>
+#include <algorithm>
 #include <thread>
 
 #include "app/CMainFrame.h"
@@ -20,6 +21,7 @@
 #include "retrieval/OpenRemote.h"
 #include "tests/e2e/support/Process.h"
 #include "ulvport/CommInstance.h"
+#include "ulvport/TermScreenWidget.h"
 
 namespace fs = std::filesystem;
 
@@ -132,9 +134,12 @@ std::string BrowserOnAccount::ReadFromHostUntil(const std::string& pattern, std:
     return seen;
 }
 
-void BrowserOnAccount::Type(const std::string& keys)
+void BrowserOnAccount::TypeLine(const std::string& text)
 {
-    TheComm().SendBytes(keys);
+    // Into the terminal window, key by key, as the user types.
+    QWidget* screen = &TheComm().Screen();
+    QTest::keyClicks(screen, QString::fromStdString(text));
+    QTest::keyClick(screen, Qt::Key_Return);
 }
 
 void BrowserOnAccount::LogIn()
@@ -144,9 +149,9 @@ void BrowserOnAccount::LogIn()
     ASSERT_NE(comm.SetPortOpen(1), 0) << "COM2 did not open";
     const std::chrono::seconds deadline(20);
     ASSERT_NE(ReadFromHostUntil("login: ", deadline).find("login: "), std::string::npos);
-    Type("guest\r");
+    TypeLine("guest");
     ASSERT_NE(ReadFromHostUntil("Password: ", deadline).find("Password: "), std::string::npos);
-    Type("ulvane\r");
+    TypeLine("ulvane");
     ASSERT_NE(ReadFromHostUntil("$ ", deadline).find("$ "), std::string::npos);
 }
 
@@ -183,17 +188,40 @@ QPoint BrowserOnAccount::LinkPoint(const std::string& href)
         const bool match = href.front() == '#' ? (!a->href && a->name && a->name.str() == href)
                                                : (a->href && a->href.str() == href);
         if (match)
-            return {static_cast<int>((a->left + a->right) / 2), static_cast<int>((a->top + a->bottom) / 2)};
+            return InsideOf(*a);
     }
     return {-1, -1};
+}
+
+QPoint BrowserOnAccount::InsideOf(const HtmlAnchor& anchor)
+{
+    // Near its left end, half way down: a box's edges touch the lines around it.
+    const int width = static_cast<int>(anchor.right - anchor.left);
+    return {static_cast<int>(anchor.left) + std::min(4, std::max(0, width / 2)),
+            static_cast<int>((anchor.top + anchor.bottom) / 2)};
+}
+
+std::vector<HtmlAnchor*> BrowserOnAccount::Links() const
+{
+    std::vector<HtmlAnchor*> links;
+    if (CPagoraDoc* doc = Doc())
+        for (HtmlAnchor* a = doc->Page().m_firstAnchor; a; a = a->next)
+            if (a->href)
+                links.push_back(a);
+    return links;
+}
+
+void BrowserOnAccount::ClickAt(const QPoint& point, bool right)
+{
+    Watchdog watchdog;
+    QTest::mouseClick(View()->Canvas(), right ? Qt::RightButton : Qt::LeftButton, {}, point);
 }
 
 void BrowserOnAccount::ClickLink(const std::string& href, bool right)
 {
     const QPoint point = LinkPoint(href);
     ASSERT_GE(point.x(), 0) << "no link " << href;
-    Watchdog watchdog;
-    QTest::mouseClick(View()->Canvas(), right ? Qt::RightButton : Qt::LeftButton, {}, point);
+    ClickAt(point, right);
 }
 
 void BrowserOnAccount::WaitUntilIdle()
@@ -235,7 +263,9 @@ std::vector<std::string> BrowserOnAccount::MarkerFiles() const
 {
     std::vector<std::string> found;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(home_.path().toStdString(), error);
+    // The host's side: the account and the shared temporary directory (the
+    // cache may hold files named after such addresses; they are only names).
+    for (auto it = fs::recursive_directory_iterator(AccountDir(), error);
          it != fs::recursive_directory_iterator(); it.increment(error))
         if (it->path().filename().string().find("MARKER") != std::string::npos)
             found.push_back(it->path().string());

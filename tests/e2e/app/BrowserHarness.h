@@ -63,6 +63,10 @@ protected:
     // name is), with the given mouse button.
     void ClickLink(const std::string& href, bool right = false);
     QPoint LinkPoint(const std::string& href);
+    // The anchors of the page that carry an href, in document order.
+    std::vector<HtmlAnchor*> Links() const;
+    void ClickAt(const QPoint& point, bool right = false);
+    static QPoint InsideOf(const HtmlAnchor& anchor);
     // Runs the event loop until no retrieval is running and the posted image
     // run (if any) has ended.
     void WaitUntilIdle();
@@ -95,7 +99,7 @@ protected:
 
 private:
     std::string ReadFromHostUntil(const std::string& pattern, std::chrono::milliseconds deadline);
-    void Type(const std::string& keys);
+    void TypeLine(const std::string& text);
 };
 
 void PumpEventsFor(std::chrono::milliseconds span);

@@ -105,6 +105,7 @@ TEST_F(BrowserOnAccount, FragmentLinkScrollsItsTargetTwelvePixelsBelowTheTop)
     LogIn();
     OpenRemote(SiteUrl("/index.htm"));
     WaitUntilIdle();
+    ASSERT_EQ(Title(), "Ulvane Test Site") << messages_.join("|").toStdString();
     CPagoraView* view = View();
     ASSERT_NE(view, nullptr);
     view->resize(800, 200);  // short, so the target lies below the window

@@ -1,0 +1,75 @@
+// What the user is told when a fetch brings nothing, and Stop Transfer.
+
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/CPagoraApp.h"
+#include "resources/CommandIds.h"
+#include "tests/e2e/app/BrowserHarness.h"
+
+namespace {
+
+bool IndexHas(const std::vector<std::string>& lines, const std::string& address)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.rfind(address + " ", 0) == 0; });
+}
+
+} // namespace
+
+TEST_F(BrowserOnAccount, NotFoundThroughUlvagentShowsTheLineOfItsErrorFile)
+{
+    Start();
+    LogIn();
+    TheApp().settings.hostProgram = HostProgram::ulvagent;
+    const std::string missing = SiteUrl("/missing.htm");
+    OpenRemote(missing);
+    WaitUntilIdle();
+    ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
+    EXPECT_TRUE(messages_[0].contains("404")) << messages_[0].toStdString();
+    EXPECT_FALSE(messages_[0].contains("could not fetch")) << "the second line is shown";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(CacheFile("error.msg"))));
+    EXPECT_FALSE(IndexHas(IndexLines(), missing));
+    EXPECT_NE(TheApp().currentAddress, missing);
+}
+
+TEST_F(BrowserOnAccount, EmptyResultThroughLynxShowsTheLynxEmptyFileMessage)
+{
+    Start();
+    LogIn();
+    OpenRemote(SiteUrl("/empty.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
+    EXPECT_EQ(messages_[0], "File downloaded is empty! Please check Lynx Program\nin your shell account.");
+    EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/empty.htm")));
+}
+
+TEST_F(BrowserOnAccount, StopTransferDuringALongFetchLeavesNoEntryAndTheNextFetchWorks)
+{
+    Start();
+    LogIn();
+    const std::string slow = SiteUrl("/slow.htm");
+    // Stop as soon as lynx on the host has begun writing the page.
+    QTimer stopper;
+    const QString hostCopy = QString::fromStdString(AccountDir() + "/slow.htm");
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (TheApp().busy && QFile::exists(hostCopy)) {
+            stopper.stop();
+            app_->SendCommand(Cmd::StopTransfer);
+        }
+    });
+    stopper.start(20);
+    OpenRemote(slow);
+    WaitUntilIdle();
+    EXPECT_FALSE(stopper.isActive()) << "the fetch ended before Stop Transfer";
+    EXPECT_FALSE(IndexHas(IndexLines(), slow));
+    EXPECT_NE(TheApp().currentAddress, slow);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+
+    OpenRemote(SiteUrl("/page2.htm"));
+    WaitUntilIdle();
+    EXPECT_EQ(Title(), "Page Two");
+    EXPECT_TRUE(IndexHas(IndexLines(), SiteUrl("/page2.htm")));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
