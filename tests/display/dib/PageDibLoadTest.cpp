@@ -191,7 +191,8 @@ TEST(PageDibLoad, HandlesShareOneCountedBody)
         EXPECT_EQ(second.Bits().data(), first.Bits().data());
         CPageDib third;
         third = second;
-        third = third;
+        const CPageDib& sameHandle = third;  // assigning a handle to itself keeps its share
+        third = sameHandle;
         EXPECT_EQ(first.ReferenceCount(), 3u);
         third.Release();
         EXPECT_EQ(first.ReferenceCount(), 2u);
