@@ -32,7 +32,8 @@ const FormatCase kFormats[] = {
     {32, 0, [](int x, int y) { return static_cast<std::uint32_t>((y * 40) << 16 | (x * 9) << 8 | 77); }},
 };
 
-BmpShape FormatSpec(const FormatCase& format, bool topDown)
+// A 13 x 5 test bitmap in the given format, every pixel from its pattern.
+BmpShape ShapeOfFormat(const FormatCase& format, bool topDown)
 {
     BmpShape shape;
     shape.width = 13;  // odd: rows need padding and split bytes
@@ -56,7 +57,7 @@ TEST(PageDibDraw, EveryFormatDrawsItsPixelsBottomUpAndTopDown)
     for (const FormatCase& format : kFormats) {
         for (bool topDown : {false, true}) {
             SCOPED_TRACE(testing::Message() << format.bitCount << " bits, top-down " << topDown);
-            const BmpShape shape = FormatSpec(format, topDown);
+            const BmpShape shape = ShapeOfFormat(format, topDown);
             CPageDibFile dib;
             ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
             EXPECT_EQ(dib.Width(), 13);
@@ -75,7 +76,7 @@ TEST(PageDibDraw, EveryFormatDrawsItsPixelsBottomUpAndTopDown)
 
 TEST(PageDibDraw, SourceRectangleSelectsPartOfTheBitmap)
 {
-    const BmpShape shape = FormatSpec(kFormats[3], false);
+    const BmpShape shape = ShapeOfFormat(kFormats[3], false);
     CPageDibFile dib;
     ASSERT_TRUE(LoadBytes(dib, BuildBmp(shape)));
     CapturingDevice device;
@@ -91,7 +92,7 @@ TEST(PageDibDraw, SourceRectangleSelectsPartOfTheBitmap)
 TEST(PageDibDraw, DeviceBitmapIsMadeAtTheFirstDrawAndKept)
 {
     CPageDibFile dib;
-    ASSERT_TRUE(LoadBytes(dib, BuildBmp(FormatSpec(kFormats[2], false))));
+    ASSERT_TRUE(LoadBytes(dib, BuildBmp(ShapeOfFormat(kFormats[2], false))));
     EXPECT_FALSE(dib.HasDeviceBitmap());
     EXPECT_TRUE(dib.DeviceBitmapView().empty());
     CapturingDevice device;
@@ -119,7 +120,7 @@ TEST(PageDibDraw, UnloadedBitmapDrawsNothing)
 
 TEST(PageDibDraw, RowsMissingFromATruncatedFileStayTransparent)
 {
-    BmpShape shape = FormatSpec(kFormats[3], false);
+    BmpShape shape = ShapeOfFormat(kFormats[3], false);
     std::vector<std::uint8_t> bytes = BuildBmp(shape);
     bytes.resize(bytes.size() - 2 * 40 - 20);  // the top two rows and half of the third are gone
     CPageDibFile dib;
