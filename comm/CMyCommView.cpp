@@ -14,6 +14,7 @@
 #include "framework/FwMdiFrame.h"
 #include "resources/CommandIds.h"
 #include "ulvport/CommInstance.h"
+#include "ulvport/XfrProgressWindow.h"
 
 CMyCommView::CMyCommView(QWidget* parent) : FwView(parent)
 {
@@ -32,6 +33,12 @@ CMyCommView::~CMyCommView()
     CommObject& comm = TheComm();
     if (comm.parentWidget() != this)
         return;
+    // A transfer window opened while the comm window lived here belongs to
+    // our top-level window; the comm object owns it and outlives that window.
+    if (QWidget* transferWindow = comm.TransferWindow(); transferWindow && transferWindow->parentWidget()) {
+        transferWindow->hide();
+        transferWindow->setParent(nullptr);
+    }
     m_layout->removeWidget(&comm);
     comm.hide();
     comm.setParent(nullptr);

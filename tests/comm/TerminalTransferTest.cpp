@@ -107,4 +107,19 @@ TEST_F(TerminalTransfer, CompuServeUploadAsksForNoFile)
     EXPECT_EQ(messages_, QStringList{"File upload failed."});
 }
 
+TEST_F(TerminalTransfer, ACancelledTransferLeavesTheTransferCommandsOn)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("download")));
+    StartOnLoopback();
+    ASSERT_TRUE(Send(TermCmd::Download));
+    EXPECT_FALSE(Update(TermCmd::Download).enabled) << "one transfer at a time";
+    EXPECT_FALSE(Update(TermCmd::ProtocolKermit).enabled);
+    TheComm().CancelTransfer();
+    TheComm().WaitTransfer();
+    EXPECT_EQ(TheComm().GetTransferStatus(), 6);
+    EXPECT_TRUE(Update(TermCmd::Download).enabled);
+    EXPECT_TRUE(Update(TermCmd::Upload).enabled);
+    EXPECT_TRUE(Update(TermCmd::ProtocolKermit).enabled);
+}
+
 } // namespace
