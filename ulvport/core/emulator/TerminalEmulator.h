@@ -5,8 +5,9 @@
 // bytes in and out.
 //
 // Files: TermTypes (cells, keys), StreamAdapter + Tty/Vt100/AnsiBbs/Vt52
-// adapters (one emulation's stream -> libvterm's), Cp437, Utf8, Scrollback,
-// KeyEncoder (keys -> bytes), TermSelection (text of a selection).
+// adapters (one emulation's stream -> libvterm's), RepeatGuard (REP, kept
+// from libvterm), Cp437, Utf8, Scrollback, KeyEncoder (keys -> bytes),
+// TermSelection (text of a selection).
 #pragma once
 
 #include "ulvport/core/emulator/AnsiBbsAdapter.h"
