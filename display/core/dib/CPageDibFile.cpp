@@ -49,7 +49,7 @@ bool CPageDibFile::ReadFrom(std::istream& in)
     std::uint8_t header[kDibFileHeaderBytes];
     if (!in.read(reinterpret_cast<char*>(header), sizeof header))
         return false;
-    m_fileHeader = ParseFileHeader(header);
+    m_fileHeader = ParseFileHeader(header).value_or(BitmapFileHeader{});
     if (m_fileHeader.type != kDibFileType)
         return false;
     // The file's own length counts here, not the header's size field.
@@ -80,9 +80,10 @@ bool LoadFromMemory(std::unique_ptr<BmpFileImage> source, CPageDibFile& bitmap)
     if (!source)
         return false;
     const BmpFileImage& file = *source;
-    if (file.size() < kDibFileHeaderBytes)
+    const std::optional<BitmapFileHeader> header = ParseFileHeader(file);
+    if (!header)
         return false;
-    bitmap.m_fileHeader = ParseFileHeader(file.data());
+    bitmap.m_fileHeader = *header;
     if (bitmap.m_fileHeader.type != kDibFileType)
         return false;
     // The header's size says how much is the bitmap; never more than there is.

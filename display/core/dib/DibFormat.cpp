@@ -12,8 +12,11 @@ std::uint32_t ReadLe32(const std::uint8_t* at)
     return ReadLe16(at) | static_cast<std::uint32_t>(ReadLe16(at + 2)) << 16;
 }
 
-BitmapFileHeader ParseFileHeader(const std::uint8_t* at)
+std::optional<BitmapFileHeader> ParseFileHeader(std::span<const std::uint8_t> file)
 {
+    if (file.size() < kDibFileHeaderBytes)
+        return std::nullopt;
+    const std::uint8_t* at = file.data();
     BitmapFileHeader header;
     header.type = ReadLe16(at);
     header.size = ReadLe32(at + 2);

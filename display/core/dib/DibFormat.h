@@ -35,8 +35,8 @@ struct BitmapFileHeader {
     std::uint32_t offBits = 0;  // where the pixel rows start in the file
 };
 
-// Parses the first 14 bytes; the caller guarantees there are 14.
-BitmapFileHeader ParseFileHeader(const std::uint8_t* at);
+// The file header at the start of `file`; none when it holds fewer than 14 bytes.
+std::optional<BitmapFileHeader> ParseFileHeader(std::span<const std::uint8_t> file);
 
 // The fields of the info header that drawing needs.
 struct DibInfo {
