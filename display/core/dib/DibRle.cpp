@@ -13,10 +13,11 @@ public:
     }
 
     bool Finished() const { return m_y >= m_height; }
-    // Positions stop at the edges, so no number of codes can overflow them.
+    // Positions stop at the edges, so no number of codes can overflow them;
+    // a pixel past an edge, or naming no colour of the table, is dropped here.
     void Put(std::uint8_t index)
     {
-        if (m_x >= m_width)
+        if (m_x >= m_width || Finished() || index >= m_table.size())
             return;
         m_bitmap.pixels[static_cast<std::size_t>(m_height - 1 - m_y) * static_cast<std::size_t>(m_width)
                         + static_cast<std::size_t>(m_x)] = m_table[index];
