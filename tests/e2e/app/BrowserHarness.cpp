@@ -93,7 +93,8 @@ void BrowserOnAccount::Start(const QByteArray& homepage, int lineRate)
     const std::string src = SourceDir();
     std::ofstream ports(HomePath("home/ports").toStdString());
     ports << "com2 exec:python3 " << src << "/tests/e2e/app/line_relay.py --counts "
-          << HomePath("line-counts").toStdString() << " --rate " << lineRate << " -- python3 " << src
+          << HomePath("line-counts").toStdString() << " --log " << HomePath("line-log").toStdString()
+          << " --rate " << lineRate << " -- python3 " << src
           << "/tests/e2e/host.py --home " << AccountDir() << "\n";
     ports.close();
     if (!homepage.isEmpty()) {

@@ -3,10 +3,12 @@
 of its own and copies bytes both ways, counting them, optionally at a fixed
 line rate (bytes per second, each way), like a modem link of that speed.
 
-  line_relay.py --counts FILE [--rate N] -- PROGRAM ARGS...
+  line_relay.py --counts FILE [--rate N] [--log LOG] -- PROGRAM ARGS...
 
 FILE is rewritten after every chunk with two lines, "up N" (towards the
-program) and "down N" (towards Ulvane)."""
+program) and "down N" (towards Ulvane). LOG, when given, gets one line per
+chunk once it has gone through: the time, "up" or "down", the byte count,
+and the ZMODEM headers it holds (ZRQINIT, ZFIN by their hex form)."""
 
 import argparse
 import os
@@ -51,10 +53,22 @@ def save_counts(path, up, down):
     os.replace(tmp, path)
 
 
+HEADERS = {b"\x18B00": "ZRQINIT", b"\x18B08": "ZFIN", b"\x18B01": "ZRINIT"}
+
+
+def log_chunk(log, direction, data):
+    if log is None:
+        return
+    marks = [name for pattern, name in HEADERS.items() if pattern in data]
+    log.write("%.6f %s %d %s\n" % (time.monotonic(), direction, len(data), ",".join(marks) or "-"))
+    log.flush()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--counts", required=True)
     parser.add_argument("--rate", type=int, default=0)
+    parser.add_argument("--log")
     parser.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     program = args.program[1:] if args.program[:1] == ["--"] else args.program
@@ -70,6 +84,7 @@ def main():
     chunk = max(1, args.rate // 50) if args.rate else 65536
     up_throttle, down_throttle = Throttle(args.rate), Throttle(args.rate)
     up = down = 0
+    log = open(args.log, "a") if args.log else None
     save_counts(args.counts, up, down)
     selector = selectors.DefaultSelector()
     selector.register(0, selectors.EVENT_READ)
@@ -86,9 +101,11 @@ def main():
                 if key.fd == 0:
                     write_all(master, data, up_throttle, chunk)
                     up += len(data)
+                    log_chunk(log, "up", data)
                 else:
                     write_all(1, data, down_throttle, chunk)
                     down += len(data)
+                    log_chunk(log, "down", data)
                 save_counts(args.counts, up, down)
     finally:
         try:
