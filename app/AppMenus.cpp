@@ -149,8 +149,20 @@ void BuildTerminalMenu(QMenuBar* bar)
                             {TermCmd::Paste, "&Paste\tAlt+V"},
                             {TermCmd::Clear, "C&lear"},
                             {0, ""},
-                            {TermCmd::PhoneBook, "&Phone Book..."}});
+                            {TermCmd::PhoneBook, "&Phone Book..."},
+                            {Cmd::ManualDial, "Manual &Dial..."},
+                            {Cmd::HangUp, "&Hang Up"},
+                            {Cmd::AutoAnswer, "&Auto Answer"},
+                            {0, ""},
+                            {Cmd::SetBreak, "Set &Break Signal"},
+                            {Cmd::ClearBreak, "Cl&ear Break Signal"}});
     AddOptionsMenu(bar);
+    QMenu* options = bar->actions().last()->menu();
+    AddMenuItems(options, {{0, ""},
+                           {Cmd::ComPortSetup, "&Com Port Setup..."},
+                           {Cmd::ModemSetup, "&Modem Setup..."},
+                           {Cmd::DialSetup, "Dial &Setup ..."},
+                           {Cmd::HostProgramSetup, "H&ost Program Setup..."}});
     AddWindowMenu(bar);
     AddHelpMenu(bar);
 }
