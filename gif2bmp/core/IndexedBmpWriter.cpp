@@ -27,7 +27,7 @@ BmpFileImage WriteIndexedBmp(const IndexedPicture& picture)
 {
     const std::size_t width = static_cast<std::size_t>(picture.width);
     const std::size_t height = static_cast<std::size_t>(picture.height);
-    const std::size_t colourCount = picture.colours.size();
+    const std::size_t colourCount = std::min<std::size_t>(picture.colours.size(), 256);
     const std::size_t rowBytes = (width + 3) & ~std::size_t{3};
     const std::size_t pixelOffset = kFileHeaderBytes + kInfoHeaderBytes + 4 * colourCount;
     const std::size_t totalBytes = pixelOffset + rowBytes * height;
@@ -52,18 +52,21 @@ BmpFileImage WriteIndexedBmp(const IndexedPicture& picture)
     PutU32(info + 32, static_cast<std::uint32_t>(colourCount));
 
     std::uint8_t* table = info + kInfoHeaderBytes;
-    for (const PictureColour& colour : picture.colours) {
+    for (std::size_t i = 0; i < colourCount; ++i) {
+        const PictureColour& colour = picture.colours[i];
         table[0] = colour.blue;
         table[1] = colour.green;
         table[2] = colour.red;
         table += 4;
     }
 
-    // BMP rows run bottom to top.
-    for (std::size_t y = 0; y < height; ++y) {
+    // BMP rows run bottom to top. Pixels the picture does not hold stay
+    // index 0 rather than being read from past its end.
+    const std::size_t held = picture.indices.size();
+    for (std::size_t y = 0; y < height && y * width < held; ++y) {
         const std::uint8_t* source = picture.indices.data() + y * width;
         std::uint8_t* row = out + pixelOffset + (height - 1 - y) * rowBytes;
-        std::memcpy(row, source, width);
+        std::memcpy(row, source, std::min(width, held - y * width));
     }
     return file;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gif2bmp/core/Gif2Bmp.h"
+#include "gif2bmp/core/IndexedBmpWriter.h"
 #include "tests/gif2bmp/GifWriter.h"
 
 namespace {
@@ -65,6 +66,22 @@ TEST(Gif2Bmp, WritesACompleteEightBitBmpFile)
     EXPECT_EQ(probe.width(), 5u);
     EXPECT_EQ(probe.height(), 3u);
     ExpectDiagonal(probe, 5, 3, 4);
+}
+
+TEST(Gif2Bmp, WriterFillsPixelsThePictureDoesNotHoldWithIndexZero)
+{
+    IndexedPicture picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.colours = {{1, 2, 3}, {4, 5, 6}};
+    picture.indices = {1, 1, 1, 1};  // two short of 3 x 2
+    const BmpFileImage bmp = WriteIndexedBmp(picture);
+    ASSERT_EQ(bmp.size(), 54u + 4 * 2 + 4 * 2);
+    BmpProbe probe{bmp};
+    EXPECT_EQ(probe.at(2, 0), (GifTestColour{4, 5, 6}));
+    EXPECT_EQ(probe.at(0, 1), (GifTestColour{4, 5, 6}));
+    EXPECT_EQ(probe.at(1, 1), (GifTestColour{1, 2, 3}));
+    EXPECT_EQ(probe.at(2, 1), (GifTestColour{1, 2, 3}));
 }
 
 TEST(Gif2Bmp, InterlacedRowsComeOutInPictureOrder)
