@@ -1,0 +1,1 @@
+ulv_fuzzer(retrieval_address_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/retrieval_address_fuzz.cpp LIBS ulv_retrieval_core)
