@@ -15,24 +15,7 @@ std::string SavedAsMessage(const std::string& address, const std::string& homeDi
 void DispatchFile(const std::string& file, const std::string& address, bool fresh)
 {
     const AppState& app = TheApp();
-    const FileHandOver& handOver = TheFileHandOver();
     const MediaChoice choice = ChooseMedia(file, app.settings.mediaPrograms, MediaOrder::LinkDispatch);
-    switch (choice.kind) {
-    case MediaKind::Program:
-    case MediaKind::Movie:
-        if (handOver.runProgram)
-            handOver.runProgram(choice.program, file);
-        return;
-    case MediaKind::Sound:
-        if (handOver.playSound)
-            handOver.playSound(file);
-        return;
-    case MediaKind::Page:
-        if (handOver.openPage)
-            handOver.openPage(file, address, false, fresh);
-        return;
-    case MediaKind::Other:
+    if (!HandOverFile(choice, file, address, false, fresh))
         FwMessageBox(QString::fromStdString(SavedAsMessage(address, app.homeDir, file)));
-        return;
-    }
 }

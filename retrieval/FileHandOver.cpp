@@ -1,7 +1,33 @@
 #include "retrieval/FileHandOver.h"
 
+#include "retrieval/MediaRules.h"
+
 FileHandOver& TheFileHandOver()
 {
     static FileHandOver handOver;
     return handOver;
+}
+
+bool HandOverFile(const MediaChoice& choice, const std::string& file, const std::string& address, bool replace,
+                  bool fresh)
+{
+    const FileHandOver& handOver = TheFileHandOver();
+    switch (choice.kind) {
+    case MediaKind::Program:
+    case MediaKind::Movie:
+        if (handOver.runProgram)
+            handOver.runProgram(choice.program, file);
+        return true;
+    case MediaKind::Sound:
+        if (handOver.playSound)
+            handOver.playSound(file);
+        return true;
+    case MediaKind::Page:
+        if (handOver.openPage)
+            handOver.openPage(file, address, replace, fresh);
+        return true;
+    case MediaKind::Other:
+        break;
+    }
+    return false;
 }

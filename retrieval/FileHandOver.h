@@ -20,3 +20,11 @@ struct FileHandOver {
 };
 
 FileHandOver& TheFileHandOver();
+
+struct MediaChoice;
+
+// Hands `file` to the installed consumer of its kind: a program (or the movie
+// player), the sound player or the page window. False for any other kind,
+// which nobody takes.
+bool HandOverFile(const MediaChoice& choice, const std::string& file, const std::string& address, bool replace,
+                  bool fresh);

@@ -32,23 +32,7 @@ void OpenAddress(const std::string& address, bool replace)
         file = LocalPathOf(address);
     }
 
-    const FileHandOver& handOver = TheFileHandOver();
-    const MediaChoice choice = ChooseMedia(file, app.settings.mediaPrograms, MediaOrder::OpenAddress);
-    switch (choice.kind) {
-    case MediaKind::Program:
-    case MediaKind::Movie:
-        if (handOver.runProgram)
-            handOver.runProgram(choice.program, file);
-        break;
-    case MediaKind::Sound:
-        if (handOver.playSound)
-            handOver.playSound(file);
-        break;
-    case MediaKind::Page:
-        if (handOver.openPage)
-            handOver.openPage(file, address, replace, fresh);
-        break;
-    case MediaKind::Other:
-        break;
-    }
+    // Anything of no known kind is left alone.
+    HandOverFile(ChooseMedia(file, app.settings.mediaPrograms, MediaOrder::OpenAddress), file, address, replace,
+                 fresh);
 }
