@@ -58,6 +58,10 @@ TEST_F(Terminal, FirstDisplayShowsTheBannerAndOpensTheLine)
     EXPECT_EQ(TheComm().GetEmulation(), 4);
     EXPECT_EQ(TheComm().GetColorMode(), 0);
     EXPECT_EQ(TheComm().GetProtocol(), 5);
+    EXPECT_EQ(TheComm().GetEmulatorOption(1), 100);
+    EXPECT_EQ(TheComm().GetEmulatorOption(2), 2);
+    EXPECT_EQ(TheComm().GetEmulatorOption(3), 3);
+    EXPECT_EQ(TheComm().OwnerWindow(), app_->Frame());
 
     const std::vector<std::string> rows = ScreenRows();
     ASSERT_GE(rows.size(), 5u);
@@ -73,11 +77,12 @@ TEST_F(Terminal, SettingsChooseEmulationColoursAndTheLine)
 {
     WritePorts("exec:cat");
     WriteFile(HomePath("home/ulvane.ini"),
-              "[Port]\nport 2\nspeed 19200\n[Terminal]\nemulation VT52\ncolortype Gray\n");
+              "[Port]\nport 2\nspeed 19200\n[Terminal]\nemulation VT52\ncolortype Gray\n[Modem]\n3\n");
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(TheComm().GetEmulation(), 3);
     EXPECT_EQ(TheComm().GetColorMode(), 2);
     EXPECT_EQ(TheComm().GetLineSettings().substr(0, 6), "19200,");
+    EXPECT_EQ(TheComm().GetModemType(), 3);
 }
 
 TEST_F(Terminal, ActivationSwitchesTheToolbarAndGivesTheCommWindowTheKeyboard)
@@ -154,7 +159,9 @@ TEST_F(Terminal, ChoicesAreCheckedAsTheCommObjectReports)
 
     ASSERT_TRUE(Send(TermCmd::CaptureBinary));
     EXPECT_EQ(TheComm().GetCaptureMode(), 1);
-    EXPECT_EQ(messages_.size(), 1) << "Binary first shows what the library says";
+    ASSERT_EQ(messages_.size(), 1) << "Binary first shows what the library says";
+    EXPECT_FALSE(messages_.front().isEmpty());
+    EXPECT_EQ(messages_.front().toStdString(), TheComm().GetCaptureInfo());
 }
 
 TEST_F(Terminal, TransferCommandsNeedAnOpenLine)
