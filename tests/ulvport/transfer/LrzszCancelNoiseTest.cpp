@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 
 #include "LrzszPeer.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
@@ -96,6 +97,44 @@ TEST(LrzszCancel, SzCancelsNoPartialFile)
     EXPECT_TRUE(interrupted);
     EXPECT_TRUE(result.status == kTransferRemoteCancelled || result.status == kTransferLineLost) << result.status;
     EXPECT_TRUE(target.Files().empty());
+}
+
+// The child processes of a process, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+TEST(LrzszCancel, SzInTheShellCancelsShellComesBackNoPartialFile)
+{
+    ScratchDir source;
+    WriteFile(source.path / "big.bin", RandomContent(4 << 20, 5));
+    ScratchDir target;
+    std::unique_ptr<ExecLine> shell = StartShell();
+    ASSERT_TRUE(shell);
+    Type(*shell, "sz " + (source.path / "big.bin").string() + "\n");
+    std::string early = ReadUntilZdle(*shell);
+    DiskFileStore store;
+    ReceiverOptions options;
+    options.zdleAlreadySeen = true;
+    ZmodemReceiver receiver(store, options, NowMs());
+    receiver.Receive(reinterpret_cast<const uint8_t*>(early.data()), early.size(), NowMs());
+    bool interrupted = false;
+    PumpResult result = PumpEngine(*shell, receiver, 30000, nullptr, nullptr, [&](TransferEngine& engine) {
+        if (interrupted || engine.Progress().sessionBytes < 100000)
+            return;
+        for (pid_t child : ChildrenOf(shell->ChildPid()))
+            kill(child, SIGTERM);
+        interrupted = true;
+    });
+    EXPECT_TRUE(interrupted);
+    EXPECT_NE(result.status, kTransferSuccess);
+    EXPECT_TRUE(target.Files().empty());
+    EXPECT_TRUE(ShellAnswers(*shell));
 }
 
 TEST(LrzszCancel, OurSenderCancelsShellComesBack)

@@ -199,3 +199,21 @@ TEST(ZmodemLoopback, SmallReceiveBufferMakesTheSenderWaitForAcks)
     EXPECT_EQ(target.files["w"], source.files["w"]);
     EXPECT_LE(maxAhead, 2048u + 2048u / 8 + 64);
 }
+
+TEST(ZmodemLoopback, SenderFacingAShellInsteadOfRzStopsQuietly)
+{
+    MemoryFileStore source;
+    source.files["f"] = "data";
+    SenderOptions options;
+    options.paths = {"f"};
+    ZmodemSender sender(source, options, 0);
+    const std::string shell = "\r\nbash: rz: command not found\r\nme@host:~$ ";
+    sender.Receive(reinterpret_cast<const uint8_t*>(shell.data()), shell.size(), 50);
+    std::string typed;
+    for (uint64_t now = 100; now < 60000 && !sender.Finished(); now += 50) {
+        sender.Tick(now);
+        typed += sender.TakeOutput(1000, now);
+    }
+    EXPECT_EQ(sender.Status(), kTransferRemoteCancelled);
+    EXPECT_EQ(typed, "");  // not even a ZRQINIT reached the shell
+}

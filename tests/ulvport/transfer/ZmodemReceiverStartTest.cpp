@@ -76,3 +76,19 @@ TEST(ZmodemReceiverStart, LeftoverAfterTheSessionIsNotConsumed)
     EXPECT_EQ(line.substr(used), "$ prompt");  // the shell's prompt is the terminal's
     EXPECT_EQ(receiver.TakeOutput(1000, 1).rfind("**\x18" "B08", 0), 0u);  // ZFIN answered once
 }
+
+TEST(ZmodemReceiverStart, NoZmodemProgramOnTheOtherSideEndsWithoutTypingMore)
+{
+    // Download clicked with no sz running: the shell answers our ZRINIT with text.
+    ulvtest::MemoryFileStore files;
+    ZmodemReceiver receiver(files, ReceiverOptions{}, 0);
+    EXPECT_EQ(receiver.TakeOutput(1000, 0).rfind(kZrinitStart, 0), 0u);
+    Feed(receiver, "bash: **B0100000023be50: command not found\r\nme@host:~$ ", 100);
+    std::string typed;
+    for (uint64_t now = 150; now < 60000 && !receiver.Finished(); now += 50) {
+        receiver.Tick(now);
+        typed += receiver.TakeOutput(1000, now);
+    }
+    EXPECT_EQ(receiver.Status(), kTransferRemoteCancelled);
+    EXPECT_EQ(typed, "");
+}

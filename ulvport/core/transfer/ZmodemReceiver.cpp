@@ -38,6 +38,7 @@ ZmodemReceiver::~ZmodemReceiver()
 
 void ZmodemReceiver::SendInit()
 {
+    GoodFrame();
     m_initPending = false;
     Header init = Header::WithFlags(ZRINIT, kReceiverFlags);
     init.bytes[0] = static_cast<uint8_t>(m_options.bufferSize);
@@ -47,6 +48,7 @@ void ZmodemReceiver::SendInit()
 
 void ZmodemReceiver::RequestPosition()
 {
+    GoodFrame();
     m_decoder.ExpectSubpackets(false);
     m_state = State::WaitData;
     SendHex(ZRPOS, static_cast<uint32_t>(m_position));
@@ -55,10 +57,7 @@ void ZmodemReceiver::RequestPosition()
 size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs)
 {
     m_now = nowMs;
-    if (count > 0) {
-        m_lastByteAt = nowMs;
-        m_nudgedThisSilence = false;
-    }
+    NoteReceived(count);
     size_t used = 0;
     while (used < count && !m_finished) {
         uint8_t byte = data[used];
@@ -79,10 +78,12 @@ size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs
             continue;
         }
         if (size_t plain = m_decoder.TakePlainData(data + used, count - used)) {
+            NoteByte(data[used]);
             used += plain;
             continue;
         }
         ++used;
+        NoteByte(byte);
         DecoderEvent event = m_decoder.Feed(byte);
         if (event.kind != DecoderEvent::Kind::None)
             OnEvent(event);
@@ -96,9 +97,11 @@ void ZmodemReceiver::OnEvent(const DecoderEvent& event)
 {
     switch (event.kind) {
     case DecoderEvent::Kind::Header:
+        GoodFrame();
         OnHeader(event.header);
         break;
     case DecoderEvent::Kind::Subpacket:
+        GoodFrame();
         OnSubpacket(event);
         break;
     case DecoderEvent::Kind::BadHeader:
@@ -327,6 +330,11 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     if (m_state == State::AwaitOO) {
         if (m_now >= m_deadline)
             Finish(kTransferSuccess);
+        return;
+    }
+    if (PeerLooksGone()) {
+        m_progress.lastError = "The sender is gone";
+        Finish(kTransferRemoteCancelled);
         return;
     }
     if (m_answerOwed) {

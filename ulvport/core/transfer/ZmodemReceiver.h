@@ -66,8 +66,6 @@ private:
     uint8_t m_fileOption = 0;   // ZF0 of the current ZFILE
     int64_t m_position = 0;     // bytes of the current file safely written
     int m_oCount = 0;
-    uint64_t m_lastByteAt = 0;
-    bool m_nudgedThisSilence = false;
     std::vector<std::string> m_storedNames;
 };
 

@@ -37,15 +37,14 @@ ZmodemSender::~ZmodemSender()
 size_t ZmodemSender::Receive(const uint8_t* data, size_t count, uint64_t nowMs)
 {
     m_now = nowMs;
-    if (count > 0) {
-        m_lastByteAt = nowMs;
-        m_nudgedThisSilence = false;
-    }
+    NoteReceived(count);
     size_t used = 0;
     while (used < count && !m_finished) {
+        NoteByte(data[used]);
         DecoderEvent event = m_decoder.Feed(data[used++]);
         switch (event.kind) {
         case DecoderEvent::Kind::Header:
+            GoodFrame();
             OnHeader(event.header);
             break;
         case DecoderEvent::Kind::Cancel:
@@ -169,6 +168,7 @@ void ZmodemSender::StartNextFile()
 
 void ZmodemSender::SendFileOffer()
 {
+    GoodFrame();
     m_state = State::WaitFilePosition;
     m_offerSentAt = m_now;
     m_requestSentAt = m_now;
@@ -218,6 +218,7 @@ void ZmodemSender::SendDataHeader()
 
 void ZmodemSender::SendEndOfFile()
 {
+    GoodFrame();
     m_encoder.AppendBinaryHeader(m_output, Header::WithPosition(ZEOF, static_cast<uint32_t>(m_position)), m_crc32);
     m_state = State::WaitEofAck;
     m_requestSentAt = m_now;
@@ -287,6 +288,11 @@ void ZmodemSender::Tick(uint64_t nowMs)
     m_now = nowMs;
     if (m_finished)
         return;
+    if (PeerLooksGone() && !OnlyGoodbyeLeft()) {
+        m_progress.lastError = "The receiver is gone";
+        Finish(kTransferRemoteCancelled);
+        return;
+    }
     if (m_state == State::WaitFin && m_now >= m_deadline) {
         // Every file was confirmed; the receiver may have gone without our "OO".
         Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);

@@ -61,8 +61,6 @@ private:
     int m_cleanBlocks = 0;
     uint64_t m_offerSentAt = 0;
     uint64_t m_requestSentAt = 0;  // last ZFILE or ZEOF
-    uint64_t m_lastByteAt = 0;
-    bool m_nudgedThisSilence = false;
     int64_t m_bytesTotal = 0;
     std::vector<uint8_t> m_block;
 };

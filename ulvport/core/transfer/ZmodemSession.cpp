@@ -3,8 +3,28 @@
 namespace ulvport::zmodem {
 
 ZmodemSession::ZmodemSession(const Timing& timing, uint64_t nowMs)
-    : m_timing(timing), m_now(nowMs), m_deadline(nowMs + timing.replyTimeoutMs)
+    : m_timing(timing), m_now(nowMs), m_lastByteAt(nowMs), m_deadline(nowMs + timing.replyTimeoutMs)
 {
+    for (const char* c = "*0123456789abcdefABC\r\n"; *c; ++c)
+        m_headerAlphabet[static_cast<uint8_t>(*c)] = true;
+    for (uint8_t flow : {XON, XOFF})
+        m_headerAlphabet[flow] = m_headerAlphabet[flow | 0x80] = true;
+    m_headerAlphabet[0x8A] = m_headerAlphabet[0x8D] = true;
+}
+
+void ZmodemSession::NoteReceived(size_t count)
+{
+    if (count == 0)
+        return;
+    m_lastByteAt = m_now;
+    m_nudgedThisSilence = false;
+}
+
+bool ZmodemSession::PeerLooksGone() const
+{
+    constexpr uint64_t kQuietAfterTextMs = 1500;
+    constexpr int kTextBytes = 3;
+    return m_textSinceGoodFrame >= kTextBytes && !m_zdleSinceGoodFrame && m_now >= m_lastByteAt + kQuietAfterTextMs;
 }
 
 std::string ZmodemSession::TakeOutput(size_t max, uint64_t nowMs)

@@ -3,6 +3,7 @@
 // pending output, the retry clock, the end of the session and the cancel
 // sequence, which is sent at most once.
 
+#include <array>
 #include <string>
 
 #include "ulvport/core/transfer/TransferEngine.h"
@@ -51,8 +52,30 @@ protected:
     // True when the reply deadline passed; fails the session after maxRetries.
     bool RetryDue();
 
+    // Notes what the peer sent since its last good frame: a program that left
+    // hands the line back to a shell, whose text holds no ZDLE.
+    void NoteReceived(size_t count);
+    // Bytes that can be part of a (damaged) hex header do not count as text.
+    void NoteByte(uint8_t byte)
+    {
+        if (byte == ZDLE)
+            m_zdleSinceGoodFrame = true;
+        else if (!m_headerAlphabet[byte])
+            ++m_textSinceGoodFrame;
+    }
+    // A good frame came, or we asked something anew: watch from here.
+    void GoodFrame() { m_textSinceGoodFrame = 0; m_zdleSinceGoodFrame = false; }
+    // Plain text and then a quiet line: no ZMODEM program is there any more,
+    // and whatever we sent would be typed into the shell.
+    bool PeerLooksGone() const;
+
     Timing m_timing;
     uint64_t m_now;
+    uint64_t m_lastByteAt;
+    bool m_nudgedThisSilence = false;  // a lost request was repeated in this silence
+    int m_textSinceGoodFrame = 0;
+    bool m_zdleSinceGoodFrame = false;
+    std::array<bool, 256> m_headerAlphabet{};
     uint64_t m_deadline;
     int m_retries = 0;
     int m_errorsInRow = 0;
