@@ -37,9 +37,13 @@ void PrintJob::PrintPage(PageModel& doc, DrawDevice& printer, int k)
         v.m_vScrollPos = 0;
     else if (k - 1 < kPageStartEntries && pageStarts_[static_cast<std::size_t>(k - 1)] != 0)
         v.m_vScrollPos = pageStarts_[static_cast<std::size_t>(k - 1)];
+    const std::int32_t pageStart = v.m_vScrollPos;
     v.g_paintRect = PaintRect{v.m_layoutRect.left, v.m_layoutRect.top, v.m_layoutRect.right, v.m_layoutRect.bottom};
     v.OnDraw(doc, printer);
     v.g_paintRect.reset();
+    // A pass that did not move on to a next page printed the end of the
+    // document: the pages counted beyond it would repeat this one.
+    const bool lastPage = v.m_vScrollPos <= pageStart;
     if (first) {
         const int usable = std::max(1, v.m_layoutRect.bottom - v.m_layoutRect.top - 40);
         pageCount_ = v.m_vScrollRange / usable + 2;
@@ -50,6 +54,8 @@ void PrintJob::PrintPage(PageModel& doc, DrawDevice& printer, int k)
         pageStarts_[static_cast<std::size_t>(k)] = v.m_vScrollPos;
     if (k >= pageCount_)
         maxPage_ = kOpenEnded;
+    else if (lastPage)
+        maxPage_ = k;
 }
 
 void PrintJob::EndPrinting()

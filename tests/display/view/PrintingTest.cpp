@@ -163,3 +163,18 @@ TEST_F(PageViewTest, PrintPreviewRunsTheSameJobAndLeavesTheScreenAsItWas)
     EXPECT_EQ(view->Layout().m_vScrollPos, 45);
     EXPECT_EQ(view->Layout().FontObject(FontSlot::Normal).Record().height, -12);
 }
+
+TEST_F(PageViewTest, APageThatFitsOneSheetPrintsOnePage)
+{
+    CPagoraView* view = Open(LinesPage(5));
+    const QString pdf = ArtifactDir() + "/page-view-print-short.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(300);
+    EXPECT_EQ(PrintPageView(*view, printer), 1);
+    const int pages = PdfPageCount(pdf);
+    if (pages < 0)
+        GTEST_SKIP() << "pdfinfo is not available";
+    EXPECT_EQ(pages, 1);
+}
