@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "tests/setup/ScratchDir.h"
+#include "tests/setup/SetupTestFiles.h"
 
 namespace ulv::setup {
 namespace {

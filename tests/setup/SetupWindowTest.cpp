@@ -19,7 +19,7 @@
 #include "setup/SetupDirDialog.h"
 #include "setup/SetupWindow.h"
 #include "setup/core/StartList.h"
-#include "tests/setup/ScratchDir.h"
+#include "tests/setup/SetupTestFiles.h"
 
 namespace ulv::setup {
 namespace {
@@ -87,8 +87,8 @@ protected:
         return box;
     }
 
-    std::string disk() const { return scratch_ / "disk"; }
-    std::string inst() const { return scratch_ / "inst"; }
+    std::string disk() const { return scratch_.File("disk"); }
+    std::string inst() const { return scratch_.File("inst"); }
 
     // The names of the files found in the installation directory, in a fixed order.
     std::vector<std::string> InstalledFiles() const
@@ -232,8 +232,8 @@ TEST_F(SetupWindowTest, FilesThatCannotBeCopiedAreSkippedAndTheRestGoOn)
     InstallInto(inst());
     ASSERT_TRUE(WaitForDoneBox());
     EXPECT_EQ(InstalledFiles(), std::vector<std::string>({"bin/last", "home/first"}));
-    EXPECT_FALSE(fs::exists(scratch_ / "escaped"));
-    EXPECT_FALSE(fs::exists(scratch_ / "insthome"));
+    EXPECT_FALSE(fs::exists(scratch_.File("escaped")));
+    EXPECT_FALSE(fs::exists(scratch_.File("insthome")));
     EXPECT_EQ(statusLog_.size(), 7u);
     EXPECT_EQ(statusLog_.back().text, "Ulvane Install Done !");
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "setup/core/FileCopy.h"
-#include "tests/setup/ScratchDir.h"
+#include "tests/setup/SetupTestFiles.h"
 
 namespace ulv::setup {
 namespace {
@@ -26,83 +26,83 @@ TEST(FileCopy, FileOfSeveralBuffersCopiesIntact)
 {
     ScratchDir scratch;
     const std::string bytes = test::PatternBytes(200 * 1024);
-    WriteFile(scratch / "big", bytes);
-    ASSERT_TRUE(CopyFileContents(scratch / "big", scratch / "copy"));
-    EXPECT_TRUE(ReadFile(scratch / "copy") == bytes);
+    WriteFile(scratch.File("big"), bytes);
+    ASSERT_TRUE(CopyFileContents(scratch.File("big"), scratch.File("copy")));
+    EXPECT_TRUE(ReadFile(scratch.File("copy")) == bytes);
 }
 
 TEST(FileCopy, ExistingLongerDestinationIsTruncated)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "new", "short");
-    WriteFile(scratch / "old", std::string(5000, 'o'));
-    ASSERT_TRUE(CopyFileContents(scratch / "new", scratch / "old"));
-    EXPECT_EQ(ReadFile(scratch / "old"), "short");
+    WriteFile(scratch.File("new"), "short");
+    WriteFile(scratch.File("old"), std::string(5000, 'o'));
+    ASSERT_TRUE(CopyFileContents(scratch.File("new"), scratch.File("old")));
+    EXPECT_EQ(ReadFile(scratch.File("old")), "short");
 }
 
 TEST(FileCopy, EmptySourceGivesEmptyDestination)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "empty", "");
-    ASSERT_TRUE(CopyFileContents(scratch / "empty", scratch / "copy"));
-    EXPECT_TRUE(fs::is_regular_file(scratch / "copy"));
-    EXPECT_EQ(fs::file_size(scratch / "copy"), 0u);
+    WriteFile(scratch.File("empty"), "");
+    ASSERT_TRUE(CopyFileContents(scratch.File("empty"), scratch.File("copy")));
+    EXPECT_TRUE(fs::is_regular_file(scratch.File("copy")));
+    EXPECT_EQ(fs::file_size(scratch.File("copy")), 0u);
 }
 
 TEST(FileCopy, UnreadableSourceCreatesNothing)
 {
     ScratchDir scratch;
-    fs::create_directory(scratch / "dir");
+    fs::create_directory(scratch.File("dir"));
     for (const char* source : {"missing", "dir"}) {
-        EXPECT_FALSE(CopyFileContents(scratch / source, scratch / "copy")) << source;
-        EXPECT_FALSE(fs::exists(scratch / "copy")) << source;
+        EXPECT_FALSE(CopyFileContents(scratch.File(source), scratch.File("copy"))) << source;
+        EXPECT_FALSE(fs::exists(scratch.File("copy"))) << source;
     }
 }
 
 TEST(FileCopy, UnwritableDestinationFails)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "a", "a");
-    fs::create_directory(scratch / "dir");
-    EXPECT_FALSE(CopyFileContents(scratch / "a", scratch / "nodir/a"));
-    EXPECT_FALSE(CopyFileContents(scratch / "a", scratch / "dir"));
+    WriteFile(scratch.File("a"), "a");
+    fs::create_directory(scratch.File("dir"));
+    EXPECT_FALSE(CopyFileContents(scratch.File("a"), scratch.File("nodir/a")));
+    EXPECT_FALSE(CopyFileContents(scratch.File("a"), scratch.File("dir")));
 }
 
 TEST(FileCopy, ProgramStaysExecutable)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "prog", "#!/bin/sh\n");
-    WriteFile(scratch / "text", "text");
-    fs::permissions(scratch / "prog", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    fs::permissions(scratch / "text", fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(CopyFileContents(scratch / "prog", scratch / "prog.copy"));
-    ASSERT_TRUE(CopyFileContents(scratch / "text", scratch / "text.copy"));
-    EXPECT_NE(fs::status(scratch / "prog.copy").permissions() & fs::perms::owner_exec, fs::perms::none);
-    EXPECT_EQ(fs::status(scratch / "text.copy").permissions() & fs::perms::owner_exec, fs::perms::none);
+    WriteFile(scratch.File("prog"), "#!/bin/sh\n");
+    WriteFile(scratch.File("text"), "text");
+    fs::permissions(scratch.File("prog"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(scratch.File("text"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(CopyFileContents(scratch.File("prog"), scratch.File("prog.copy")));
+    ASSERT_TRUE(CopyFileContents(scratch.File("text"), scratch.File("text.copy")));
+    EXPECT_NE(fs::status(scratch.File("prog.copy")).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(fs::status(scratch.File("text.copy")).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
 TEST(InstallFile, DestinationOutsideTheInstallationDirectoryIsSkipped)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "src", "payload");
-    fs::create_directories(scratch / "inst/home");
-    const std::string installDir = scratch / "inst/";
-    EXPECT_FALSE(InstallFile({scratch / "src", "/../escaped"}, installDir));
-    EXPECT_FALSE(InstallFile({scratch / "src", "/home/../../escaped"}, installDir));
-    EXPECT_FALSE(InstallFile({scratch / "src", "home/escaped"}, installDir));
-    EXPECT_FALSE(fs::exists(scratch / "escaped"));
-    EXPECT_FALSE(fs::exists(scratch / "insthome"));
-    EXPECT_TRUE(InstallFile({scratch / "src", "/home/kept"}, installDir));
-    EXPECT_EQ(ReadFile(scratch / "inst/home/kept"), "payload");
+    WriteFile(scratch.File("src"), "payload");
+    fs::create_directories(scratch.File("inst/home"));
+    const std::string installDir = scratch.File("inst/");
+    EXPECT_FALSE(InstallFile({scratch.File("src"), "/../escaped"}, installDir));
+    EXPECT_FALSE(InstallFile({scratch.File("src"), "/home/../../escaped"}, installDir));
+    EXPECT_FALSE(InstallFile({scratch.File("src"), "home/escaped"}, installDir));
+    EXPECT_FALSE(fs::exists(scratch.File("escaped")));
+    EXPECT_FALSE(fs::exists(scratch.File("insthome")));
+    EXPECT_TRUE(InstallFile({scratch.File("src"), "/home/kept"}, installDir));
+    EXPECT_EQ(ReadFile(scratch.File("inst/home/kept")), "payload");
 }
 
 TEST(InstallFile, SourcePathPastTheLimitIsSkipped)
 {
     ScratchDir scratch;
-    fs::create_directories(scratch / "inst/home");
+    fs::create_directories(scratch.File("inst/home"));
     const std::string longName(150, 'n');
-    WriteFile(scratch / longName, "x");
-    EXPECT_FALSE(InstallFile({scratch / longName, "/home/x"}, scratch / "inst/"));
+    WriteFile(scratch.File(longName), "x");
+    EXPECT_FALSE(InstallFile({scratch.File(longName), "/home/x"}, scratch.File("inst/")));
 }
 
 }  // namespace

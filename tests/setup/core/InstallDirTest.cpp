@@ -6,7 +6,7 @@
 #include <string>
 
 #include "setup/core/InstallDir.h"
-#include "tests/setup/ScratchDir.h"
+#include "tests/setup/SetupTestFiles.h"
 
 namespace ulv::setup {
 namespace {
@@ -61,28 +61,28 @@ TEST(UsableInstallDir, BlankFieldIsRefused)
 TEST(InstallTree, CreatesEveryDirectoryAlongThePathThenBinHomeDownload)
 {
     ScratchDir scratch;
-    const std::string installDir = scratch / "a/b/ulvane/";
+    const std::string installDir = scratch.File("a/b/ulvane/");
     CreateInstallTree(installDir);
     for (const char* dir : {"a", "a/b", "a/b/ulvane", "a/b/ulvane/bin", "a/b/ulvane/home", "a/b/ulvane/download"})
-        EXPECT_TRUE(fs::is_directory(scratch / dir)) << dir;
+        EXPECT_TRUE(fs::is_directory(scratch.File(dir))) << dir;
 }
 
 TEST(InstallTree, ExistingDirectoriesAndTheirFilesStay)
 {
     ScratchDir scratch;
-    fs::create_directories(scratch / "u/home");
-    test::WriteFile(scratch / "u/home/ulvane.ini", "kept");
-    CreateInstallTree(scratch / "u/");
-    EXPECT_EQ(test::ReadFile(scratch / "u/home/ulvane.ini"), "kept");
-    EXPECT_TRUE(fs::is_directory(scratch / "u/bin"));
+    fs::create_directories(scratch.File("u/home"));
+    test::WriteFile(scratch.File("u/home/ulvane.ini"), "kept");
+    CreateInstallTree(scratch.File("u/"));
+    EXPECT_EQ(test::ReadFile(scratch.File("u/home/ulvane.ini")), "kept");
+    EXPECT_TRUE(fs::is_directory(scratch.File("u/bin")));
 }
 
 TEST(InstallTree, BlockedPathIsIgnored)
 {
     ScratchDir scratch;
-    test::WriteFile(scratch / "file", "");
-    CreateInstallTree(scratch / "file/u/");
-    EXPECT_TRUE(fs::is_regular_file(scratch / "file"));
+    test::WriteFile(scratch.File("file"), "");
+    CreateInstallTree(scratch.File("file/u/"));
+    EXPECT_TRUE(fs::is_regular_file(scratch.File("file")));
 }
 
 struct TargetCase {

@@ -1,39 +1,18 @@
 #pragma once
-// A fresh directory under the system's temporary directory, removed with its
-// contents when the test ends, plus small file helpers.
+// The installer tests' files: a scratch directory (the shared one) and
+// whole-file helpers that take full paths and fail loudly.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/ScratchDir.h"
+
 namespace ulv::setup::test {
 
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ulv-setup-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a scratch directory");
-        path_ = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using testsupport::ScratchDir;
 
 inline void WriteFile(const std::string& path, const std::string& bytes)
 {
