@@ -6,36 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "app/core/AppSettings.h"
+#include "tests/support/ScratchDir.h"
 
 namespace testfiles {
 
-// A fresh directory under the system's temporary directory, removed again.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("ulv-app-core-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::ScratchDir;
 
 inline std::string ReadAll(const std::string& path)
 {
