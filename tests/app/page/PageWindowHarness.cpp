@@ -15,12 +15,14 @@
 #include "app/core/AppState.h"
 #include "display/CPagoraView.h"
 #include "document/CPagoraDoc.h"
+#include "tests/support/NoLinePorts.h"
 
 void PageWindowTest::SetUp()
 {
     before_ = std::filesystem::current_path();
     qputenv("ULVANE_HOME", home_.path().toUtf8());
     TheApp() = AppState{};
+    WriteNoLinePorts(home_.path().toStdString());
     SetMessageBoxResponder([this](const QString& text, MbButtons) {
         messages_ << text;
         return IDOK;

@@ -20,6 +20,7 @@
 #include "framework/FwView.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/NoLinePorts.h"
 #include "ulvport/CommInstance.h"
 
 namespace {
@@ -49,6 +50,7 @@ protected:
         before_ = std::filesystem::current_path();
         qputenv("ULVANE_HOME", home_.path().toUtf8());
         TheApp() = AppState{};
+        WriteNoLinePorts(home_.path().toStdString());
         SetMessageBoxResponder([this](const QString& text, MbButtons) {
             messages_ << text;
             return answer_;
