@@ -8,6 +8,7 @@
 #include "document/core/save/AsciiWriter.h"
 #include "document/core/save/FormControlState.h"
 #include "document/core/save/HtmlWriter.h"
+#include "tests/document/save/WriterInputs.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ std::string RandomPage(std::mt19937& random)
     for (int n = count(random); n > 0; --n)
         page += kPieces[pick(random)];
     return page;
-}
-
-std::string WithoutCarriageReturnsBeforeLineFeeds(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            out += text[i];
-    return out;
 }
 
 std::string CopyWithNothingCached(const std::string& page)
@@ -68,15 +60,7 @@ TEST(SaveRobustness, TextRenderingKeepsEveryRecordWithinItsCapacity)
         const std::string page = RandomPage(random);
         PageModel model;
         ParsePage(model, page.data(), page.size());
-        std::int16_t id = 1;
-        for (HtmlElement* e = model.m_firstElement; e; e = e->next) {
-            if (e->input)
-                e->input->controlId = id++;
-            if (e->textArea)
-                e->textArea->controlId = id++;
-            if (e->select)
-                e->select->controlId = id++;
-        }
+        NumberFormControls(model);
         std::ostringstream out;
         WritePageAsText(model, "http://example.org/", EveryControlAnswers(), out);
         for (HtmlForm* form = model.m_firstForm; form; form = form->next) {
