@@ -1,8 +1,8 @@
 #include "document/core/save/AddressServices.h"
 
-namespace {
+#include "document/core/HtmlLexical.h"
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+namespace {
 
 constexpr std::string_view kLocalPrefix = "file:///";
 constexpr std::string_view kLocalScheme = "file://";
@@ -13,7 +13,7 @@ std::string AsciiLowered(std::string_view text)
 {
     std::string lowered(text);
     for (char& c : lowered)
-        c = LowerAscii(c);
+        c = AsciiLower(c);
     return lowered;
 }
 
@@ -22,7 +22,7 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
     if (text.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (LowerAscii(text[i]) != LowerAscii(prefix[i]))
+        if (AsciiLower(text[i]) != AsciiLower(prefix[i]))
             return false;
     return true;
 }
