@@ -45,7 +45,7 @@ int CComm::SetPortOpen(int open)
     if (m_line)
         return 1;
     std::unique_ptr<ulvport::ByteLine> line =
-        ulvport::OpenLine(ulvport::LineSpecForPort(PortsFile(), m_portNumber));
+        ulvport::OpenLine(ulvport::LineAddressForPort(PortsFile(), m_portNumber));
     if (!line)
         return 0;
     // A pseudo-terminal or socket takes no framing; that is no reason to fail.

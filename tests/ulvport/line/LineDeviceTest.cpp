@@ -106,9 +106,9 @@ TEST(SerialLineTest, MissingOrNonTerminalDeviceFails)
 {
     EXPECT_FALSE(SerialLine::Open("/dev/does-not-exist-ulvane"));
     EXPECT_FALSE(SerialLine::Open("/dev/null"));
-    LineSpec spec;
-    spec.path = "/dev/does-not-exist-ulvane";
-    EXPECT_FALSE(OpenLine(spec));
+    LineAddress address;
+    address.path = "/dev/does-not-exist-ulvane";
+    EXPECT_FALSE(OpenLine(address));
 }
 
 TEST(ExecLineTest, ProgramOnPseudoTerminalEchoesAndHangsUp)

@@ -86,22 +86,22 @@ TEST(PortsFileTest, EntriesDefaultsAndBadLines)
         "com0 /dev/null\n"
         "com1\n"
         "com8 relative/path\n";
-    LineSpec two = LineSpecForPortFromText(text, 2);
-    EXPECT_EQ(two.kind, LineSpec::Kind::Device);
+    LineAddress two = LineAddressForPortFromText(text, 2);
+    EXPECT_EQ(two.kind, LineAddress::Kind::Device);
     EXPECT_EQ(two.path, "/dev/ttyUSB0");
-    LineSpec three = LineSpecForPortFromText(text, 3);
-    EXPECT_EQ(three.kind, LineSpec::Kind::Tcp);
+    LineAddress three = LineAddressForPortFromText(text, 3);
+    EXPECT_EQ(three.kind, LineAddress::Kind::Tcp);
     EXPECT_EQ(three.host, "127.0.0.1");
     EXPECT_EQ(three.port, "2323");
-    LineSpec four = LineSpecForPortFromText(text, 4);
-    EXPECT_EQ(four.kind, LineSpec::Kind::Exec);
+    LineAddress four = LineAddressForPortFromText(text, 4);
+    EXPECT_EQ(four.kind, LineAddress::Kind::Exec);
     EXPECT_EQ(four.command, "ssh me@shell.example.org");
     for (int port : {1, 5, 6, 7, 8, 9}) {
-        LineSpec spec = LineSpecForPortFromText(text, port);
-        EXPECT_EQ(spec.kind, LineSpec::Kind::Device) << port;
-        EXPECT_EQ(spec.path, "/dev/ttyS" + std::to_string(port - 1)) << port;
+        LineAddress address = LineAddressForPortFromText(text, port);
+        EXPECT_EQ(address.kind, LineAddress::Kind::Device) << port;
+        EXPECT_EQ(address.path, "/dev/ttyS" + std::to_string(port - 1)) << port;
     }
-    EXPECT_EQ(LineSpecForPort("/nonexistent/ports", 2).path, "/dev/ttyS1");
+    EXPECT_EQ(LineAddressForPort("/nonexistent/ports", 2).path, "/dev/ttyS1");
 }
 
 TEST(CommandSplitTest, WordsAndQuotes)

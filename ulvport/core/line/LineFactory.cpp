@@ -6,17 +6,17 @@
 
 namespace ulvport {
 
-std::unique_ptr<ByteLine> OpenLine(const LineSpec& spec)
+std::unique_ptr<ByteLine> OpenLine(const LineAddress& address)
 {
-    switch (spec.kind) {
-    case LineSpec::Kind::Tcp:
-        return TcpLine::Connect(spec.host, spec.port);
-    case LineSpec::Kind::Exec:
-        return ExecLine::Start(spec.command);
-    case LineSpec::Kind::Device:
+    switch (address.kind) {
+    case LineAddress::Kind::Tcp:
+        return TcpLine::Connect(address.host, address.port);
+    case LineAddress::Kind::Exec:
+        return ExecLine::Start(address.command);
+    case LineAddress::Kind::Device:
         break;
     }
-    return SerialLine::Open(spec.path);
+    return SerialLine::Open(address.path);
 }
 
 } // namespace ulvport

@@ -1,5 +1,5 @@
 #pragma once
-// Opens the line a LineSpec describes.
+// Opens the line a LineAddress describes.
 
 #include <memory>
 
@@ -10,6 +10,6 @@ namespace ulvport {
 
 // nullptr when the device is missing, the connection is refused or the
 // program cannot start.
-std::unique_ptr<ByteLine> OpenLine(const LineSpec& spec);
+std::unique_ptr<ByteLine> OpenLine(const LineAddress& address);
 
 } // namespace ulvport

@@ -48,56 +48,56 @@ std::optional<std::pair<int, std::string>> SplitEntry(const std::string& line)
 
 } // namespace
 
-std::optional<LineSpec> ParseLineSpec(const std::string& text)
+std::optional<LineAddress> ParseLineAddress(const std::string& text)
 {
-    LineSpec spec;
+    LineAddress address;
     if (text.rfind("tcp:", 0) == 0) {
         std::string rest = text.substr(4);
         size_t colon = rest.rfind(':');
         if (colon == std::string::npos || colon == 0)
             return std::nullopt;
-        spec.kind = LineSpec::Kind::Tcp;
-        spec.host = rest.substr(0, colon);
-        spec.port = rest.substr(colon + 1);
-        int number = AllDigits(spec.port) ? std::atoi(spec.port.c_str()) : 0;
-        if (number < 1 || number > 65535 || spec.host.find_first_of(" \t") != std::string::npos)
+        address.kind = LineAddress::Kind::Tcp;
+        address.host = rest.substr(0, colon);
+        address.port = rest.substr(colon + 1);
+        int number = AllDigits(address.port) ? std::atoi(address.port.c_str()) : 0;
+        if (number < 1 || number > 65535 || address.host.find_first_of(" \t") != std::string::npos)
             return std::nullopt;
-        if (spec.host.size() > 2 && spec.host.front() == '[' && spec.host.back() == ']')
-            spec.host = spec.host.substr(1, spec.host.size() - 2);
-        return spec;
+        if (address.host.size() > 2 && address.host.front() == '[' && address.host.back() == ']')
+            address.host = address.host.substr(1, address.host.size() - 2);
+        return address;
     }
     if (text.rfind("exec:", 0) == 0) {
-        spec.kind = LineSpec::Kind::Exec;
-        spec.command = Trimmed(text.substr(5));
-        if (spec.command.empty())
+        address.kind = LineAddress::Kind::Exec;
+        address.command = Trimmed(text.substr(5));
+        if (address.command.empty())
             return std::nullopt;
-        return spec;
+        return address;
     }
     if (!text.empty() && text.front() == '/' && text.find_first_of(" \t") == std::string::npos) {
-        spec.kind = LineSpec::Kind::Device;
-        spec.path = text;
-        return spec;
+        address.kind = LineAddress::Kind::Device;
+        address.path = text;
+        return address;
     }
     return std::nullopt;
 }
 
-LineSpec LineSpecForPortFromText(const std::string& portsText, int portNumber)
+LineAddress LineAddressForPortFromText(const std::string& portsText, int portNumber)
 {
-    LineSpec spec;
-    spec.path = "/dev/ttyS" + std::to_string(portNumber > 0 ? portNumber - 1 : 0);
+    LineAddress address;
+    address.path = "/dev/ttyS" + std::to_string(portNumber > 0 ? portNumber - 1 : 0);
     std::istringstream lines(portsText);
     std::string line;
     while (std::getline(lines, line)) {
         std::optional<std::pair<int, std::string>> entry = SplitEntry(line);
         if (!entry || entry->first != portNumber)
             continue;
-        if (std::optional<LineSpec> parsed = ParseLineSpec(entry->second))
-            spec = *parsed;
+        if (std::optional<LineAddress> parsed = ParseLineAddress(entry->second))
+            address = *parsed;
     }
-    return spec;
+    return address;
 }
 
-LineSpec LineSpecForPort(const std::string& portsFilePath, int portNumber)
+LineAddress LineAddressForPort(const std::string& portsFilePath, int portNumber)
 {
     std::ifstream file(portsFilePath, std::ios::binary);
     std::string text;
@@ -106,7 +106,7 @@ LineSpec LineSpecForPort(const std::string& portsFilePath, int portNumber)
         content << file.rdbuf();
         text = content.str().substr(0, 64 * 1024);
     }
-    return LineSpecForPortFromText(text, portNumber);
+    return LineAddressForPortFromText(text, portNumber);
 }
 
 } // namespace ulvport

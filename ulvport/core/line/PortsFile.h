@@ -10,7 +10,7 @@
 
 namespace ulvport {
 
-struct LineSpec {
+struct LineAddress {
     enum class Kind { Device, Tcp, Exec };
     Kind kind = Kind::Device;
     std::string path;     // Device
@@ -20,13 +20,13 @@ struct LineSpec {
 };
 
 // nullopt when the text is not a line description of one of the three kinds.
-std::optional<LineSpec> ParseLineSpec(const std::string& text);
+std::optional<LineAddress> ParseLineAddress(const std::string& text);
 
 // The line of COM<portNumber> according to the ports file at portsFilePath
 // (a missing file means every port has its default).
-LineSpec LineSpecForPort(const std::string& portsFilePath, int portNumber);
+LineAddress LineAddressForPort(const std::string& portsFilePath, int portNumber);
 
 // The same, from the file's text.
-LineSpec LineSpecForPortFromText(const std::string& portsText, int portNumber);
+LineAddress LineAddressForPortFromText(const std::string& portsText, int portNumber);
 
 } // namespace ulvport
