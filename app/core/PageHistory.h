@@ -82,7 +82,8 @@ public:
     int count() const { return count_; }
     int current() const { return current_; }
     int top() const { return top_; }
-    const HistoryEntry& entry(int slot) const { return entries_[static_cast<std::size_t>(slot)]; }
+    // A slot outside 0..kSlots-1 throws rather than reading past the log.
+    const HistoryEntry& entry(int slot) const { return entries_.at(static_cast<std::size_t>(slot)); }
     // The entry of the page on display, or none while the log is empty.
     const HistoryEntry* CurrentEntry() const { return count_ > 0 ? &entry(current_) : nullptr; }
 
