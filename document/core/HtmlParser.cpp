@@ -17,7 +17,8 @@ namespace {
 std::size_t ReadTag(PageModel& model, const PageBytes& page, std::size_t p)
 {
     const bool isEnd = page.At(p + 1) == '/';
-    const std::size_t textStart = p + (isEnd ? 2 : 1);
+    // Kept within the page even for a caller that did not test for a tag start.
+    const std::size_t textStart = std::min(p + (isEnd ? 2 : 1), page.size);
     const void* close = std::memchr(page.data + textStart, '>', page.size - textStart);
     const std::size_t textEnd =
         close ? static_cast<std::size_t>(static_cast<const char*>(close) - page.data) : page.size;
