@@ -16,6 +16,17 @@ using namespace ulvtest;
 
 namespace {
 
+// A page of HTML, as the browser fetches them.
+std::string PageText(size_t size)
+{
+    std::string text = "<html><head><title>Bench page</title></head><body>\n";
+    for (int line = 0; text.size() < size; ++line)
+        text += "<p>Paragraph " + std::to_string(line) +
+                ": the quick brown fox jumps over the lazy dog, <a href=\"next.htm\">next</a>.</p>\n";
+    text.resize(size);
+    return text;
+}
+
 // Holds one direction to a byte rate; 0 means no limit.
 class Throttle {
 public:
@@ -105,15 +116,17 @@ double SzToOurs(const fs::path& file, double rate)
             if (n > 0)
                 out.erase(0, static_cast<size_t>(n));
         }
-        if (allowed > 0 && (waiter.revents & (POLLIN | POLLHUP))) {
+        // Like the comm object: a few reads per wake-up.
+        for (int round = 0; round < 8 && allowed > 0 && (waiter.revents & (POLLIN | POLLHUP)); ++round) {
             uint8_t buffer[16384];
             long n = sz->Read(buffer, allowed);
             if (n < 0)
                 receiver.LineLost(NowMs());
-            else if (n > 0) {
-                throttle.Spent(static_cast<size_t>(n));
-                receiver.Receive(buffer, static_cast<size_t>(n), NowMs());
-            }
+            if (n <= 0)
+                break;
+            throttle.Spent(static_cast<size_t>(n));
+            receiver.Receive(buffer, static_cast<size_t>(n), NowMs());
+            allowed = std::min<size_t>(16384, throttle.Allowance());
         }
         receiver.Tick(NowMs());
     }
@@ -183,7 +196,7 @@ void Upload(benchmark::State& state, bool text, size_t size)
 {
     ScratchDir source;
     fs::path file = source.path / (text ? "page.txt" : "random.bin");
-    WriteFile(file, text ? TextContent(size) : RandomContent(size, 1));
+    WriteFile(file, text ? PageText(size) : RandomContent(size, 1));
     RunPair(state, size, 0, [&] { return OursToRz(file); }, [&] { return SzToRz(file, 0); });
 }
 
@@ -191,7 +204,7 @@ void Compare(benchmark::State& state, bool text, size_t size, double rate)
 {
     ScratchDir source;
     fs::path file = source.path / (text ? "page.txt" : "random.bin");
-    WriteFile(file, text ? TextContent(size) : RandomContent(size, 1));
+    WriteFile(file, text ? PageText(size) : RandomContent(size, 1));
     RunPair(state, size, rate, [&] { return SzToOurs(file, rate); }, [&] { return SzToRz(file, rate); });
 }
 

@@ -204,18 +204,25 @@ void CComm::ReadFromLine()
 {
     if (!m_line || m_lineGone)
         return;
-    uint8_t buffer[16384];
-    long n = m_line->Read(buffer, sizeof buffer);
-    if (n < 0) {
-        // End of file or EIO: stop watching, or the notifier fires for ever.
-        m_lineGone = true;
-        if (m_readNotifier)
-            m_readNotifier->setEnabled(false);
-        OnLineGone();
-        return;
-    }
-    if (n > 0)
+    // A few reads per wake-up: a fast line fills the buffer faster than the
+    // event loop comes round.
+    for (int round = 0; round < 8 && m_line && !m_lineGone; ++round) {
+        uint8_t buffer[16384];
+        long n = m_line->Read(buffer, sizeof buffer);
+        if (n < 0) {
+            // End of file or EIO: stop watching, or the notifier fires for ever.
+            m_lineGone = true;
+            if (m_readNotifier)
+                m_readNotifier->setEnabled(false);
+            OnLineGone();
+            return;
+        }
+        if (n == 0)
+            return;
         RouteReceived(buffer, static_cast<size_t>(n));
+        if (m_terminalInput == kInputToProgram && !TransferOwnsInput())
+            return;  // the program reads at its own pace
+    }
 }
 
 void CComm::RouteReceived(const uint8_t* data, size_t count)
