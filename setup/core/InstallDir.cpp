@@ -48,11 +48,15 @@ std::string FinishInstallDir(std::string typed, const std::string& userHome)
 
 void CreateInstallTree(const std::string& installDir)
 {
+    // The closing "/" is made sure of here, so the subfolders land inside
+    // the directory even when a caller passes it without one.
+    const std::string root =
+        installDir.empty() || installDir.back() == '/' ? installDir : installDir + "/";
     // The root itself needs no creating, so the first separator is skipped.
-    for (std::size_t pos = installDir.find('/', 1); pos != std::string::npos; pos = installDir.find('/', pos + 1))
-        CreateDirectoryQuietly(installDir.substr(0, pos));
+    for (std::size_t pos = root.find('/', 1); pos != std::string::npos; pos = root.find('/', pos + 1))
+        CreateDirectoryQuietly(root.substr(0, pos));
     for (const char* sub : {"bin", "home", "download"})
-        CreateDirectoryQuietly(installDir + sub);
+        CreateDirectoryQuietly(root + sub);
 }
 
 std::optional<std::string> DestinationPath(const std::string& installDir, const std::string& targetName)

@@ -18,7 +18,8 @@ bool IsUsableInstallDir(const std::string& typed);
 // user's home directory, ending in exactly one added "/" unless it has one.
 std::string FinishInstallDir(std::string typed, const std::string& userHome);
 
-// Creates every directory along installDir, then its bin, home and download.
+// Creates every directory along installDir (with or without its closing "/"),
+// then its bin, home and download.
 // Failures are ignored: the copies into a missing directory fail later on their own.
 void CreateInstallTree(const std::string& installDir);
 

@@ -67,6 +67,15 @@ TEST(InstallTree, CreatesEveryDirectoryAlongThePathThenBinHomeDownload)
         EXPECT_TRUE(fs::is_directory(scratch.File(dir))) << dir;
 }
 
+TEST(InstallTree, DirectoryWithoutItsClosingSeparatorGetsItsSubfoldersInside)
+{
+    ScratchDir scratch;
+    CreateInstallTree(scratch.File("v"));
+    for (const char* dir : {"v/bin", "v/home", "v/download"})
+        EXPECT_TRUE(fs::is_directory(scratch.File(dir))) << dir;
+    EXPECT_FALSE(fs::exists(scratch.File("vbin")));
+}
+
 TEST(InstallTree, ExistingDirectoriesAndTheirFilesStay)
 {
     ScratchDir scratch;
