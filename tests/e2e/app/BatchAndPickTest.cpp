@@ -98,3 +98,26 @@ TEST_F(BrowserOnAccount, RightClickOnMailAndLocalLinksPicksNothingUsable)
     EXPECT_FALSE(TheApp().busy);
     dialog->hide();
 }
+
+TEST_F(BrowserOnAccount, StopTransferInABatchEndsOnlyTheFetchInProgress)
+{
+    Start();
+    LogIn();
+    ASSERT_TRUE(app_->SendCommand(33803));
+    BatchDownloadDialog* dialog = ExistingBatchDownload();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* path : {"/slow.htm", "/page2.htm"}) {
+        TheApp().pickedLink = SiteUrl(path);
+        dialog->Add();
+    }
+    StopWhenHostFileExists("slow.htm");
+    {
+        Watchdog watchdog(std::chrono::seconds(120));
+        dialog->Download();
+    }
+    ASSERT_FALSE(messages_.isEmpty());
+    EXPECT_EQ(messages_.last(), "Batch download finished!\n1 files have been downloaded from Internet.");
+    const std::vector<std::string> index = IndexLines();
+    EXPECT_EQ(index, std::vector<std::string>{SiteUrl("/page2.htm") + " page2.htm"});
+    dialog->hide();
+}

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <fstream>
@@ -78,6 +79,7 @@ void BrowserOnAccount::TearDown()
         for (int i = 0; i < 5; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    stopper_.reset();
     app_.reset();
     GoToSiteAnswer() = nullptr;
     SetMessageBoxResponder({});
@@ -258,6 +260,41 @@ std::vector<std::string> BrowserOnAccount::TakeStatuses()
     std::vector<std::string> taken;
     taken.swap(statuses_->texts);
     return taken;
+}
+
+void BrowserOnAccount::StopWhen(std::function<bool()> condition)
+{
+    stopper_ = std::make_unique<QTimer>();
+    QObject::connect(stopper_.get(), &QTimer::timeout, [this, condition] {
+        if (TheApp().busy && condition()) {
+            stopper_->stop();
+            app_->SendCommand(Cmd::StopTransfer);
+        }
+    });
+    stopper_->start(10);
+}
+
+void BrowserOnAccount::StopWhenStatusShows(const std::string& status)
+{
+    StopWhen([this, status] {
+        return std::any_of(statuses_->texts.begin(), statuses_->texts.end(),
+                           [&](const std::string& text) { return text.rfind(status, 0) == 0; });
+    });
+}
+
+void BrowserOnAccount::StopWhenHostFileExists(const std::string& hostFile)
+{
+    // A Ctrl-C in the very moment the program starts may miss it: the stop
+    // comes once the file has been there for a little while.
+    const QString path = QString::fromStdString(AccountDir() + "/" + hostFile);
+    auto since = std::make_shared<QElapsedTimer>();
+    StopWhen([path, since] {
+        if (!QFile::exists(path))
+            return false;
+        if (!since->isValid())
+            since->start();
+        return since->elapsed() > 300;
+    });
 }
 
 std::vector<std::string> BrowserOnAccount::MarkerFiles() const

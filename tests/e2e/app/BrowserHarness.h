@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -88,6 +90,12 @@ protected:
     QString HomePath(const QString& name) const { return home_.path() + "/" + name; }
     std::string AccountDir() const { return (home_.path() + "/account").toStdString(); }
     std::vector<std::string> MarkerFiles() const;
+    // Sends Stop Transfer from the event loop (once) as soon as a retrieval
+    // runs and a status text beginning with `status` has been shown, or the
+    // host's copy `hostFile` of a fetch exists (its program is running).
+    void StopWhenStatusShows(const std::string& status);
+    void StopWhenHostFileExists(const std::string& hostFile);
+    void StopWhen(std::function<bool()> condition);
 
     QTemporaryDir home_;
     std::filesystem::path before_;
@@ -96,6 +104,7 @@ protected:
     std::unique_ptr<StatusRecorder> statuses_;
     QStringList messages_;
     std::string typedAddress_;
+    std::unique_ptr<QTimer> stopper_;
 
 private:
     std::string ReadFromHostUntil(const std::string& pattern, std::chrono::milliseconds deadline);

@@ -50,19 +50,11 @@ TEST_F(BrowserOnAccount, StopTransferDuringALongFetchLeavesNoEntryAndTheNextFetc
     Start();
     LogIn();
     const std::string slow = SiteUrl("/slow.htm");
-    // Stop as soon as lynx on the host has begun writing the page.
-    QTimer stopper;
-    const QString hostCopy = QString::fromStdString(AccountDir() + "/slow.htm");
-    QObject::connect(&stopper, &QTimer::timeout, [&] {
-        if (TheApp().busy && QFile::exists(hostCopy)) {
-            stopper.stop();
-            app_->SendCommand(Cmd::StopTransfer);
-        }
-    });
-    stopper.start(20);
+    // Stop once lynx on the host has begun writing the page.
+    StopWhenHostFileExists("slow.htm");
     OpenRemote(slow);
     WaitUntilIdle();
-    EXPECT_FALSE(stopper.isActive()) << "the fetch ended before Stop Transfer";
+    EXPECT_FALSE(stopper_->isActive()) << "the fetch ended before Stop Transfer";
     EXPECT_FALSE(IndexHas(IndexLines(), slow));
     EXPECT_NE(TheApp().currentAddress, slow);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
@@ -72,4 +64,27 @@ TEST_F(BrowserOnAccount, StopTransferDuringALongFetchLeavesNoEntryAndTheNextFetc
     EXPECT_EQ(Title(), "Page Two");
     EXPECT_TRUE(IndexHas(IndexLines(), SiteUrl("/page2.htm")));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
+
+TEST_F(BrowserOnAccount, StopTransferDuringTheFirstPictureEndsTheRunAndLeavesTheRestUnloaded)
+{
+    Start();
+    LogIn();
+    StopWhenStatusShows("Downloading 1 of  2 images ... ");
+    OpenRemote(SiteUrl("/index.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Ulvane Test Site");
+    EXPECT_FALSE(TheApp().stopRequested);
+    EXPECT_FALSE(TheApp().busy);
+    const std::vector<std::string> statuses = TakeStatuses();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Document Done."), 0);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Downloading 2 of  2 images ... "), 0);
+    EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/img/logo.gif")));
+    EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/img/pic.bmp")));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+
+    // The line is usable again: the next page comes.
+    OpenRemote(SiteUrl("/page2.htm"));
+    WaitUntilIdle();
+    EXPECT_EQ(Title(), "Page Two");
 }
