@@ -357,7 +357,13 @@ void TermScreenWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_selecting)
         return;
-    m_selection.Extend(BoundaryAt(event->position().toPoint()));
+    const QPoint point = event->position().toPoint();
+    // Dragging past the top or bottom scrolls, so a selection can reach into the scrollback.
+    if (point.y() < 0)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (point.y() >= viewport()->height())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    m_selection.Extend(BoundaryAt(point));
     viewport()->update();
 }
 

@@ -176,6 +176,24 @@ TEST_F(TermWindow, ScrollBackStaysInViewWhileLinesArrive)
     EXPECT_EQ(widget.verticalScrollBar()->value(), 0);
 }
 
+TEST_F(TermWindow, DraggingAboveTheWindowSelectsIntoTheScrollback)
+{
+    std::string lines;
+    for (int i = 0; i < 30; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    Feed(lines);
+    widget.FlushRepaint();
+    QTest::mousePress(widget.viewport(), Qt::LeftButton, {}, Boundary(0, 0));
+    for (int i = 0; i < 3; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, -5), widget.viewport()->mapToGlobal(QPointF(2, -5)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget.viewport(), &move);
+    }
+    EXPECT_EQ(widget.verticalScrollBar()->value(), -3);
+    EXPECT_EQ(widget.Selection().Begin().row, -4);  // the line just above the view
+    EXPECT_EQ(widget.SelectedText(), "line 3\r\nline 4\r\nline 5\r\nline 6\r\n\r\n");
+}
+
 TEST_F(TermWindow, AFloodIsPaintedInFewRepaints)
 {
     PaintCounter counter;
