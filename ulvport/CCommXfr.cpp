@@ -31,10 +31,16 @@ CCommXfr::CCommXfr(QWidget* parent) : CComm(parent)
     m_clock.start();
 }
 
+XfrProgressWindow* CCommXfr::TransferWindow() const
+{
+    return m_window.data();
+}
+
 CCommXfr::~CCommXfr()
 {
     // Whatever is left is abandoned; the engine's destructor removes a partial file.
     m_engine.reset();
+    delete m_window.data();
 }
 
 void CCommXfr::SetProtocol(int protocol)
@@ -100,11 +106,11 @@ int CCommXfr::Begin(std::unique_ptr<TransferEngine> engine, const QString& title
     m_status = kTransferRunning;
     m_startedAt = Now();
     m_tick.start(kTickMs, this);
-    m_window.reset();
+    delete m_window.data();
     if (m_windowStyle != kWindowNone) {
         auto style = m_windowStyle == kWindowSimple ? XfrProgressWindow::Style::Simple
                                                     : XfrProgressWindow::Style::Comprehensive;
-        m_window = std::make_unique<XfrProgressWindow>(
+        m_window = new XfrProgressWindow(
             style, title, [this] { CancelTransfer(kTransferCancelledByUser); }, window());
         m_window->show();
     }
@@ -199,7 +205,7 @@ void CCommXfr::CheckFinished()
     if (m_window) {
         m_window->ShowProgress(progress, (Now() - m_startedAt) / 1000.0);
         if (m_status == kTransferSuccess || m_windowStyle == kWindowSimple)
-            m_window.reset();
+            delete m_window.data();
         else
             m_window->ShowResult(m_status, progress);
     }

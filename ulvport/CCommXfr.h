@@ -6,6 +6,7 @@
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ public:
     // The program's cancel (status 6); the window's Cancel gives 5.
     void CancelTransfer(int status = ulvport::kTransferCancelledByProgram);
     // The window on display, if any (tests look at it).
-    XfrProgressWindow* TransferWindow() const { return m_window.get(); }
+    XfrProgressWindow* TransferWindow() const;
     // Names the last receive stored its files under.
     const std::vector<std::string>& ReceivedNames() const { return m_receivedNames; }
 
@@ -76,7 +77,9 @@ private:
     int m_status = ulvport::kTransferSuccess;
     std::unique_ptr<ulvport::FileStore> m_store;
     std::unique_ptr<ulvport::TransferEngine> m_engine;
-    std::unique_ptr<XfrProgressWindow> m_window;
+    // Parented to our top-level window, which may delete it first (at exit);
+    // the guarded pointer then reads null instead of dangling.
+    QPointer<XfrProgressWindow> m_window;
     std::vector<std::string> m_receivedNames;
     QElapsedTimer m_clock;
     uint64_t m_startedAt = 0;
