@@ -124,6 +124,13 @@ TEST_F(EmulatorVsTmux, ClearAndScrollRegions)
     }
 }
 
+TEST_F(EmulatorVsTmux, MalformedUtf8AndC1ControlsAreDropped)
+{
+    ExpectSameScreen("a\xc2\x88" "b|\xc2\x88" "x|a\xc2" "b|a\xff" "b|a\xe4\xb8" "b|surrogate \xed\xa0\x80" "b|"
+                     "overlong \xc0\xaf" "b|\xf4\x90\x80\x80" "b|a\xc2\x1b[1m\x88" "b|\xe4\xb8\xad\xf0\x9f\x98\x80"
+                     "\xc2\xa0\xc2\xbf\r\n\xe4\xb8" "\xad split");
+}
+
 TEST_F(EmulatorVsTmux, OtherScreenSizes)
 {
     ExpectSameScreen(Fixture("shell.bin"), 10, 40);

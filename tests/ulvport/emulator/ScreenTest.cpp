@@ -165,6 +165,19 @@ TEST(Screen, ControlSequencesLibvtermCannotTakeAreDropped)
     }
 }
 
+TEST(Screen, C1ControlsInUtf8NeverMoveTheCursorOffTheScreen)
+{
+    for (Emulation emulation : {Emulation::Vt100, Emulation::Tty}) {
+        TerminalEmulator emulator;
+        emulator.SetEmulation(emulation);
+        emulator.Feed("\xc2\x88");
+        EXPECT_EQ(emulator.Cursor(), (TermPos{0, 0}));
+        emulator.Feed(std::string(79, 'x') + "y\xc2" "\x85" "\xc2\x9f");
+        EXPECT_EQ(emulator.Cursor(), (TermPos{0, 79}));
+        EXPECT_EQ(emulator.RowText(0), std::string(79, 'x') + "y");
+    }
+}
+
 TEST(Screen, ShrinkingKeepsTheCursorOnTheScreen)
 {
     TerminalEmulator emulator(12, 40);

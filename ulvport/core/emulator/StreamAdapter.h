@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ulvport/core/emulator/RepeatGuard.h"
+#include "ulvport/core/emulator/Utf8.h"
 
 namespace ulvport {
 
@@ -41,7 +42,10 @@ inline bool IsBasicControl(uint8_t byte)
 class TtyAdapter final : public StreamAdapter {
 public:
     size_t Translate(const uint8_t* data, size_t len, AdapterOutput& out) override;
-    void Reset() override {}
+    void Reset() override { m_text.Break(); }
+
+private:
+    Utf8Sanitizer m_text;
 };
 
 // libvterm 0.1.4 writes past its argument array on a control sequence of more
@@ -69,6 +73,7 @@ private:
     State m_state = State::Text;
     std::string m_params;  // of the control sequence being read
     RepeatGuard m_repeat;
+    Utf8Sanitizer m_text;
 };
 
 }  // namespace ulvport

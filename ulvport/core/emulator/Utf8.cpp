@@ -66,4 +66,58 @@ std::u32string DecodeUtf8(std::string_view text)
     return out;
 }
 
+void Utf8Sanitizer::Append(std::string_view text, std::string& out)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        if (m_length == 0) {
+            // Fast path: a run of ASCII.
+            size_t end = i;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+                ++end;
+            out.append(text.substr(i, end - i));
+            i = end;
+            if (i == text.size())
+                break;
+        }
+        Byte(static_cast<unsigned char>(text[i]), out);
+        ++i;
+    }
+}
+
+void Utf8Sanitizer::Byte(unsigned char byte, std::string& out)
+{
+    if (byte < 0x80) {
+        Break();  // a control or character breaks into the unfinished one
+        out.push_back(static_cast<char>(byte));
+        return;
+    }
+    if ((byte & 0xC0) != 0x80) {  // a lead byte starts afresh
+        Break();
+        m_need = (byte >= 0xC2 && byte <= 0xDF) ? 2 : (byte >= 0xE0 && byte <= 0xEF) ? 3
+               : (byte >= 0xF0 && byte <= 0xF4) ? 4 : 0;
+        if (m_need != 0)
+            m_pending[m_length++] = static_cast<char>(byte);
+        return;
+    }
+    if (m_length == 0)
+        return;  // a stray continuation byte
+    const auto lead = static_cast<unsigned char>(m_pending[0]);
+    if (m_length == 1) {
+        // Second bytes that make overlong forms, surrogates or code points past U+10FFFF.
+        const bool bad = (lead == 0xE0 && byte < 0xA0) || (lead == 0xED && byte > 0x9F) ||
+                         (lead == 0xF0 && byte < 0x90) || (lead == 0xF4 && byte > 0x8F) ||
+                         (lead == 0xC2 && byte < 0xA0);  // C1 controls
+        if (bad) {
+            Break();
+            return;
+        }
+    }
+    m_pending[m_length++] = static_cast<char>(byte);
+    if (m_length == m_need) {
+        out.append(m_pending, m_length);
+        Break();
+    }
+}
+
 }  // namespace ulvport

@@ -34,6 +34,7 @@ void Vt100Adapter::Reset()
     m_state = State::Text;
     m_params.clear();
     m_repeat.Reset();
+    m_text.Break();
 }
 
 bool Vt100Adapter::FinishCsi(char finalByte, AdapterOutput& out)
@@ -64,6 +65,7 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
         case State::Text: {
             if (byte == kEsc) {
                 m_repeat.EscapeBegins();
+                m_text.Break();
                 m_state = State::Escape;
                 continue;  // held back until the next byte tells what it opens
             }
@@ -71,7 +73,7 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             const void* next = std::memchr(data + i, kEsc, len - i);
             const size_t end = next ? static_cast<size_t>(static_cast<const uint8_t*>(next) - data) : len;
             const std::string_view run(reinterpret_cast<const char*>(data + i), end - i);
-            screen.append(run);
+            m_text.Append(run, screen);
             m_repeat.NoteText(run);
             i = end - 1;
             continue;
