@@ -110,7 +110,7 @@ TEST_F(BrowserOnAccount, StopTransferInABatchEndsOnlyTheFetchInProgress)
         TheApp().pickedLink = SiteUrl(path);
         dialog->Add();
     }
-    StopWhenHostFileExists("slow.htm");
+    StopWhenHostProgramFetches(SiteUrl("/slow.htm"));
     {
         Watchdog watchdog(std::chrono::seconds(120));
         dialog->Download();

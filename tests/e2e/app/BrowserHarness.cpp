@@ -282,19 +282,30 @@ void BrowserOnAccount::StopWhenStatusShows(const std::string& status)
     });
 }
 
-void BrowserOnAccount::StopWhenHostFileExists(const std::string& hostFile)
+namespace {
+
+// A process whose command line holds `text` and which has a socket open.
+bool ProgramWithSocket(const std::string& text)
 {
-    // A Ctrl-C in the very moment the program starts may miss it: the stop
-    // comes once the file has been there for a little while.
-    const QString path = QString::fromStdString(AccountDir() + "/" + hostFile);
-    auto since = std::make_shared<QElapsedTimer>();
-    StopWhen([path, since] {
-        if (!QFile::exists(path))
-            return false;
-        if (!since->isValid())
-            since->start();
-        return since->elapsed() > 300;
-    });
+    std::error_code error;
+    for (const auto& proc : fs::directory_iterator("/proc", error)) {
+        std::ifstream in(proc.path() / "cmdline");
+        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (cmdline.find(text) == std::string::npos || cmdline.rfind("lynx", 0) != 0)
+            continue;
+        std::error_code fdError;
+        for (const auto& fd : fs::directory_iterator(proc.path() / "fd", fdError))
+            if (fs::read_symlink(fd.path(), fdError).string().rfind("socket:", 0) == 0)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void BrowserOnAccount::StopWhenHostProgramFetches(const std::string& text)
+{
+    StopWhen([text] { return ProgramWithSocket(text); });
 }
 
 std::vector<std::string> BrowserOnAccount::MarkerFiles() const

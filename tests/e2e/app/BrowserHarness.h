@@ -91,10 +91,11 @@ protected:
     std::string AccountDir() const { return (home_.path() + "/account").toStdString(); }
     std::vector<std::string> MarkerFiles() const;
     // Sends Stop Transfer from the event loop (once) as soon as a retrieval
-    // runs and a status text beginning with `status` has been shown, or the
-    // host's copy `hostFile` of a fetch exists (its program is running).
+    // runs and a status text beginning with `status` has been shown, or a
+    // host program whose command line names `text` is reading from the
+    // network (well past its start, when a Ctrl-C could still miss it).
     void StopWhenStatusShows(const std::string& status);
-    void StopWhenHostFileExists(const std::string& hostFile);
+    void StopWhenHostProgramFetches(const std::string& text);
     void StopWhen(std::function<bool()> condition);
 
     QTemporaryDir home_;

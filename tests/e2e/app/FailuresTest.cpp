@@ -50,8 +50,8 @@ TEST_F(BrowserOnAccount, StopTransferDuringALongFetchLeavesNoEntryAndTheNextFetc
     Start();
     LogIn();
     const std::string slow = SiteUrl("/slow.htm");
-    // Stop once lynx on the host has begun writing the page.
-    StopWhenHostFileExists("slow.htm");
+    // Stop once lynx on the host is reading the page.
+    StopWhenHostProgramFetches(SiteUrl("/slow.htm"));
     OpenRemote(slow);
     WaitUntilIdle();
     EXPECT_FALSE(stopper_->isActive()) << "the fetch ended before Stop Transfer";
