@@ -53,6 +53,7 @@ function(ulv_test name)
   # The environment goes in through the emulator, which CTest puts in front of both
   # the discovery run and every test it finds.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/xdg-runtime)
+  file(CHMOD ${CMAKE_BINARY_DIR}/xdg-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "env;QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;ULV_SOURCE_DIR=${PROJECT_SOURCE_DIR};ULV_BINARY_DIR=${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
