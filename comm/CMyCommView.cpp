@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeySequence>
-#include <QShortcut>
+
+#include "framework/Accelerators.h"
 #include <QVBoxLayout>
 
 #include "app/core/AppState.h"
@@ -130,10 +131,6 @@ void CMyCommView::AddAccelerators()
 {
     const std::pair<const char*, int> kAccelerators[] = {
         {"Alt+C", TermCmd::Copy}, {"Alt+V", TermCmd::Paste}, {"Alt+B", Cmd::NextWindow}};
-    for (const auto& [keys, id] : kAccelerators) {
-        auto* shortcut = new QShortcut(QKeySequence(keys), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        const int command = id;
-        connect(shortcut, &QShortcut::activated, this, [command] { RunTerminalAccelerator(command); });
-    }
+    for (const auto& [keys, id] : kAccelerators)
+        AddAccelerator(this, QKeySequence(keys), id);
 }

@@ -13,6 +13,7 @@
 #include "display/ScreenDevice.h"
 #include "display/view/ViewCommandIds.h"
 #include "display/view/ViewCommands.h"
+#include "framework/Accelerators.h"
 #include "framework/FwApplication.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -126,6 +127,8 @@ CPagoraView::CPagoraView(QWidget* parent) : FwView(parent), layout_(TheApp().set
     };
     layout_.m_relayoutPending = 1;
     RegisterViewCommands(*this);
+    // Alt+T goes to the next window (the terminal) as the toolbar button does.
+    AddAccelerator(this, QKeySequence("Alt+T"), Cmd::NextWindow);
     if (Hooks().created)
         Hooks().created(*this);
 }

@@ -109,14 +109,3 @@ void BindTerminalCommands(CMyCommView& view)
     });
 }
 
-void RunTerminalAccelerator(int id)
-{
-    FwApplication* app = FwApp();
-    if (!app)
-        return;
-    CmdUI ui;
-    ui.id = id;
-    app->UpdateCommandUI(ui);
-    if (ui.enabled)
-        app->SendCommand(id);
-}

@@ -7,6 +7,3 @@ class CMyCommView;
 
 void BindTerminalCommands(CMyCommView& view);
 
-// An accelerator runs its command only when the command is enabled, as the
-// menu item would.
-void RunTerminalAccelerator(int id);

@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QScrollBar>
+#include <QTest>
 #include <QCoreApplication>
 
 #include "PageWindowHarness.h"
 #include "app/CMainFrame.h"
 #include "app/CPagoraApp.h"
+#include "framework/FwChildFrame.h"
 #include "framework/FwDocTemplate.h"
 #include "app/HistoryCommands.h"
 #include "app/core/AppState.h"
@@ -222,4 +224,15 @@ TEST_F(PageWindowTest, BusyDisablesTheRetrievalCommandsAndEnablesStopTransfer)
     const bool images = TheApp().settings.loadInlineImages;
     FwApp()->SendCommand(PageCmd::LoadInlineImages);
     EXPECT_NE(TheApp().settings.loadInlineImages, images);
+}
+
+TEST_F(PageWindowTest, AltTGoesFromThePageToTheTerminal)
+{
+    CMainFrame* frame = Start("<title>Home</title>home");
+    FwChildFrame* page = frame->ActiveChild();
+    ASSERT_NE(page, nullptr);
+    QTest::keyClick(page->View(), Qt::Key_T, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_NE(frame->ActiveChild(), page);
+    EXPECT_TRUE(TheApp().terminalActive);
 }

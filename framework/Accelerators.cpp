@@ -1,0 +1,22 @@
+#include "framework/Accelerators.h"
+
+#include <QShortcut>
+#include <QWidget>
+
+#include "framework/FwApplication.h"
+
+void AddAccelerator(QWidget* window, const QKeySequence& keys, int commandId)
+{
+    auto* shortcut = new QShortcut(keys, window);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, [commandId] {
+        FwApplication* app = FwApp();
+        if (!app)
+            return;
+        CmdUI ui;
+        ui.id = commandId;
+        app->UpdateCommandUI(ui);
+        if (ui.enabled)
+            app->SendCommand(commandId);
+    });
+}
