@@ -1,5 +1,6 @@
 #include "browse/BrowseSetup.h"
 
+#include "app/core/AppState.h"
 #include "browse/InlineImages.h"
 #include "browse/LinkActivation.h"
 #include "browse/MediaPrograms.h"
@@ -44,4 +45,8 @@ void InstallBrowsing(CommandTarget& application)
         OpenAddress(address, false);
     };
     RegisterRetrievalCommands(application);
+    // A fetch started while another window is active (Go to Site from the
+    // terminal) can be stopped from there too.
+    application.OnCommand(Cmd::StopTransfer, [] { TheApp().stopRequested = true; });
+    application.OnUpdate(Cmd::StopTransfer, [](CmdUI& ui) { ui.Enable(TheApp().busy); });
 }

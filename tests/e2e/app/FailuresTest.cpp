@@ -4,7 +4,12 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/CMainFrame.h"
 #include "app/CPagoraApp.h"
+#include "framework/FwChildFrame.h"
+#include "framework/FwDocTemplate.h"
+#include "framework/FwDocument.h"
+#include "framework/FwView.h"
 #include "resources/CommandIds.h"
 #include "tests/e2e/app/BrowserHarness.h"
 
@@ -87,4 +92,24 @@ TEST_F(BrowserOnAccount, StopTransferDuringTheFirstPictureEndsTheRunAndLeavesThe
     OpenRemote(SiteUrl("/page2.htm"));
     WaitUntilIdle();
     EXPECT_EQ(Title(), "Page Two");
+}
+
+TEST_F(BrowserOnAccount, StopTransferWorksWithTheTerminalWindowActive)
+{
+    Start();
+    LogIn();
+    FwChildFrame* terminal = nullptr;
+    for (FwChildFrame* child : app_->Frame()->Children())
+        if (child->View()->Document()->Template()->ResourceId() == 4)
+            terminal = child;
+    ASSERT_NE(terminal, nullptr);
+    app_->Frame()->ActivateChild(terminal);
+    PumpEventsFor(std::chrono::milliseconds(50));
+    ASSERT_EQ(app_->Frame()->ActiveChild(), terminal);
+
+    StopWhenHostProgramFetches(SiteUrl("/slow.htm"));
+    OpenRemote(SiteUrl("/slow.htm"));
+    WaitUntilIdle();
+    EXPECT_FALSE(stopper_->isActive());
+    EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/slow.htm")));
 }
