@@ -4,9 +4,11 @@
 #include "resources/CommandIds.h"
 #include "retrieval/OpenRemote.h"
 #include "retrieval/ui/BatchDownloadDialog.h"
+#include "retrieval/ui/CleanCacheDialog.h"
 
 void RegisterRetrievalCommands(CommandTarget& target)
 {
     target.OnCommand(Cmd::OpenRemote, [] { OpenRemote(); });
     target.OnCommand(kBatchDownloadCommand, [] { ShowBatchDownload(); });
+    target.OnCommand(kCleanCacheFilesCommand, [] { ShowCleanCacheDialog(); });
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The retrieval commands a command target routes: Open Remote / Go to Site
-// (32790) and Batch Download (33803).
+// (32790), Batch Download (33803) and Clean Local Cache Files (32803).
 
 class CommandTarget;
 
 void RegisterRetrievalCommands(CommandTarget& target);
 
 constexpr int kBatchDownloadCommand = 33803;
+constexpr int kCleanCacheFilesCommand = 32803;

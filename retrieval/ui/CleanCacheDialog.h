@@ -1,0 +1,27 @@
+#pragma once
+// "Clean Cache Files": the cached addresses in index order (list 116, several
+// may be chosen), Clean (124) for the chosen ones, Clean All (125), Done (1).
+
+#include <QDialog>
+#include <string>
+
+class QListWidget;
+
+class CleanCacheDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CleanCacheDialog(std::string cacheDir, QWidget* parent = nullptr);
+
+    QListWidget* List() const { return list_; }
+    void Clean();
+    void CleanAllFiles();
+
+private:
+    void Fill();
+
+    std::string cacheDir_;
+    QListWidget* list_;
+};
+
+// Opens the dialog on the program's cache directory.
+void ShowCleanCacheDialog();
