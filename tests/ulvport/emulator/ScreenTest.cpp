@@ -142,6 +142,7 @@ TEST(Screen, RepeatIsSafeAfterAnything)
         {Emulation::Vt100, "x\a\x1b[2b|x\x1b[1m\x1b[2b|\xc3\xa9\x1b[2b", "x|x|\u00e9"},  // as tmux: only right after
         {Emulation::Ansi, "\xdb\x1b[3b\x1b[b", "\u2588\u2588\u2588\u2588\u2588"},
         {Emulation::Ansi, "\x1b[5b!", "!"},
+        {Emulation::Ansi, "\x1b([5b\x1b(]x\x1b(0\x1b(B!", "5bx!"},  // no sequence opens inside ESC (
     };
     for (const auto& c : cases) {
         for (size_t piece : {c.stream.size(), size_t{1}}) {

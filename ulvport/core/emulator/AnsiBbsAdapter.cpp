@@ -3,6 +3,7 @@
 #include "ulvport/core/emulator/Cp437.h"
 #include "ulvport/core/emulator/Utf8.h"
 
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -101,7 +102,9 @@ size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput&
             }
             break;
         case State::Charset:
-            if (byte >= 0x20 && byte < 0x7F) {
+            // Only letters and digits name a character set; libvterm would
+            // take [ or ] here for the start of a sequence.
+            if (std::isalnum(byte)) {
                 screen += m_sequence;
                 screen.push_back(static_cast<char>(byte));
             }
