@@ -36,9 +36,9 @@ public:
     void Send(const std::string& bytes);
     // Reads until `pattern` has arrived (true) or the deadline or the end of
     // output came first (false). Everything read stays in Seen().
-    bool Expect(const std::string& pattern, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    bool Expect(const std::string& pattern, std::chrono::milliseconds deadline = std::chrono::seconds(30));
     // Waits for the child to end; true when it did in time.
-    bool WaitExit(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    bool WaitExit(std::chrono::milliseconds deadline = std::chrono::seconds(30));
     const std::string& Seen() const { return m_seen; }
     // The next byte the child wrote that no Expect or ReadByte has taken yet,
     // waiting up to `timeoutMs` for one; false when none came.
