@@ -131,9 +131,16 @@ void ZmodemReceiver::OnBadFrame(const char* what)
 {
     if (!CountError(what))
         return;
+    AskAgain(/*initEvenIfPending=*/false);
+}
+
+// Asks the sender again for what this state waits on: our init, the file
+// information (a NAK), or the data from the last good position.
+void ZmodemReceiver::AskAgain(bool initEvenIfPending)
+{
     switch (m_state) {
     case State::WaitSender:
-        if (!m_initPending)
+        if (initEvenIfPending || !m_initPending)
             SendInit();
         break;
     case State::FileInfo:
@@ -365,22 +372,7 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     // After a long silence the sender may be gone: a timeout sends nothing more.
     if (!RetryDue())
         return;
-    switch (m_state) {
-    case State::WaitSender:
-        SendInit();
-        break;
-    case State::FileInfo:
-    case State::SinitData:
-        m_state = State::WaitSender;
-        SendHex(ZNAK, 0);
-        break;
-    case State::WaitData:
-    case State::InData:
-        RequestPosition();
-        break;
-    case State::AwaitOO:
-        break;
-    }
+    AskAgain(/*initEvenIfPending=*/true);
 }
 
 void ZmodemReceiver::Cancel(int status, uint64_t nowMs)

@@ -46,6 +46,7 @@ private:
     void OnHeader(const Header& header);
     void OnSubpacket(const DecoderEvent& event);
     void OnBadFrame(const char* what);
+    void AskAgain(bool initEvenIfPending);
     void OnFileInfo(const std::vector<uint8_t>& data);
     void OnData(const std::vector<uint8_t>& data, SubpacketEnd end);
     void OnEndOfFile(uint32_t position);
