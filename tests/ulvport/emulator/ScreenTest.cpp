@@ -191,6 +191,16 @@ TEST(Screen, ShrinkingKeepsTheCursorOnTheScreen)
     EXPECT_EQ(emulator.RowText(3), "bottom");
 }
 
+TEST(Screen, AWideCharacterComesBackFromTheScrollbackIntoANarrowScreen)
+{
+    TerminalEmulator emulator(12, 40);
+    Vt100(emulator).Feed("N\xe4\xa4\x8a\x1b[S");  // the line with the wide character scrolls off
+    ASSERT_EQ(emulator.ScrollbackLines(), 1);
+    emulator.Resize(16, 2);  // it comes back, into two columns
+    EXPECT_EQ(emulator.RowText(0), "N");
+    EXPECT_EQ(emulator.ScrollbackLines(), 0);
+}
+
 TEST(Screen, ASavedCursorBeyondANarrowerScreenComesBackOnIt)
 {
     TerminalEmulator emulator(12, 40);

@@ -137,8 +137,17 @@ struct EmulatorCallbacks {
         if (!self.m_scrollback.PopNewest(line))
             return 0;
         self.m_damage.scrollbackCleared = true;
-        for (int c = 0; c < cols; ++c)
-            cells[c] = ToVterm(static_cast<size_t>(c) < line.size() ? line[static_cast<size_t>(c)] : TermCell{});
+        // The line may come back narrower than it went: a wide character
+        // that no longer fits, or a continuation without its character, is
+        // blank (libvterm 0.1.4 crashes on a wide character in the last column).
+        bool afterWide = false;
+        for (int c = 0; c < cols; ++c) {
+            TermCell cell = static_cast<size_t>(c) < line.size() ? line[static_cast<size_t>(c)] : TermCell{};
+            if ((cell.width == 2 && c + 1 >= cols) || (cell.width == 0 && !afterWide))
+                cell = TermCell{};
+            afterWide = cell.width == 2;
+            cells[c] = ToVterm(cell);
+        }
         return 1;
     }
     static void Output(const char* bytes, size_t len, void* user) { Self(user).Emit({bytes, len}); }
