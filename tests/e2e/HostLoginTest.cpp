@@ -106,6 +106,8 @@ protected:
         host.Send(line + "\r");
         ASSERT_TRUE(host.Expect("rz\r")) << host.Seen();
         EXPECT_EQ(host.RunOnTerminal({"rz", "-q"}, received.path()), 0);
+        // rz may have read the prompt that followed sz as it finished: ask for another.
+        host.Send("\r");
         ASSERT_TRUE(host.Expect("$ ")) << host.Seen();
         host.Send("exit\r");
         EXPECT_TRUE(host.WaitExit());
