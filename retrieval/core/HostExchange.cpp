@@ -35,6 +35,9 @@ bool WaitForSender(HostLine& line, AppState& app, const std::vector<std::string>
         line.PumpEvents();
         if (app.stopRequested) {
             SendAll(line, stop);
+            // Let the interrupted programs finish leaving: one that exits
+            // flushes its terminal and would swallow the next line we type.
+            line.WaitForQuietLine();
             line.SetTerminalInput(kTerminalInputNormal);
             return false;
         }

@@ -61,9 +61,10 @@ TEST_F(Exchange, StopDuringTheWaitSendsTheStopBytes)
     line.reply = "nothing from sz";
     line.pollsBeforeStop = 5;
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    const Calls tail(line.calls.end() - 6, line.calls.end());
+    // The interrupted programs get a quiet line to leave before anything else is typed.
+    const Calls tail(line.calls.end() - 7, line.calls.end());
     EXPECT_EQ(tail, (Calls{"send:\x03\x03", "send:\x18\x18\x18", "send:\x03\x03", "send:\x18\x18\x18",
-                           "send:\x19\x19\x19", "input:3"}));
+                           "send:\x19\x19\x19", "quiet", "input:3"}));
     EXPECT_TRUE(line.messages.empty());
 }
 
@@ -157,8 +158,8 @@ TEST_F(Post, StopSendsCtrlCTwiceAndTwoDollars)
     line.reply = "";
     line.pollsBeforeStop = 0;
     EXPECT_EQ(Send(HostProgram::ulvagent, "a=1"), 0);
-    const Calls tail(line.calls.end() - 2, line.calls.end());
-    EXPECT_EQ(tail, (Calls{"send:\x03\x03$$", "input:3"}));
+    const Calls tail(line.calls.end() - 3, line.calls.end());
+    EXPECT_EQ(tail, (Calls{"send:\x03\x03$$", "quiet", "input:3"}));
 }
 
 TEST_F(Post, OnlyUlvagentTakesFormsAndTheOldAnswerIsGone)

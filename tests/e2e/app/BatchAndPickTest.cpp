@@ -101,11 +101,6 @@ TEST_F(BrowserOnAccount, RightClickOnMailAndLocalLinksPicksNothingUsable)
 
 TEST_F(BrowserOnAccount, StopTransferInABatchEndsOnlyTheFetchInProgress)
 {
-    // About one run in five the fetch after the stopped one fails: the
-    // interrupted host command line is not always over when the next one is
-    // typed. Run it with ULV_E2E_STOP_RACE=1 while that is being mended.
-    if (qEnvironmentVariableIsEmpty("ULV_E2E_STOP_RACE"))
-        GTEST_SKIP() << "the fetch after a stop in a batch races the interrupted host command";
     Start();
     LogIn();
     ASSERT_TRUE(app_->SendCommand(33803));
