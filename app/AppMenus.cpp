@@ -71,7 +71,7 @@ void BuildPageMenu(QMenuBar* bar)
     AddMenuItems(file, {{FwCmd::FileOpen, "&Open Local..."},
                         {Cmd::OpenRemote, "Open &Remote ..."},
                         {0, ""},
-                        {33830, "&Save as HTML ..."},
+                        {Cmd::SaveAsHtml, "&Save as HTML ..."},
                         {FwCmd::FileSaveAs, "S&ave as ASCII ..."},
                         {0, ""},
                         {FwCmd::FilePrint, "&Print ..."},
@@ -87,7 +87,7 @@ void BuildPageMenu(QMenuBar* bar)
                       {Cmd::StopTransfer, "&Stop Transfer"},
                       {0, ""},
                       {Cmd::HotSite, "H&ot Site..."},
-                      {33803, "&Batch Download ..."},
+                      {Cmd::BatchDownload, "&Batch Download ..."},
                       {0, ""},
                       {Cmd::ManualDial, "Manual &Dial..."}});
     AddOptionsMenu(bar);
@@ -110,7 +110,7 @@ void BuildPageMenu(QMenuBar* bar)
                         {33834, "Use &Vax www"}});
     AddMenuItems(options, {{32810, "&Load In-Line Images"},
                            {32798, "&Use Local Cache Files"},
-                           {32803, "&Clean Local Cache Files..."},
+                           {Cmd::CleanLocalCache, "&Clean Local Cache Files..."},
                            {33831, "Clean Cache On Exit"},
                            {0, ""},
                            {33823, "Setup &Homepage ..."},

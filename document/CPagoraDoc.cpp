@@ -17,10 +17,6 @@ std::string CPagoraDoc::saveTargetPath;
 
 namespace {
 
-// "Save as HTML ..." of the page window's File menu. The number is the menu's;
-// the document sits below the display room, whose command list also names it.
-constexpr int kSaveAsHtmlCommand = 33830;
-
 // The plain-text save of a page without a view: no control exists.
 class NoControls final : public FormControlState {
 public:
@@ -51,7 +47,7 @@ PageDocumentServices& CPagoraDoc::Services()
 
 CPagoraDoc::CPagoraDoc()
 {
-    OnCommand(kSaveAsHtmlCommand, [this] { SaveAsHtml(); });
+    OnCommand(Cmd::SaveAsHtml, [this] { SaveAsHtml(); });
     OnCommand(FwCmd::FileSaveAs, [this] { SaveAsAscii(); });
 }
 

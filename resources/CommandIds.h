@@ -18,6 +18,19 @@ constexpr int CreateFormControls = 32802; // internal: make the page's form cont
 constexpr int EditHtmlSource = 33810;
 constexpr int EditConfigFile = 33812;
 constexpr int EditHotList = 33832;
+constexpr int SaveAsHtml = 33830;
+constexpr int LoadInlineImages = 32810;
+constexpr int UseLocalCache = 32798;
+constexpr int CleanCacheOnExit = 33831;
+constexpr int UseUlvagent = 33800;
+constexpr int UseLynx = 33801;
+constexpr int UseWww = 33802;
+constexpr int UseVaxLynx = 33835;
+constexpr int UseVaxWww = 33834;
+constexpr int CleanLocalCache = 32803;
+constexpr int BatchDownload = 33803;
+constexpr int SetupHomepage = 33823;
+constexpr int SetupHotList = 33833;
 
 // Communications
 constexpr int ManualDial = 32771;

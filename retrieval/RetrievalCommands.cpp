@@ -9,6 +9,6 @@
 void RegisterRetrievalCommands(CommandTarget& target)
 {
     target.OnCommand(Cmd::OpenRemote, [] { OpenRemote(); });
-    target.OnCommand(kBatchDownloadCommand, [] { ShowBatchDownload(); });
-    target.OnCommand(kCleanCacheFilesCommand, [] { ShowCleanCacheDialog(); });
+    target.OnCommand(Cmd::BatchDownload, [] { ShowBatchDownload(); });
+    target.OnCommand(Cmd::CleanLocalCache, [] { ShowCleanCacheDialog(); });
 }

@@ -6,5 +6,3 @@ class CommandTarget;
 
 void RegisterRetrievalCommands(CommandTarget& target);
 
-constexpr int kBatchDownloadCommand = 33803;
-constexpr int kCleanCacheFilesCommand = 32803;

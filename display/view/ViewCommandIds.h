@@ -1,22 +1,5 @@
 #pragma once
-// Command ids of the page window that the shared command table does not
-// carry. They keep their historical numbers, as the menus name them.
-
-namespace PageCmd {
-constexpr int LoadInlineImages = 32810;
-constexpr int UseLocalCache = 32798;
-constexpr int CleanCacheOnExit = 33831;
-constexpr int UseUlvagent = 33800;
-constexpr int UseLynx = 33801;
-constexpr int UseWww = 33802;
-constexpr int UseVaxLynx = 33835;
-constexpr int UseVaxWww = 33834;
-constexpr int CleanLocalCache = 32803;
-constexpr int BatchDownload = 33803;
-constexpr int SetupHomepage = 33823;
-constexpr int SetupHotList = 33833;
-constexpr int SaveAsHtml = 33830;
-} // namespace PageCmd
+#include "resources/CommandIds.h"
 
 // Scroll request codes of the view's scroll handlers.
 namespace ScrollCode {

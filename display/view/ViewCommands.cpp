@@ -19,8 +19,8 @@ namespace {
 // Disabled while `busy`; otherwise as the rest of the routing chain decides.
 constexpr std::array<int, 12> kBusyDisabled = {
     Cmd::Reload,     Cmd::HotSite, Cmd::PhoneBook,        Cmd::ManualDial,
-    PageCmd::BatchDownload, Cmd::HangUp, Cmd::AutoAnswer,  Cmd::ComPortSetup,
-    FwCmd::FileOpen, PageCmd::SetupHomepage, Cmd::NextWindow, Cmd::ModemOperation,
+    Cmd::BatchDownload, Cmd::HangUp, Cmd::AutoAnswer,  Cmd::ComPortSetup,
+    FwCmd::FileOpen, Cmd::SetupHomepage, Cmd::NextWindow, Cmd::ModemOperation,
 };
 
 // The routing chain after the view: its document, its frame, the main frame, the application.
@@ -61,9 +61,9 @@ void BindToggle(CPagoraView& view, int id, bool& setting)
 void BindHostPrograms(CPagoraView& view)
 {
     constexpr std::pair<int, HostProgram> kChoices[] = {
-        {PageCmd::UseUlvagent, HostProgram::ulvagent}, {PageCmd::UseLynx, HostProgram::lynx},
-        {PageCmd::UseWww, HostProgram::www},           {PageCmd::UseVaxLynx, HostProgram::vax_lynx},
-        {PageCmd::UseVaxWww, HostProgram::vax_www},
+        {Cmd::UseUlvagent, HostProgram::ulvagent}, {Cmd::UseLynx, HostProgram::lynx},
+        {Cmd::UseWww, HostProgram::www},           {Cmd::UseVaxLynx, HostProgram::vax_lynx},
+        {Cmd::UseVaxWww, HostProgram::vax_www},
     };
     for (const auto& [id, program] : kChoices) {
         const HostProgram choice = program;
@@ -108,9 +108,9 @@ void RegisterViewCommands(CPagoraView& view)
     AppSettings& settings = TheApp().settings;
     view.OnCommand(Cmd::Reload, [&view] { ReloadPage(view); });
     BindFontCommands(view);
-    BindToggle(view, PageCmd::LoadInlineImages, settings.loadInlineImages);
-    BindToggle(view, PageCmd::UseLocalCache, settings.useLocalCache);
-    BindToggle(view, PageCmd::CleanCacheOnExit, settings.cleanCacheOnExit);
+    BindToggle(view, Cmd::LoadInlineImages, settings.loadInlineImages);
+    BindToggle(view, Cmd::UseLocalCache, settings.useLocalCache);
+    BindToggle(view, Cmd::CleanCacheOnExit, settings.cleanCacheOnExit);
     BindHostPrograms(view);
 
     view.OnCommand(Cmd::StopTransfer, [] { TheApp().stopRequested = true; });
@@ -125,8 +125,8 @@ void RegisterViewCommands(CPagoraView& view)
 
     // Commands whose work lives elsewhere: the view passes them on to whoever
     // handles them further down the chain, and does nothing while no one does.
-    for (int id : {Cmd::OpenRemote, Cmd::HotSite, PageCmd::BatchDownload, PageCmd::CleanLocalCache,
-                   PageCmd::SetupHomepage, PageCmd::SetupHotList})
+    for (int id : {Cmd::OpenRemote, Cmd::HotSite, Cmd::BatchDownload, Cmd::CleanLocalCache,
+                   Cmd::SetupHomepage, Cmd::SetupHotList})
         view.OnCommand(id, [&view, id] {
             for (CommandTarget* target : ChainBelowView(view))
                 if (target->HandleCommand(id))

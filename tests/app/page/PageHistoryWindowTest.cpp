@@ -203,7 +203,7 @@ TEST_F(PageWindowTest, BusyDisablesTheRetrievalCommandsAndEnablesStopTransfer)
     EXPECT_FALSE(Enabled(Cmd::StopTransfer));
     TheApp().busy = true;
     for (int id : {FwCmd::FileOpen, Cmd::Reload, Cmd::HotSite, Cmd::ManualDial, Cmd::NextWindow,
-                   PageCmd::BatchDownload, PageCmd::SetupHomepage})
+                   Cmd::BatchDownload, Cmd::SetupHomepage})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(Cmd::StopTransfer));
     FwApp()->SendCommand(Cmd::StopTransfer);
@@ -211,9 +211,9 @@ TEST_F(PageWindowTest, BusyDisablesTheRetrievalCommandsAndEnablesStopTransfer)
     TheApp().busy = false;
 
     // Exactly one host program carries the check mark.
-    FwApp()->SendCommand(PageCmd::UseWww);
+    FwApp()->SendCommand(Cmd::UseWww);
     int checked = 0;
-    for (int id : {PageCmd::UseUlvagent, PageCmd::UseLynx, PageCmd::UseWww, PageCmd::UseVaxLynx, PageCmd::UseVaxWww}) {
+    for (int id : {Cmd::UseUlvagent, Cmd::UseLynx, Cmd::UseWww, Cmd::UseVaxLynx, Cmd::UseVaxWww}) {
         CmdUI ui;
         ui.id = id;
         FwApp()->UpdateCommandUI(ui);
@@ -222,7 +222,7 @@ TEST_F(PageWindowTest, BusyDisablesTheRetrievalCommandsAndEnablesStopTransfer)
     EXPECT_EQ(checked, 1);
     EXPECT_EQ(TheApp().settings.hostProgram, HostProgram::www);
     const bool images = TheApp().settings.loadInlineImages;
-    FwApp()->SendCommand(PageCmd::LoadInlineImages);
+    FwApp()->SendCommand(Cmd::LoadInlineImages);
     EXPECT_NE(TheApp().settings.loadInlineImages, images);
 }
 
