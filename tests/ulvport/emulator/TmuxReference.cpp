@@ -122,9 +122,19 @@ ReferenceScreen TmuxReference::Render(const std::string& bytes, int rows, int co
     // Raw mode: the pty must pass the bytes as recorded (no LF -> CR LF).
     const std::string paneCommand = "stty raw -echo; cat " + stream + "; sleep 0.1; tmux wait-for -S " +
                                     channel + "; exec sleep 600";
+    // The last kill-session makes the server exit; a client that starts the
+    // next session while it is still going gets "server exited unexpectedly".
     int status = 0;
-    Tmux({"new-session", "-d", "-s", session, "-x", std::to_string(cols), "-y", std::to_string(rows),
-          "sh", "-c", paneCommand}, status);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        Tmux({"new-session", "-d", "-s", session, "-x", std::to_string(cols), "-y", std::to_string(rows),
+              "sh", "-c", paneCommand}, status);
+        if (status == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Tmux({"has-session", "-t", session}, status);
+        if (status == 0)
+            break;
+    }
     if (status != 0) {
         screen.error = "tmux new-session failed";
         return screen;
