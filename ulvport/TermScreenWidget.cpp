@@ -61,7 +61,7 @@ void TermScreenWidget::FeedHostBytes(const uint8_t* bytes, size_t count)
 void TermScreenWidget::DisplayText(std::string_view text)
 {
     SendOutput();  // keep what was already due for the line
-    m_emulator.Feed(text);
+    m_emulator.ShowLocalText(text);
     m_emulator.TakeOutput();
     ScheduleRepaint();
 }

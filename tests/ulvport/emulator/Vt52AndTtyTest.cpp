@@ -160,3 +160,22 @@ TEST(Tty, KeysSendPlainBytes)
 }
 
 }  // namespace
+
+TEST(LocalText, ColoursTheProgramsOwnTextInEveryEmulation)
+{
+    for (const Emulation emulation : {Emulation::Tty, Emulation::Vt52, Emulation::Vt100, Emulation::Ansi}) {
+        TerminalEmulator emulator;
+        emulator.SetEmulation(emulation);
+        emulator.ShowLocalText("\x1b[33mUlvane\x1b[37m is\x1b[36m here\r\n");
+        EXPECT_EQ(emulator.RowText(0), "Ulvane is here") << static_cast<int>(emulation);
+        EXPECT_EQ(emulator.CellAt(0, 0).fg, ulvport::TermColor::Indexed(3)) << static_cast<int>(emulation);
+        EXPECT_EQ(emulator.CellAt(0, 7).fg, ulvport::TermColor::Indexed(7)) << static_cast<int>(emulation);
+        EXPECT_EQ(emulator.CellAt(0, 10).fg, ulvport::TermColor::Indexed(6)) << static_cast<int>(emulation);
+    }
+    // The host's bytes are still read the emulation's way.
+    TerminalEmulator tty;
+    tty.SetEmulation(Emulation::Tty);
+    tty.ShowLocalText("\x1b[33mA");
+    tty.Feed("\x1b[31mB");
+    EXPECT_EQ(tty.RowText(0), "A[31mB");
+}

@@ -233,6 +233,25 @@ void TerminalEmulator::Feed(const uint8_t* data, size_t len)
     vterm_screen_flush_damage(m_screen);
 }
 
+void TerminalEmulator::ShowLocalText(std::string_view text)
+{
+    if (m_emulation == Emulation::Vt100 || m_emulation == Emulation::Ansi) {
+        Feed(text);
+        return;
+    }
+    size_t fed = 0;
+    for (size_t esc = text.find("\x1b["); esc != std::string_view::npos; esc = text.find("\x1b[", esc + 1)) {
+        const size_t end = text.find_first_not_of("0123456789;", esc + 2);
+        if (end == std::string_view::npos || text[end] != 'm')
+            continue;
+        Feed(text.substr(fed, esc - fed));
+        WriteToScreen(std::string(text.substr(esc, end + 1 - esc)));
+        fed = end + 1;
+        esc = end;
+    }
+    Feed(text.substr(fed));
+}
+
 // REP: the character again, count times but not past the right margin.
 void TerminalEmulator::Repeat(const std::string& character, int count)
 {

@@ -61,6 +61,11 @@ public:
     void Feed(const uint8_t* data, size_t len);
     void Feed(std::string_view bytes) { Feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()); }
 
+    // Text the program shows itself (the start banner): it colours itself
+    // with SGR sequences (ESC [ n ; ... m) whatever the emulation; the rest
+    // of it is read as the host's bytes are.
+    void ShowLocalText(std::string_view text);
+
     // Bytes for the host: answers and keys, in the order they arose.
     std::string TakeOutput();
     bool HasOutput() const { return !m_output.empty(); }
