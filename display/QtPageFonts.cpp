@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/core/AppSettings.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ double PointSizeOfLogFont(const LogFont& record, int dpi)
 LogFont LogFontFromQFont(const QFont& font, const LogFont& base, int dpi)
 {
     LogFont record = base;
-    record.faceName = font.family().toStdString().substr(0, SettingLimits::kFaceName);
+    record.faceName = font.family().toStdString().substr(0, kLogFontFaceMax);
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / std::max(dpi, 1);
     record.height = static_cast<std::int16_t>(-std::lround(points * dpi / 72.0));
     record.weight = static_cast<std::int16_t>(font.weight());

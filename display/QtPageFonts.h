@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "app/core/AppSettings.h"
+#include "display/core/FontRecords.h"
 
 QFont QFontFromLogFont(const LogFont& record);
 

@@ -64,7 +64,10 @@ bool CPagoraDoc::OnOpenDocument(const QString& path)
     const std::string addressBefore = app.currentAddress;
     page_.ClearPage();
     page_.SetTitle("");
-    const PageNames names = NamesBeforeParse(p, app.history, {page_.m_title, app.currentAddress});
+    std::optional<PageNames> historyEntry;
+    if (const auto slot = app.history.FindEntryByPath(p))
+        historyEntry = PageNames{app.history.entry(*slot).title, app.history.entry(*slot).address};
+    const PageNames names = NamesBeforeParse(p, historyEntry, {page_.m_title, app.currentAddress});
     page_.SetTitle(names.title);
     app.currentAddress = names.currentAddress;
     Frame().SetStatusText(ReadingFileStatus(p));

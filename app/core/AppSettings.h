@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/core/FontRecords.h"
+
 // Lengths of the text fields (characters, without a terminator).
 namespace SettingLimits {
 inline constexpr std::size_t kExtension = 4;
@@ -16,63 +18,13 @@ inline constexpr std::size_t kDialText = 20;      // prefix, suffix, command, co
 inline constexpr std::size_t kModemInit = 40;
 inline constexpr std::size_t kHostCommand = 21;   // the four shell-account values
 inline constexpr std::size_t kFileSetting = 127;  // homepage, hot list, editor
-inline constexpr std::size_t kFaceName = 31;
+inline constexpr std::size_t kFaceName = kLogFontFaceMax;
 inline constexpr int kRedialMin = 1, kRedialMax = 999;
 inline constexpr int kTimeoutMin = 3, kTimeoutMax = 9999;
 } // namespace SettingLimits
 
-// The system's logical font record: every attribute zero unless set.
-// A positive height is a size in points as read from the file; the display
-// turns it into a negative pixel height when it creates the font.
-struct LogFont {
-    std::int16_t height = 0;
-    std::int16_t width = 0;
-    std::int16_t escapement = 0;
-    std::int16_t orientation = 0;
-    std::int16_t weight = 0;
-    std::uint8_t italic = 0;
-    std::uint8_t underline = 0;
-    std::uint8_t strikeOut = 0;
-    std::uint8_t charSet = 0;
-    std::uint8_t outPrecision = 0;
-    std::uint8_t clipPrecision = 0;
-    std::uint8_t quality = 0;
-    std::uint8_t pitchAndFamily = 0;
-    std::string faceName;  // up to SettingLimits::kFaceName characters
-
-    bool operator==(const LogFont&) const = default;
-};
-
-// A font description plus its point size, kept apart because the font dialog
-// replaces the description and reports the size separately.
-struct FontSetting {
-    LogFont font;
-    std::int16_t size = 0;  // points
-
-    bool operator==(const FontSetting&) const = default;
-};
-
-// Slots of the font table, in the order the page display keeps them.
-enum class FontSlot : int {
-    Normal = 0,
-    FixedWidth,
-    Terminal,
-    Header1,
-    Header2,
-    Header3,
-    Header4,
-    Header5,
-    Header6,
-};
-inline constexpr int kFontSlotCount = 9;
-
 // The key of a slot's line in [Fonts] ("normal", "header1", ..., "terminal").
 const char* FontKey(FontSlot slot);
-// The heading slot for level 1..6.
-inline FontSlot HeaderSlot(int level)
-{
-    return static_cast<FontSlot>(static_cast<int>(FontSlot::Header1) + level - 1);
-}
 
 enum class HostProgram { ulvagent, lynx, www, vax_www, vax_lynx };
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/core/AppSettings.h"
+#include "display/core/FontRecords.h"
 
 using FontTable = std::array<FontSetting, kFontSlotCount>;
 

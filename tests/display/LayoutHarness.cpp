@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "app/core/AppSettings.h"
 #include "document/core/HtmlParser.h"
 
 

@@ -1,7 +1,5 @@
 #include "document/core/save/OpenRules.h"
 
-#include "app/core/PageHistory.h"
-
 namespace {
 
 constexpr std::size_t kTitleMax = 255;
@@ -14,12 +12,11 @@ std::string Cut(const std::string& text, std::size_t limit)
 
 }  // namespace
 
-PageNames NamesBeforeParse(const std::string& path, const PageHistory& history, PageNames current)
+PageNames NamesBeforeParse(const std::string& path, const std::optional<PageNames>& historyEntry,
+                           PageNames current)
 {
-    if (const auto slot = history.FindEntryByPath(path)) {
-        current.title = history.entry(*slot).title;
-        current.currentAddress = history.entry(*slot).address;
-    }
+    if (historyEntry)
+        current = *historyEntry;
     if (current.currentAddress.empty())
         current.currentAddress = path;
     if (current.title.empty())

@@ -3,19 +3,19 @@
 // title and address, and whether the page goes into the history. The page
 // document runs the steps; these functions hold the rules.
 
+#include <optional>
 #include <string>
-
-class PageHistory;
 
 struct PageNames {
     std::string title;           // at most 255 characters
     std::string currentAddress;  // at most 255 characters
 };
 
-// Before the parse. A path found in the history brings back that entry's title
-// and address; an empty address becomes the path itself, an empty title the
-// address.
-PageNames NamesBeforeParse(const std::string& path, const PageHistory& history, PageNames current);
+// Before the parse. The history's entry for the path, when it has one, brings
+// back that entry's title and address; an empty address becomes the path
+// itself, an empty title the address.
+PageNames NamesBeforeParse(const std::string& path, const std::optional<PageNames>& historyEntry,
+                           PageNames current);
 
 // After the parse, which clears the title: a page without title text is
 // called by its address.

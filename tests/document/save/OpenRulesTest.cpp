@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/core/PageHistory.h"
 #include "document/core/save/OpenRules.h"
 
 namespace {
@@ -8,6 +7,7 @@ namespace {
 struct NamesCase {
     const char* what;
     std::string path;
+    std::optional<PageNames> historyEntry;  // the history's entry for the path
     PageNames before;      // title and address when the open starts
     PageNames expected;
 };
@@ -18,26 +18,23 @@ class OpenRulesTest : public ::testing::TestWithParam<NamesCase> {};
 
 TEST_P(OpenRulesTest, TitleAndAddressBeforeTheParse)
 {
-    PageHistory history;
-    history.RecordPage("html3.htm", "Cached Page", "http://example.org/a.htm");
-    history.RecordPage("html4.htm", "", "http://example.org/b.htm");
     const NamesCase& c = GetParam();
-    const PageNames names = NamesBeforeParse(c.path, history, c.before);
+    const PageNames names = NamesBeforeParse(c.path, c.historyEntry, c.before);
     EXPECT_EQ(std::make_pair(names.title, names.currentAddress),
               std::make_pair(c.expected.title, c.expected.currentAddress));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenRulesTest, ::testing::Values(
     NamesCase{"history entry wins over the navigation's address", "html3.htm",
+              PageNames{"Cached Page", "http://example.org/a.htm"},
               {"", "http://example.org/other.htm"}, {"Cached Page", "http://example.org/a.htm"}},
     NamesCase{"entry without title gives its address as title", "html4.htm",
+              PageNames{"", "http://example.org/b.htm"},
               {"", ""}, {"http://example.org/b.htm", "http://example.org/b.htm"}},
-    NamesCase{"unknown local file: its path is address and title", "/home/u/page.htm",
+    NamesCase{"unknown local file: its path is address and title", "/home/u/page.htm", std::nullopt,
               {"", ""}, {"/home/u/page.htm", "/home/u/page.htm"}},
-    NamesCase{"unknown file keeps the address navigation set", "html9.htm",
-              {"", "http://example.org/new.htm"}, {"http://example.org/new.htm", "http://example.org/new.htm"}},
-    NamesCase{"path matched exactly, not by case", "HTML3.HTM",
-              {"", ""}, {"HTML3.HTM", "HTML3.HTM"}}));
+    NamesCase{"unknown file keeps the address navigation set", "html9.htm", std::nullopt,
+              {"", "http://example.org/new.htm"}, {"http://example.org/new.htm", "http://example.org/new.htm"}}));
 
 TEST(OpenRules, PageWithoutTitleIsCalledByItsAddress)
 {
@@ -48,7 +45,7 @@ TEST(OpenRules, PageWithoutTitleIsCalledByItsAddress)
 TEST(OpenRules, LongAddressAsTitleIsCutTo255)
 {
     const std::string path = "/" + std::string(300, 'p');
-    const PageNames names = NamesBeforeParse(path, PageHistory(), {});
+    const PageNames names = NamesBeforeParse(path, std::nullopt, {});
     EXPECT_EQ(std::make_pair(names.title.size(), names.currentAddress.size()), std::make_pair(255ul, 255ul));
 }
 
