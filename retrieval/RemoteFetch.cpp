@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QString>
 
-#include "app/core/AppState.h"
+#include "app/core/HostExchangeContext.h"
 #include "framework/FwApplication.h"
 #include "framework/FwMdiFrame.h"
 #include "retrieval/CommHostLine.h"
@@ -29,7 +29,7 @@ int HostFetch(const std::string& url, const std::string& file)
     EnterCacheDirectory();
     CommHostLine line;
     AppState& app = TheApp();
-    return HostFetch(line, app, app.CacheDir(), url, file);
+    return HostFetch(line, HostExchangeContext(app), app.CacheDir(), url, file);
 }
 
 int HostPost(const std::string& url, const std::string& file, const std::string& data)
@@ -37,7 +37,7 @@ int HostPost(const std::string& url, const std::string& file, const std::string&
     EnterCacheDirectory();
     CommHostLine line;
     AppState& app = TheApp();
-    return HostPost(line, app, app.CacheDir(), url, file, data);
+    return HostPost(line, HostExchangeContext(app), app.CacheDir(), url, file, data);
 }
 
 void RefreshCommandStates()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/core/FontRecords.h"
+#include "retrieval/core/HostProgram.h"
 
 // Lengths of the text fields (characters, without a terminator).
 namespace SettingLimits {
@@ -25,8 +26,6 @@ inline constexpr int kTimeoutMin = 3, kTimeoutMax = 9999;
 
 // The key of a slot's line in [Fonts] ("normal", "header1", ..., "terminal").
 const char* FontKey(FontSlot slot);
-
-enum class HostProgram { ulvagent, lynx, www, vax_www, vax_lynx };
 
 struct MediaProgram {
     std::string extension;  // with its dot, up to 4 characters: ".htm"

@@ -2,12 +2,11 @@
 // The host settings the command lines use, taken from the application's
 // settings (or given directly by tests).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
-#include "app/core/AppSettings.h"
-
-inline bool IsVaxProgram(HostProgram p) { return p == HostProgram::vax_lynx || p == HostProgram::vax_www; }
+#include "retrieval/core/HostProgram.h"
 
 // Each text is cut to 21 characters when used; empty means the default of the
 // host type.
@@ -18,11 +17,5 @@ struct HostCommandSettings {
     std::string downloadCommand;  // hostDownloadCommand, "sz" when empty
     std::string removeCommand;    // hostRemoveCommand, "rm -f" / "del" when empty
 };
-
-inline HostCommandSettings HostSettingsFrom(const AppSettings& s)
-{
-    return HostCommandSettings{s.hostProgram, s.hostCommandPrefix, s.hostCommandSuffix, s.hostDownloadCommand,
-                               s.hostRemoveCommand};
-}
 
 constexpr size_t kMaxHostSettingLength = 21;

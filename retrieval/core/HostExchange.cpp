@@ -10,9 +10,9 @@ namespace {
 
 constexpr unsigned char kZdle = 24;  // starts every ZMODEM header of the sender
 
-void Tell(HostLine& line, HostFailure failure, HostOperation operation, const AppState& app)
+void Tell(HostLine& line, HostFailure failure, HostOperation operation, const ExchangeContext& context)
 {
-    if (auto message = HostFailureMessage(failure, operation, app.batchRunning))
+    if (auto message = HostFailureMessage(failure, operation, context.batchRunning))
         line.ShowMessage(*message);
 }
 
@@ -25,15 +25,15 @@ void SendAll(HostLine& line, const std::vector<std::string>& writes)
 // Reads until the sender's first ZDLE; false when a stop came first (after
 // `stop` has been sent). No time limit: a host that never answers waits for
 // Stop Transfer.
-bool WaitForSender(HostLine& line, AppState& app, const std::vector<std::string>& stop)
+bool WaitForSender(HostLine& line, const ExchangeContext& context, const std::vector<std::string>& stop)
 {
     unsigned char last = 0;
     line.ReceiveByte(last);
     WaitSpinner spinner;
-    WaitSpinner::Begin(app.progressText);
+    WaitSpinner::Begin(context.progressText);
     while (last != kZdle) {
         line.PumpEvents();
-        if (app.stopRequested) {
+        if (context.stopRequested) {
             SendAll(line, stop);
             // Let the interrupted programs finish leaving: one that exits
             // flushes its terminal and would swallow the next line we type.
@@ -43,18 +43,18 @@ bool WaitForSender(HostLine& line, AppState& app, const std::vector<std::string>
         }
         line.ReceiveByte(last);
         if (spinner.Poll()) {
-            line.ShowStatus(app.progressText);
-            WaitSpinner::Advance(app.progressText);
+            line.ShowStatus(context.progressText);
+            WaitSpinner::Advance(context.progressText);
         }
     }
     return true;
 }
 
 // The terminal gets the line back and the transfer window its style.
-void PrepareReceive(HostLine& line, const AppState& app)
+void PrepareReceive(HostLine& line, const ExchangeContext& context)
 {
     line.SetTerminalInput(kTerminalInputNormal);
-    line.SetTransferWindow(app.settings.transferDialog);
+    line.SetTransferWindow(context.transferWindow);
 }
 
 // Receives (with ZMODEM the name comes from the sender) and gives the status.
@@ -65,18 +65,21 @@ int Receive(HostLine& line, const std::string& file)
     return line.GetTransferStatus();
 }
 
-int Result(HostLine& line, AppState& app, int status, const std::string& cacheDir, const std::string& file)
+int Result(HostLine& line, const ExchangeContext& context, int status, const std::string& cacheDir,
+           const std::string& file)
 {
     switch (ClassifyTransferStatus(status)) {
     case TransferVerdict::Cancelled:
-        app.stopRequested = true;
+        context.stopRequested = true;
         return 0;
     case TransferVerdict::Failed:
         return 0;
     case TransferVerdict::CheckFile:
         break;
     }
-    const FetchResult result = CheckFetchResult(cacheDir, file, app.settings.hostProgram);
+    // A fetch without a host program was refused before anything was typed.
+    const HostProgram program = context.commands.program.value_or(HostProgram::lynx);
+    const FetchResult result = CheckFetchResult(cacheDir, file, program);
     if (!result.message.empty())
         line.ShowMessage(result.message);
     return result.arrived ? 1 : 0;
@@ -84,53 +87,53 @@ int Result(HostLine& line, AppState& app, int status, const std::string& cacheDi
 
 }  // namespace
 
-int HostFetch(HostLine& line, AppState& app, const std::string& cacheDir, const std::string& url,
-              const std::string& file)
+int HostFetch(HostLine& line, const ExchangeContext& context, const std::string& cacheDir,
+              const std::string& url, const std::string& file)
 {
     if (!line.IsPortOpen()) {
-        Tell(line, HostFailure::NotConnected, HostOperation::Fetch, app);
+        Tell(line, HostFailure::NotConnected, HostOperation::Fetch, context);
         return 0;
     }
-    const HostCommandSettings settings = HostSettingsFrom(app.settings);
+    const HostCommandSettings& settings = context.commands;
     const HostCommand command = BuildFetchCommand(settings, url, file);
     if (!command.ok()) {
-        Tell(line, *command.refusal, HostOperation::Fetch, app);
+        Tell(line, *command.refusal, HostOperation::Fetch, context);
         return 0;
     }
     line.FlushQueues();
     line.SetTerminalInput(kTerminalInputToProgram);
     SendAll(line, command.writes);
-    if (!WaitForSender(line, app, FetchStopWrites()))
+    if (!WaitForSender(line, context, FetchStopWrites()))
         return 0;
-    PrepareReceive(line, app);
+    PrepareReceive(line, context);
     line.SetProtocol(kProtocolZmodem);
     const int status = Receive(line, file);
     line.WaitForQuietLine();
     SendAll(line, BuildRemovalLines(settings, file));
-    return Result(line, app, status, cacheDir, file);
+    return Result(line, context, status, cacheDir, file);
 }
 
-int HostPost(HostLine& line, AppState& app, const std::string& cacheDir, const std::string& url,
-             const std::string& file, const std::string& data)
+int HostPost(HostLine& line, const ExchangeContext& context, const std::string& cacheDir,
+             const std::string& url, const std::string& file, const std::string& data)
 {
     std::remove((cacheDir + "/" + file).c_str());
     if (!line.IsPortOpen()) {
-        Tell(line, HostFailure::NotConnected, HostOperation::Post, app);
+        Tell(line, HostFailure::NotConnected, HostOperation::Post, context);
         return 0;
     }
-    const HostCommand command = BuildPostCommand(HostSettingsFrom(app.settings), url, file, data);
+    const HostCommand command = BuildPostCommand(context.commands, url, file, data);
     if (!command.ok()) {
-        Tell(line, *command.refusal, HostOperation::Post, app);
+        Tell(line, *command.refusal, HostOperation::Post, context);
         return 0;
     }
     line.FlushQueues();
     line.SetProtocol(kProtocolZmodem);
     SendAll(line, command.writes);
     line.SetTerminalInput(kTerminalInputToProgram);
-    if (!WaitForSender(line, app, {PostStopBytes()}))
+    if (!WaitForSender(line, context, {PostStopBytes()}))
         return 0;
-    PrepareReceive(line, app);
+    PrepareReceive(line, context);
     const int status = Receive(line, file);
     line.WaitForQuietLine();
-    return Result(line, app, status, cacheDir, file);
+    return Result(line, context, status, cacheDir, file);
 }

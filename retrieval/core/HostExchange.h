@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/core/AppState.h"
+#include "retrieval/core/HostCommandSettings.h"
 
 class HostLine {
 public:
@@ -41,13 +41,20 @@ constexpr int kTerminalInputToProgram = 0;
 constexpr int kTerminalInputNormal = 3;
 constexpr int kProtocolZmodem = 5;
 
+// What an exchange takes from the program, and the flags it shares with it.
+struct ExchangeContext {
+    HostCommandSettings commands;
+    int transferWindow = 0;     // style of the transfer window while receiving
+    bool batchRunning = false;  // a batch run keeps failures quiet
+    bool& stopRequested;        // stops the wait; set when the transfer was cancelled
+    std::string& progressText;  // its spinner turns while the host starts
+};
+
 // 1 when `file` arrived in `cacheDir` and is not empty, else 0 (the user has
-// been told why, unless a batch run keeps it quiet). Reads the settings and
-// the flags of `app`: stopRequested (stops the wait; set when the transfer
-// was cancelled), batchRunning, progressText (its spinner turns).
-int HostFetch(HostLine& line, AppState& app, const std::string& cacheDir, const std::string& url,
-              const std::string& file);
+// been told why, unless a batch run keeps it quiet).
+int HostFetch(HostLine& line, const ExchangeContext& context, const std::string& cacheDir,
+              const std::string& url, const std::string& file);
 
 // The same for a form posted through ulvagent with `data` (already encoded).
-int HostPost(HostLine& line, AppState& app, const std::string& cacheDir, const std::string& url,
-             const std::string& file, const std::string& data);
+int HostPost(HostLine& line, const ExchangeContext& context, const std::string& cacheDir,
+             const std::string& url, const std::string& file, const std::string& data);

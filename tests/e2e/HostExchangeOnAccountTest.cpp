@@ -13,6 +13,7 @@
 
 #include "retrieval/core/CacheIndex.h"
 #include "retrieval/core/CacheNaming.h"
+#include "app/core/HostExchangeContext.h"
 #include "retrieval/core/HostExchange.h"
 #include "tests/e2e/support/Process.h"
 #include "tests/e2e/support/PtyHostLine.h"
@@ -74,7 +75,7 @@ protected:
     {
         app.settings.hostProgram = program;
         app.stopRequested = false;
-        const int result = HostFetch(line, app, cache.path(), site.Url(path), file);
+        const int result = HostFetch(line, HostExchangeContext(app), cache.path(), site.Url(path), file);
         EXPECT_FALSE(line.gaveUp) << "the host never started sz:\n" << host.Seen();
         return result;
     }
@@ -132,7 +133,7 @@ TEST_F(ExchangeOnAccount, AFormPostedInPiecesReachesTheServerWhole)
 {
     app.settings.hostProgram = HostProgram::ulvagent;
     const std::string data = "comment=" + std::string(300, 'z') + "%21";
-    EXPECT_EQ(HostPost(line, app, cache.path(), site.Url("/cgi-bin/echo.cgi"), "post0.htm", data), 1) << host.Seen();
+    EXPECT_EQ(HostPost(line, HostExchangeContext(app), cache.path(), site.Url("/cgi-bin/echo.cgi"), "post0.htm", data), 1) << host.Seen();
     EXPECT_NE(cache.Read("post0.htm").find("POST=" + data + "<"), std::string::npos) << cache.Read("post0.htm");
 }
 

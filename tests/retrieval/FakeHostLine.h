@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/AppState.h"
 #include "retrieval/core/HostExchange.h"
 
 class FakeHostLine : public HostLine {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/HostExchangeContext.h"
 #include "retrieval/core/HostExchange.h"
 #include "tests/retrieval/FakeHostLine.h"
 #include "tests/retrieval/TempDir.h"
@@ -24,7 +25,7 @@ protected:
     int Fetch(HostProgram program, const std::string& url = "http://h.org/a.htm")
     {
         app.settings.hostProgram = program;
-        return HostFetch(line, app, cache.path(), url, "a.htm");
+        return HostFetch(line, HostExchangeContext(app), cache.path(), url, "a.htm");
     }
 
     TempDir cache;
@@ -136,7 +137,7 @@ protected:
     int Send(HostProgram program, const std::string& data)
     {
         app.settings.hostProgram = program;
-        return HostPost(line, app, cache.path(), "http://h.org/cgi", "post0.htm", data);
+        return HostPost(line, HostExchangeContext(app), cache.path(), "http://h.org/cgi", "post0.htm", data);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/core/AppState.h"
 #include "retrieval/core/HostExchange.h"
 #include "tests/e2e/support/Process.h"
 
