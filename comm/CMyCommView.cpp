@@ -69,6 +69,7 @@ void CMyCommView::OnInitialUpdate()
     // The program polls the comm object; its notifications need no answer.
     comm.SetNotifyCallback([](int) {});
     comm.SetYieldCallback([] { QCoreApplication::processEvents(); });
+    comm.SetStopQuery([] { return TheApp().stopRequested; });
     if (FwApplication* app = FwApp())
         comm.SetOwnerWindow(app->MainFrame());
     comm.SetEmulation(CCommXfrTrm::kEmulationAnsi);
@@ -85,6 +86,7 @@ void CMyCommView::OnInitialUpdate()
     comm.DisplayText(TerminalStartBanner());
 
     comm.SetModemType(settings.modemType);
+    comm.SetPortsFile(TheApp().HomeFile("ports"));
     comm.SetPortNumber(settings.portNumber);
     comm.SetPortOpen(1); // a missing line is not an error yet: the user sets the port up
     comm.SetLineSettings(settings.portSpeed + "," + settings.portFraming);

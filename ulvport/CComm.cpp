@@ -3,7 +3,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include "app/core/AppState.h"
 #include "ulvport/core/line/LineFactory.h"
 #include "ulvport/core/line/PortsFile.h"
 
@@ -25,10 +24,7 @@ CComm::~CComm()
     CloseLine();
 }
 
-std::string CComm::PortsFile() const
-{
-    return m_portsFile.empty() ? TheApp().HomeFile("ports") : m_portsFile;
-}
+std::string CComm::PortsFile() const { return m_portsFile; }
 
 void CComm::SetPortNumber(int port)
 {

@@ -24,7 +24,8 @@ public:
     explicit CComm(QWidget* parent = nullptr);
     ~CComm() override;
 
-    // The ports file; by default <homeDir>/home/ports of the application state.
+    // The file that maps port numbers to lines; without one, port N is the
+    // serial device /dev/ttyS<N-1>.
     void SetPortsFile(const std::string& path) { m_portsFile = path; }
     std::string PortsFile() const;
 

@@ -4,7 +4,6 @@
 #include <QTimerEvent>
 #include <filesystem>
 
-#include "app/core/AppState.h"
 #include "ulvport/XfrProgressWindow.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
 #include "ulvport/core/transfer/ZmodemReceiver.h"
@@ -215,7 +214,7 @@ void CCommXfr::CheckFinished()
 int CCommXfr::WaitTransfer()
 {
     while (m_engine) {
-        if (TheApp().stopRequested)
+        if (m_stopQuery && m_stopQuery())
             CancelTransfer(kTransferCancelledByProgram);
         if (!m_engine)
             break;

@@ -7,6 +7,7 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,9 +42,12 @@ public:
     // picks up from there. Nonzero when the transfer started.
     int StartReceive(const std::string& name);
     int StartSend(const std::string& path);
-    // Runs the event loop until the transfer ends (Stop Transfer, that is the
-    // application's stopRequested, cancels it); returns the status.
+    // Runs the event loop until the transfer ends; returns the status. The
+    // stop query is asked meanwhile: true cancels the transfer as the
+    // program's cancel (the browser's Stop Transfer).
     int WaitTransfer();
+    using StopQuery = std::function<bool()>;
+    void SetStopQuery(StopQuery query) { m_stopQuery = std::move(query); }
     // 0 success; 1 while running; 5 or 6 cancelled; negative: failed (see TransferStatus).
     int GetTransferStatus() const { return m_status; }
     bool IsTransferRunning() const { return m_engine != nullptr; }
@@ -75,6 +79,7 @@ private:
     int m_protocol = kZmodem;
     int m_windowStyle = kWindowNone;
     int m_status = ulvport::kTransferSuccess;
+    StopQuery m_stopQuery;
     std::unique_ptr<ulvport::FileStore> m_store;
     std::unique_ptr<ulvport::TransferEngine> m_engine;
     // Parented to our top-level window, which may delete it first (at exit);

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "LrzszPeer.h"
-#include "app/core/AppState.h"
 #include "ulvport/CCommXfr.h"
 #include "ulvport/XfrProgressWindow.h"
 
@@ -19,7 +18,10 @@ namespace {
 
 class ShellComm : public CCommXfr {
 public:
+    ShellComm() { SetStopQuery([this] { return stopRequested; }); }
+
     std::string shown;
+    bool stopRequested = false;  // the browser's Stop Transfer
 
     // Opens COM1 as an interactive shell with a known prompt.
     bool OpenShell(const fs::path& portsFile)
@@ -157,13 +159,13 @@ TEST(CommTransfer, CancelFromTheWindowAndByStopTransfer)
             if (expected == 5)
                 window->findChild<QPushButton*>("cancel")->click();
             else
-                TheApp().stopRequested = true;
+                comm.stopRequested = true;
         });
         timer.start();
-        TheApp().stopRequested = false;
+        comm.stopRequested = false;
         EXPECT_EQ(BrowserFetch(comm, source.path / "big.bin"), expected);
         timer.stop();
-        TheApp().stopRequested = false;
+        comm.stopRequested = false;
         EXPECT_TRUE(cache.Files().empty());  // no partial file
         EXPECT_TRUE(comm.TransferCommandsEnabled());  // a new transfer may start
         ASSERT_NE(comm.TransferWindow(), nullptr);  // the comprehensive window tells why
