@@ -86,7 +86,9 @@ bool CPagoraApp::InitInstance()
 {
     // Dialogs on light grey with black text.
     qApp->setStyleSheet("QDialog { background-color: rgb(192, 192, 192); color: black; }");
-    QApplication::setApplicationDisplayName(QString(kMainFrameString).section('\n', 0, 0));
+    // Only boxes carry the bare name: the platform would add a display name
+    // to every caption, the main frame's included.
+    SetMessageBoxTitle(QString(kMainFrameString).section('\n', 0, 0));
 
     TheComm(); // the comm object lives from here to the end of the run
     RegisterTemplates();

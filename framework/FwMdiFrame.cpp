@@ -32,6 +32,10 @@ FwMdiFrame::~FwMdiFrame() = default;
 void FwMdiFrame::AddChild(FwChildFrame* frame, bool makeVisible)
 {
     mdi_->addSubWindow(frame);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this, frame] {
+        if (frame == ActiveChild())
+            RefreshTitle();
+    });
     if (!makeVisible)
         return;
     switch (FwApp() ? FwApp()->ShowCommand() : FwApplication::Show::Normal) {
@@ -108,12 +112,18 @@ void FwMdiFrame::OnSubWindowActivated(QMdiSubWindow* window)
 void FwMdiFrame::RefreshTitle()
 {
     FwDocument* doc = ActiveDocument();
-    if (doc && !doc->Title().isEmpty())
-        setWindowTitle(appTitle_ + " - " + doc->Title());
-    else
-        setWindowTitle(appTitle_);
-    if (FwChildFrame* child = ActiveChild(); child && doc)
+    FwChildFrame* child = ActiveChild();
+    if (child && doc)
         child->setWindowTitle(doc->Title());
+    const QString title = doc ? doc->Title() : QString();
+    // A maximised child's title goes in brackets, as the MDI area writes it
+    // (it adds nothing to a caption that already holds them).
+    if (title.isEmpty())
+        setWindowTitle(appTitle_);
+    else if (child && child->isMaximized())
+        setWindowTitle(appTitle_ + " - [" + title + "]");
+    else
+        setWindowTitle(appTitle_ + " - " + title);
 }
 
 void FwMdiFrame::RegisterMenu(int key, MenuBuilder builder)

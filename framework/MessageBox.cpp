@@ -9,7 +9,15 @@ MessageBoxResponder& Responder()
     static MessageBoxResponder responder;
     return responder;
 }
+
+QString& Title()
+{
+    static QString title;
+    return title;
+}
 } // namespace
+
+void SetMessageBoxTitle(const QString& title) { Title() = title; }
 
 void SetMessageBoxResponder(MessageBoxResponder responder)
 {
@@ -22,7 +30,7 @@ int FwMessageBox(const QString& text, MbButtons buttons, MbIcon icon, QWidget* p
         return Responder()(text, buttons);
 
     QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(Title().isEmpty() ? QApplication::applicationName() : Title());
     box.setText(text);
     switch (icon) {
     case MbIcon::None: box.setIcon(QMessageBox::NoIcon); break;

@@ -19,6 +19,9 @@ constexpr int IDNO = 7;
 int FwMessageBox(const QString& text, MbButtons buttons = MbButtons::Ok,
                  MbIcon icon = MbIcon::None, QWidget* parent = nullptr);
 
+// The caption of every box (the program's name).
+void SetMessageBoxTitle(const QString& title);
+
 using MessageBoxResponder = std::function<int(const QString& text, MbButtons buttons)>;
 // Installs a responder in place of the real box; an empty one restores the box.
 void SetMessageBoxResponder(MessageBoxResponder responder);

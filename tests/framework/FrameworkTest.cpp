@@ -2,6 +2,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,23 @@ TEST(Framework, OpeningAnOpenPathReturnsTheOpenDocument)
     EXPECT_EQ(first->Title(), "a.htm");
     EXPECT_EQ(h.tmpl->OpenDocumentFile(dir.path() + "/./a.htm"), first);
     EXPECT_EQ(h.tmpl->Documents().size(), 1u);
+    EXPECT_EQ(h.frame->windowTitle(), "TEST - a.htm");
+}
+
+TEST(Framework, AMaximisedChildShowsItsTitleInBracketsOnce)
+{
+    Harness h;
+    h.frame->menuBar()->addMenu("&File");  // the MDI area puts the maximised child's buttons there
+    QTemporaryDir dir;
+    FwDocument* doc = h.tmpl->OpenDocumentFile(WriteFile(dir, "a.htm", "hello"));
+    ASSERT_NE(doc, nullptr);
+    QMdiSubWindow* child = h.frame->findChild<QMdiSubWindow*>();
+    ASSERT_NE(child, nullptr);
+    child->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.frame->windowTitle(), "TEST - [a.htm]");
+    child->showNormal();
+    QCoreApplication::processEvents();
     EXPECT_EQ(h.frame->windowTitle(), "TEST - a.htm");
 }
 
