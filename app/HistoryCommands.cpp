@@ -18,6 +18,15 @@ FwDocument* OpenPage(const std::string& path)
     return tmpl ? tmpl->OpenDocumentFile(QString::fromStdString(path), true) : nullptr;
 }
 
+// Ends the image loading still running for the page being left. With
+// nothing running the flag stays off: set, it would end the image run of the
+// page about to open before its first picture.
+void StopRunningRetrieval(AppState& app)
+{
+    if (app.busy)
+        app.stopRequested = true;
+}
+
 // Opens the entry's file in place of the page on display. True when another
 // document took its place (the old one is closed then).
 bool ReplacePageWith(const HistoryEntry& entry, bool& opened)
@@ -54,8 +63,7 @@ void GoHistory(HistoryMove move)
     AppState& app = TheApp();
     const bool useLocalCache = app.settings.useLocalCache;
     app.settings.useLocalCache = true;
-    // Ends any image loading still running for the page being left.
-    app.stopRequested = true;
+    StopRunningRetrieval(app);
     if (const std::optional<HistoryMovePlan> plan = app.history.PlanMove(move)) {
         bool opened = false;
         ReplacePageWith(plan->targetEntry, opened);
@@ -77,7 +85,7 @@ void GoToTitle(const std::string& title)
     const std::optional<int> slot = app.history.FindEntryByTitle(title);
     if (!slot)
         return;
-    app.stopRequested = true;
+    StopRunningRetrieval(app);
     const HistoryEntry entry = app.history.entry(*slot);  // the open moves the slots
     bool opened = false;
     ReplacePageWith(entry, opened);

@@ -113,3 +113,28 @@ TEST_F(BrowserOnAccount, StopTransferWorksWithTheTerminalWindowActive)
     EXPECT_FALSE(stopper_->isActive());
     EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/slow.htm")));
 }
+
+TEST_F(BrowserOnAccount, PreviousToAPageLeftWithPicturesUnloadedLoadsThemThen)
+{
+    Start();
+    LogIn();
+    StopWhenStatusShows("Downloading 1 of  2 images ... ");
+    OpenRemote(SiteUrl("/index.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Ulvane Test Site");
+    OpenRemote(SiteUrl("/page2.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Page Two");
+    TakeStatuses();
+
+    // Nothing runs when Previous is chosen, so nothing is stopped: the page
+    // opened again fetches the pictures it lacks.
+    app_->SendCommand(Cmd::Previous);
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Ulvane Test Site");
+    const std::vector<std::string> statuses = TakeStatuses();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Document Done."), 1);
+    EXPECT_TRUE(IndexHas(IndexLines(), SiteUrl("/img/logo.gif")));
+    EXPECT_TRUE(IndexHas(IndexLines(), SiteUrl("/img/pic.bmp")));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
