@@ -1,5 +1,6 @@
 #include "display/view/ViewCommands.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -22,6 +23,15 @@ constexpr std::array<int, 12> kBusyDisabled = {
     Cmd::BatchDownload, Cmd::HangUp, Cmd::AutoAnswer,  Cmd::ComPortSetup,
     FwCmd::FileOpen, Cmd::SetupHomepage, Cmd::NextWindow, Cmd::ModemOperation,
 };
+
+// Commands whose work lives elsewhere: the view passes them on to whoever
+// handles them further down the chain; with no one there they are disabled.
+constexpr std::array<int, 6> kPassedOn = {
+    Cmd::OpenRemote,      Cmd::HotSite,       Cmd::BatchDownload,
+    Cmd::CleanLocalCache, Cmd::SetupHomepage, Cmd::SetupHotList,
+};
+
+bool IsPassedOn(int id) { return std::find(kPassedOn.begin(), kPassedOn.end(), id) != kPassedOn.end(); }
 
 // The routing chain after the view: its document, its frame, the main frame, the application.
 std::vector<CommandTarget*> ChainBelowView(CPagoraView& view)
@@ -46,7 +56,7 @@ void UpdateBelowView(CPagoraView& view, CmdUI& ui)
     for (CommandTarget* target : chain)
         if (target->HandleUpdate(ui))
             return;
-    bool handled = view.HasHandler(ui.id);
+    bool handled = view.HasHandler(ui.id) && !IsPassedOn(ui.id);
     for (CommandTarget* target : chain)
         handled = handled || target->HasHandler(ui.id);
     ui.Enable(handled);
@@ -123,15 +133,14 @@ void RegisterViewCommands(CPagoraView& view)
     // The fetch of missing images comes with the retrieval work.
     view.OnCommand(Cmd::FetchInlineImages, [] {});
 
-    // Commands whose work lives elsewhere: the view passes them on to whoever
-    // handles them further down the chain, and does nothing while no one does.
-    for (int id : {Cmd::OpenRemote, Cmd::HotSite, Cmd::BatchDownload, Cmd::CleanLocalCache,
-                   Cmd::SetupHomepage, Cmd::SetupHotList})
+    for (int id : kPassedOn) {
         view.OnCommand(id, [&view, id] {
             for (CommandTarget* target : ChainBelowView(view))
                 if (target->HandleCommand(id))
                     return;
         });
+        view.OnUpdate(id, [&view](CmdUI& ui) { UpdateBelowView(view, ui); });
+    }
     view.OnCommand(Cmd::ManualDial, [] {
         if (FwApplication* app = FwApp(); app && app->MainFrame()) {
             app->MainFrame()->ActivateNextChild();

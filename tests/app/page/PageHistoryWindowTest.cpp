@@ -226,6 +226,15 @@ TEST_F(PageWindowTest, BusyDisablesTheRetrievalCommandsAndEnablesStopTransfer)
     EXPECT_NE(TheApp().settings.loadInlineImages, images);
 }
 
+TEST_F(PageWindowTest, CommandsPassedOnAreEnabledOnlyWhereSomeoneHandlesThem)
+{
+    Start(TitledPage("Home"));
+    for (int id : {Cmd::OpenRemote, Cmd::BatchDownload, Cmd::CleanLocalCache})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {Cmd::HotSite, Cmd::SetupHomepage, Cmd::SetupHotList})
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
 TEST_F(PageWindowTest, AltTGoesFromThePageToTheTerminal)
 {
     CMainFrame* frame = Start("<title>Home</title>home");
