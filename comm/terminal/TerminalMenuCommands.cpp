@@ -107,5 +107,12 @@ void BindTerminalCommands(CMyCommView& view)
         if (!TheApp().phoneBookOpen)
             FwApp()->SendCommand(Cmd::PhoneBook);
     });
+    // Enabled as the application's Phone Book command is.
+    view.OnUpdate(TermCmd::PhoneBook, [](CmdUI& ui) {
+        CmdUI phoneBook;
+        phoneBook.id = Cmd::PhoneBook;
+        FwApp()->UpdateCommandUI(phoneBook);
+        ui.Enable(phoneBook.enabled);
+    });
 }
 

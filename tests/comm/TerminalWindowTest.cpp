@@ -304,8 +304,10 @@ TEST_F(Terminal, PhoneBookCommandRunsTheApplicationsPhoneBookUnlessItIsOpen)
     WritePorts("exec:cat");
     Start();
     ActivateTerminal();
+    EXPECT_FALSE(Update(TermCmd::PhoneBook).enabled);  // no phone book to open yet
     int opened = 0;
     app_->OnCommand(Cmd::PhoneBook, [&opened] { ++opened; });
+    EXPECT_TRUE(Update(TermCmd::PhoneBook).enabled);
     ASSERT_TRUE(Send(TermCmd::PhoneBook));
     EXPECT_EQ(opened, 1);
     TheApp().phoneBookOpen = true;
