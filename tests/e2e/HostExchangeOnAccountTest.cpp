@@ -81,11 +81,17 @@ protected:
     }
 
     // Waits until the shell is back at its prompt with nothing left to run.
+    // A program that leaves late flushes its terminal and may swallow a line
+    // typed meanwhile, so the question is asked again.
     void ExpectPromptAgain()
     {
         line.WaitForQuietLine();
-        host.Send("echo READY-$((40+2))\r");
-        ASSERT_TRUE(host.Expect("READY-42\r\n")) << host.Seen();
+        bool answered = false;
+        for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
+            host.Send("echo READY-$((40+2))\r");
+            answered = host.Expect("READY-42\r\n", std::chrono::seconds(3));
+        }
+        ASSERT_TRUE(answered) << host.Seen();
     }
 
     SiteServer site;
@@ -146,6 +152,7 @@ TEST_F(ExchangeOnAccount, StopDuringALongFetchLeavesNoEntryAndTheNextFetchWorks)
     EXPECT_TRUE(line.messages.empty());
     EXPECT_FALSE(CacheLookup(cache.path(), site.Url("/slow.htm")));
 
+    ExpectPromptAgain();
     line.stopAfter = std::chrono::milliseconds(0);
     EXPECT_EQ(Fetch(HostProgram::lynx, "/page2.htm", "page2.htm"), 1) << host.Seen();
     EXPECT_EQ(cache.Read("page2.htm"), SiteFile("page2.htm"));
