@@ -28,19 +28,27 @@ std::string SiteFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// Ends a test that hangs with what the terminal showed, instead of leaving it
-// to the CTest timeout with nothing to go on.
+// Ends a test that hangs, from the start of its fixture to the end of its
+// clean-up, instead of leaving it to the CTest timeout with nothing to go on.
+// While the host runs, the message shows what its terminal showed.
 class Watchdog {
 public:
-    Watchdog(const PtyProcess& host, std::chrono::seconds limit)
-        : m_thread([this, &host, limit] {
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
               std::unique_lock<std::mutex> lock(m_mutex);
               if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
-                  std::fprintf(stderr, "test hung; the terminal showed:\n%s\n", host.Seen().c_str());
+                  std::fprintf(stderr, "test hung %s\n", m_host ? "; the terminal showed:" : "outside the test body");
+                  if (m_host)
+                      std::fprintf(stderr, "%s\n", m_host->Seen().c_str());
                   std::_Exit(1);
               }
           })
     {
+    }
+    void Watch(const PtyProcess* host)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_host = host;
     }
     ~Watchdog()
     {
@@ -56,6 +64,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_finished = false;
+    const PtyProcess* m_host = nullptr;
     std::thread m_thread;
 };
 
@@ -63,6 +72,7 @@ class ExchangeOnAccount : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        watchdog.Watch(&host);
         ASSERT_TRUE(host.Expect("login: "));
         host.Send("guest\r");
         ASSERT_TRUE(host.Expect("Password: "));
@@ -70,6 +80,7 @@ protected:
         ASSERT_TRUE(host.Expect("$ ")) << host.Seen();
         app.progressText = "Downloading HTML file: from internet ... ";
     }
+    void TearDown() override { watchdog.Watch(nullptr); }
 
     int Fetch(HostProgram program, const std::string& path, const std::string& file)
     {
@@ -94,13 +105,13 @@ protected:
         ASSERT_TRUE(answered) << host.Seen();
     }
 
+    Watchdog watchdog{std::chrono::seconds(100)};  // first: it outlives the rest
     SiteServer site;
     TempDir home;
     TempDir cache;
     AppState app;
     PtyProcess host{{"python3", SourceDir() + "/tests/e2e/host.py", "--home", home.path()}};
     PtyHostLine line{host, app, cache.path()};
-    Watchdog watchdog{host, std::chrono::seconds(100)};
 };
 
 TEST_F(ExchangeOnAccount, LynxFetchesAPageIntoTheCacheAndRemovesTheHostCopy)

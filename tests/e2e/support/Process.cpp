@@ -212,6 +212,11 @@ int PtyProcess::RunOnTerminal(const std::vector<std::string>& argv, const std::s
     }
     ::close(toChild[0]);
     ::close(fromChild[1]);
+    // A child that leaves while its input is being written must cost a
+    // failed write, not the whole test process.
+    ::signal(SIGPIPE, SIG_IGN);
+    // Nor may a child busy writing its answers block us writing its input.
+    ::fcntl(toChild[1], F_SETFL, O_NONBLOCK);
     std::string pending = m_seen.substr(std::max(m_byteFrom, m_searchFrom));
     m_byteFrom = m_searchFrom = m_seen.size();
     const auto end = Clock::now() + deadline;
