@@ -1,6 +1,7 @@
 #include "tests/e2e/support/SiteServer.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ SiteServer::SiteServer()
     const std::string script = SourceDir() + "/tests/e2e/site.py";
     m_pid = ::fork();
     if (m_pid == 0) {
+        // A test process that dies without its clean-up takes the site along.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::execlp("python3", "python3", script.c_str(), "--port-file", m_portFile.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
