@@ -158,6 +158,18 @@ void BrowserOnAccount::LogIn()
     ASSERT_NE(ReadFromHostUntil("$ ", deadline).find("$ "), std::string::npos);
 }
 
+void BrowserOnAccount::ExpectShellAgain()
+{
+    // A program that leaves late flushes its terminal and may swallow a line
+    // typed meanwhile, so the question is asked again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        TypeLine("echo READY-$((40+2))");
+        if (ReadFromHostUntil("READY-42", std::chrono::seconds(3)).find("READY-42") != std::string::npos)
+            return;
+    }
+    ADD_FAILURE() << "the shell did not answer after the stop";
+}
+
 void BrowserOnAccount::OpenRemote(const std::string& address)
 {
     typedAddress_ = address;

@@ -58,6 +58,8 @@ protected:
     void Start(const QByteArray& homepage = QByteArray(), int lineRate = 0);
     // Opens COM2 and logs in as the terminal user would.
     void LogIn();
+    // After a stopped transfer: waits until the shell answers again.
+    void ExpectShellAgain();
 
     // Open Remote with `address` typed into the Go to Site dialog.
     void OpenRemote(const std::string& address);

@@ -64,6 +64,7 @@ TEST_F(BrowserOnAccount, StopTransferDuringALongFetchLeavesNoEntryAndTheNextFetc
     EXPECT_NE(TheApp().currentAddress, slow);
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
 
+    ExpectShellAgain();
     OpenRemote(SiteUrl("/page2.htm"));
     WaitUntilIdle();
     EXPECT_EQ(Title(), "Page Two");
@@ -89,6 +90,7 @@ TEST_F(BrowserOnAccount, StopTransferDuringTheFirstPictureEndsTheRunAndLeavesThe
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
 
     // The line is usable again: the next page comes.
+    ExpectShellAgain();
     OpenRemote(SiteUrl("/page2.htm"));
     WaitUntilIdle();
     EXPECT_EQ(Title(), "Page Two");
@@ -122,6 +124,7 @@ TEST_F(BrowserOnAccount, PreviousToAPageLeftWithPicturesUnloadedLoadsThemThen)
     OpenRemote(SiteUrl("/index.htm"));
     WaitUntilIdle();
     ASSERT_EQ(Title(), "Ulvane Test Site");
+    ExpectShellAgain();
     OpenRemote(SiteUrl("/page2.htm"));
     WaitUntilIdle();
     ASSERT_EQ(Title(), "Page Two");
