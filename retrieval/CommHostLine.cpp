@@ -65,7 +65,7 @@ void CommHostLine::StartReceive(const std::string& name)
 
 void CommHostLine::WaitTransfer() { TheComm().WaitTransfer(); }
 
-void CommHostLine::WaitForQuietLine()
+bool CommHostLine::WaitForQuietLine()
 {
     constexpr qint64 kQuietMs = 300;
     constexpr qint64 kLongestMs = 3000;
@@ -78,13 +78,17 @@ void CommHostLine::WaitForQuietLine()
     total.start();
     quiet.start();
     unsigned char dropped[256];
+    bool arrived = false;
     while (quiet.elapsed() < kQuietMs && total.elapsed() < kLongestMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        while (comm.ReceiveBytes(dropped, sizeof dropped) > 0)
+        while (comm.ReceiveBytes(dropped, sizeof dropped) > 0) {
+            arrived = true;
             quiet.restart();
+        }
     }
     m_wake.stop();
     comm.SetTerminalInput(mode);
+    return arrived;
 }
 
 int CommHostLine::GetTransferStatus() { return TheComm().GetTransferStatus(); }

@@ -26,7 +26,7 @@ public:
     // What the host still sends after the transfer (sz's "OO", the prompt)
     // is read and dropped until the line has been quiet for 300 ms, 3 s at
     // the most; the terminal gets the line back afterwards.
-    void WaitForQuietLine() override;
+    bool WaitForQuietLine() override;
     void ShowMessage(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
 

@@ -22,6 +22,23 @@ void SendAll(HostLine& line, const std::vector<std::string>& writes)
         line.SendBytes(bytes);
 }
 
+constexpr int kShellProbes = 10;
+
+// After a stop or a failed transfer: an interrupted program may leave later
+// than the line falls quiet, and one that leaves flushes its terminal,
+// throwing away what was typed meanwhile. A line end the shell answers (its
+// prompt) shows that the shell reads again; a program still holding the
+// terminal in raw mode answers nothing.
+void AwaitShell(HostLine& line)
+{
+    line.WaitForQuietLine();
+    for (int probe = 0; probe < kShellProbes; ++probe) {
+        line.SendBytes("\n");
+        if (line.WaitForQuietLine())
+            return;
+    }
+}
+
 // Reads until the sender's first ZDLE; false when a stop came first (after
 // `stop` has been sent). No time limit: a host that never answers waits for
 // Stop Transfer.
@@ -35,9 +52,7 @@ bool WaitForSender(HostLine& line, const ExchangeContext& context, const std::ve
         line.PumpEvents();
         if (context.stopRequested) {
             SendAll(line, stop);
-            // Let the interrupted programs finish leaving: one that exits
-            // flushes its terminal and would swallow the next line we type.
-            line.WaitForQuietLine();
+            AwaitShell(line);
             line.SetTerminalInput(kTerminalInputNormal);
             return false;
         }
@@ -48,6 +63,15 @@ bool WaitForSender(HostLine& line, const ExchangeContext& context, const std::ve
         }
     }
     return true;
+}
+
+// A sender that finished leaves at once; one cancelled or failed may linger.
+void LetSenderLeave(HostLine& line, int status)
+{
+    if (status == 0)
+        line.WaitForQuietLine();
+    else
+        AwaitShell(line);
 }
 
 // The terminal gets the line back and the transfer window its style.
@@ -108,7 +132,7 @@ int HostFetch(HostLine& line, const ExchangeContext& context, const std::string&
     PrepareReceive(line, context);
     line.SetProtocol(kProtocolZmodem);
     const int status = Receive(line, file);
-    line.WaitForQuietLine();
+    LetSenderLeave(line, status);
     SendAll(line, BuildRemovalLines(settings, file));
     return Result(line, context, status, cacheDir, file);
 }
@@ -134,6 +158,6 @@ int HostPost(HostLine& line, const ExchangeContext& context, const std::string& 
         return 0;
     PrepareReceive(line, context);
     const int status = Receive(line, file);
-    line.WaitForQuietLine();
+    LetSenderLeave(line, status);
     return Result(line, context, status, cacheDir, file);
 }

@@ -29,9 +29,10 @@ public:
     virtual void WaitTransfer() = 0;
     virtual int GetTransferStatus() = 0;
     // Returns once nothing has arrived for a moment (a fraction of a second,
-    // bounded). When sz exits it flushes its terminal, which throws away what
-    // was typed meanwhile: after a transfer, nothing is typed before this.
-    virtual void WaitForQuietLine() = 0;
+    // bounded); true when something arrived meanwhile. When sz exits it
+    // flushes its terminal, which throws away what was typed meanwhile:
+    // after a transfer, nothing is typed before this.
+    virtual bool WaitForQuietLine() = 0;
 
     virtual void ShowMessage(const std::string& text) = 0;  // a message box with OK
     virtual void ShowStatus(const std::string& text) = 0;   // the status bar

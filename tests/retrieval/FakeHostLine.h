@@ -22,6 +22,7 @@ public:
     int transferStatus = 0;
     std::string cacheDir;
     std::vector<std::pair<std::string, std::string>> arrivingFiles;  // written on WaitTransfer
+    std::deque<bool> quietAnswers;  // what each WaitForQuietLine reports; then "something arrived"
 
     std::vector<std::string> calls;     // "send:<bytes>", "input:0", ...
     std::vector<std::string> messages;  // message boxes
@@ -72,7 +73,15 @@ public:
         }
     }
     int GetTransferStatus() override { return transferStatus; }
-    void WaitForQuietLine() override { calls.push_back("quiet"); }
+    bool WaitForQuietLine() override
+    {
+        calls.push_back("quiet");
+        if (quietAnswers.empty())
+            return true;
+        const bool arrived = quietAnswers.front();
+        quietAnswers.pop_front();
+        return arrived;
+    }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowStatus(const std::string& text) override { statuses.push_back(text); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/core/HostExchangeContext.h"
 #include "retrieval/core/HostExchange.h"
 #include "tests/retrieval/FakeHostLine.h"
@@ -62,11 +64,40 @@ TEST_F(Exchange, StopDuringTheWaitSendsTheStopBytes)
     line.reply = "nothing from sz";
     line.pollsBeforeStop = 5;
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    // The interrupted programs get a quiet line to leave before anything else is typed.
-    const Calls tail(line.calls.end() - 7, line.calls.end());
+    // The interrupted programs get a quiet line to leave, and the shell
+    // answers a line end, before anything else is typed.
+    const Calls tail(line.calls.end() - 9, line.calls.end());
     EXPECT_EQ(tail, (Calls{"send:\x03\x03", "send:\x18\x18\x18", "send:\x03\x03", "send:\x18\x18\x18",
-                           "send:\x19\x19\x19", "quiet", "input:3"}));
+                           "send:\x19\x19\x19", "quiet", "send:\n", "quiet", "input:3"}));
     EXPECT_TRUE(line.messages.empty());
+}
+
+// Line ends sent after the last stop write.
+long ProbesAfterStop(const Calls& calls)
+{
+    const auto stop = std::find(calls.begin(), calls.end(), "send:\x19\x19\x19");
+    return std::count(stop, calls.end(), "send:\n");
+}
+
+TEST_F(Exchange, AfterAStopTheLineEndIsSentAgainUntilTheShellAnswers)
+{
+    line.reply = "nothing from sz";
+    line.pollsBeforeStop = 0;
+    line.quietAnswers = {true, false, false};  // sz still holds the terminal for two probes
+    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+    const Calls tail(line.calls.end() - 8, line.calls.end());
+    EXPECT_EQ(tail, (Calls{"quiet", "send:\n", "quiet", "send:\n", "quiet", "send:\n", "quiet", "input:3"}));
+    EXPECT_EQ(ProbesAfterStop(line.calls), 3);
+}
+
+TEST_F(Exchange, AShellThatNeverAnswersCostsTenProbes)
+{
+    line.reply = "nothing from sz";
+    line.pollsBeforeStop = 0;
+    line.quietAnswers = std::deque<bool>(20, false);
+    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+    EXPECT_EQ(ProbesAfterStop(line.calls), 10);
+    EXPECT_EQ(line.calls.back(), "input:3");
 }
 
 TEST_F(Exchange, AHostThatNeverAnswersKeepsTheSpinnerTurningUntilStopped)
@@ -85,6 +116,10 @@ TEST_F(Exchange, ACancelledTransferSetsStopRequestedAndStillRemovesTheHostCopy)
     line.transferStatus = 5;
     EXPECT_EQ(Fetch(HostProgram::www), 0);
     EXPECT_TRUE(app.stopRequested);
+    // The cancelled sz is given time to leave, and the shell answers, before the removal is typed.
+    const auto wait = std::find(line.calls.begin(), line.calls.end(), "wait");
+    ASSERT_GE(std::distance(wait, line.calls.end()), 4);
+    EXPECT_EQ(Calls(wait, wait + 4), (Calls{"wait", "quiet", "send:\n", "quiet"}));
     EXPECT_EQ(line.calls.back(), "send:\n");
     EXPECT_NE(line.Sent().find("rm -f a.htm"), std::string::npos);
     EXPECT_TRUE(line.messages.empty());
@@ -159,8 +194,8 @@ TEST_F(Post, StopSendsCtrlCTwiceAndTwoDollars)
     line.reply = "";
     line.pollsBeforeStop = 0;
     EXPECT_EQ(Send(HostProgram::ulvagent, "a=1"), 0);
-    const Calls tail(line.calls.end() - 3, line.calls.end());
-    EXPECT_EQ(tail, (Calls{"send:\x03\x03$$", "quiet", "input:3"}));
+    const Calls tail(line.calls.end() - 5, line.calls.end());
+    EXPECT_EQ(tail, (Calls{"send:\x03\x03$$", "quiet", "send:\n", "quiet", "input:3"}));
 }
 
 TEST_F(Post, OnlyUlvagentTakesFormsAndTheOldAnswerIsGone)

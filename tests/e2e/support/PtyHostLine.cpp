@@ -24,13 +24,15 @@ void PtyHostLine::PumpEvents()
     }
 }
 
-void PtyHostLine::WaitForQuietLine()
+bool PtyHostLine::WaitForQuietLine()
 {
     // 300 ms without a byte, 3 s at the most.
     unsigned char byte = 0;
+    bool arrived = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < end && m_host.ReadByte(byte, 300)) {
-    }
+    while (std::chrono::steady_clock::now() < end && m_host.ReadByte(byte, 300))
+        arrived = true;
+    return arrived;
 }
 
 void PtyHostLine::WaitTransfer()

@@ -38,7 +38,7 @@ public:
     void StartReceive(const std::string&) override {}
     void WaitTransfer() override;
     int GetTransferStatus() override { return m_status; }
-    void WaitForQuietLine() override;
+    bool WaitForQuietLine() override;
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowStatus(const std::string&) override {}
 
