@@ -24,18 +24,27 @@ void SendAll(HostLine& line, const std::vector<std::string>& writes)
 
 constexpr int kShellProbes = 10;
 
+// The ZMODEM abort: eight CANs (five in a row end any ZMODEM session), then
+// as many backspaces to erase them should a shell read them.
+const std::string kZmodemAbort = std::string(8, '\x18') + std::string(8, '\b');
+
 // After a stop or a failed transfer: an interrupted program may leave later
 // than the line falls quiet, and one that leaves flushes its terminal,
-// throwing away what was typed meanwhile. A line end the shell answers (its
-// prompt) shows that the shell reads again; a program still holding the
-// terminal in raw mode answers nothing.
+// throwing away what was typed meanwhile, or a part of a line. A Ctrl-C the
+// shell answers (with a fresh prompt, any half-typed line dropped) shows that
+// it reads again; a program still holding the terminal in raw mode answers
+// nothing. That is most often an sz the stop bytes did not end (they never
+// hold five CANs in a row), which would wait a minute for us: it gets the
+// abort once.
 void AwaitShell(HostLine& line)
 {
     line.WaitForQuietLine();
     for (int probe = 0; probe < kShellProbes; ++probe) {
-        line.SendBytes("\n");
+        line.SendBytes("\x03");
         if (line.WaitForQuietLine())
             return;
+        if (probe == 0)
+            line.SendBytes(kZmodemAbort);
     }
 }
 

@@ -68,26 +68,29 @@ TEST_F(Exchange, StopDuringTheWaitSendsTheStopBytes)
     // answers a line end, before anything else is typed.
     const Calls tail(line.calls.end() - 9, line.calls.end());
     EXPECT_EQ(tail, (Calls{"send:\x03\x03", "send:\x18\x18\x18", "send:\x03\x03", "send:\x18\x18\x18",
-                           "send:\x19\x19\x19", "quiet", "send:\n", "quiet", "input:3"}));
+                           "send:\x19\x19\x19", "quiet", "send:\x03", "quiet", "input:3"}));
     EXPECT_TRUE(line.messages.empty());
 }
 
-// Line ends sent after the last stop write.
+// Ctrl-Cs sent after the last stop write.
 long ProbesAfterStop(const Calls& calls)
 {
     const auto stop = std::find(calls.begin(), calls.end(), "send:\x19\x19\x19");
-    return std::count(stop, calls.end(), "send:\n");
+    return std::count(stop, calls.end(), "send:\x03");
 }
 
-TEST_F(Exchange, AfterAStopTheLineEndIsSentAgainUntilTheShellAnswers)
+TEST_F(Exchange, AfterAStopCtrlCIsSentAgainUntilTheShellAnswers)
 {
     line.reply = "nothing from sz";
     line.pollsBeforeStop = 0;
     line.quietAnswers = {true, false, false};  // sz still holds the terminal for two probes
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    const Calls tail(line.calls.end() - 8, line.calls.end());
-    EXPECT_EQ(tail, (Calls{"quiet", "send:\n", "quiet", "send:\n", "quiet", "send:\n", "quiet", "input:3"}));
+    const std::string abort = std::string(8, '\x18') + std::string(8, '\b');
+    const Calls tail(line.calls.end() - 9, line.calls.end());
+    EXPECT_EQ(tail, (Calls{"quiet", "send:\x03", "quiet", "send:" + abort, "send:\x03", "quiet", "send:\x03",
+                           "quiet", "input:3"}));
     EXPECT_EQ(ProbesAfterStop(line.calls), 3);
+    EXPECT_EQ(std::count(line.calls.begin(), line.calls.end(), "send:" + abort), 1);
 }
 
 TEST_F(Exchange, AShellThatNeverAnswersCostsTenProbes)
@@ -119,7 +122,7 @@ TEST_F(Exchange, ACancelledTransferSetsStopRequestedAndStillRemovesTheHostCopy)
     // The cancelled sz is given time to leave, and the shell answers, before the removal is typed.
     const auto wait = std::find(line.calls.begin(), line.calls.end(), "wait");
     ASSERT_GE(std::distance(wait, line.calls.end()), 4);
-    EXPECT_EQ(Calls(wait, wait + 4), (Calls{"wait", "quiet", "send:\n", "quiet"}));
+    EXPECT_EQ(Calls(wait, wait + 4), (Calls{"wait", "quiet", "send:\x03", "quiet"}));
     EXPECT_EQ(line.calls.back(), "send:\n");
     EXPECT_NE(line.Sent().find("rm -f a.htm"), std::string::npos);
     EXPECT_TRUE(line.messages.empty());
@@ -195,7 +198,7 @@ TEST_F(Post, StopSendsCtrlCTwiceAndTwoDollars)
     line.pollsBeforeStop = 0;
     EXPECT_EQ(Send(HostProgram::ulvagent, "a=1"), 0);
     const Calls tail(line.calls.end() - 5, line.calls.end());
-    EXPECT_EQ(tail, (Calls{"send:\x03\x03$$", "quiet", "send:\n", "quiet", "input:3"}));
+    EXPECT_EQ(tail, (Calls{"send:\x03\x03$$", "quiet", "send:\x03", "quiet", "input:3"}));
 }
 
 TEST_F(Post, OnlyUlvagentTakesFormsAndTheOldAnswerIsGone)

@@ -162,12 +162,22 @@ void BrowserOnAccount::ExpectShellAgain()
 {
     // A program that leaves late flushes its terminal and may swallow a line
     // typed meanwhile, so the question is asked again.
+    std::string seen;
     for (int attempt = 0; attempt < 5; ++attempt) {
         TypeLine("echo READY-$((40+2))");
-        if (ReadFromHostUntil("READY-42", std::chrono::seconds(3)).find("READY-42") != std::string::npos)
+        seen += ReadFromHostUntil("READY-42", std::chrono::seconds(3));
+        if (seen.find("READY-42") != std::string::npos)
             return;
     }
-    ADD_FAILURE() << "the shell did not answer after the stop";
+    std::string shown;
+    for (const unsigned char c : seen)
+        shown += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "<" + std::to_string(c) + ">";
+    std::string screen;
+    const auto& emulator = TheComm().Screen().Emulator();
+    for (int row = 0; row < emulator.Rows(); ++row)
+        screen += emulator.RowText(row) + "\n";
+    ADD_FAILURE() << "the shell did not answer after the stop; the line brought: " << shown
+                  << "\ntransfer running: " << TheComm().IsTransferRunning() << ", the terminal shows:\n" << screen;
 }
 
 void BrowserOnAccount::OpenRemote(const std::string& address)
