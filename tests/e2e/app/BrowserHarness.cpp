@@ -180,6 +180,16 @@ void BrowserOnAccount::ExpectShellAgain()
                   << "\ntransfer running: " << TheComm().IsTransferRunning() << ", the terminal shows:\n" << screen;
 }
 
+void BrowserOnAccount::OpenTheSiteStoppingAtItsFirstPicture()
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    StopWhenStatusShows("Downloading 1 of  2 images ... ");
+    OpenRemote(SiteUrl("/index.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Ulvane Test Site");
+}
+
 void BrowserOnAccount::OpenRemote(const std::string& address)
 {
     typedAddress_ = address;

@@ -60,6 +60,9 @@ protected:
     void LogIn();
     // After a stopped transfer: waits until the shell answers again.
     void ExpectShellAgain();
+    // Starts, logs in and opens the test site's index, with Stop Transfer
+    // during the first of its two pictures.
+    void OpenTheSiteStoppingAtItsFirstPicture();
 
     // Open Remote with `address` typed into the Go to Site dialog.
     void OpenRemote(const std::string& address);

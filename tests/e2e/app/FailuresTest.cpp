@@ -74,12 +74,7 @@ TEST_F(BrowserOnAccount, StopTransferDuringALongFetchLeavesNoEntryAndTheNextFetc
 
 TEST_F(BrowserOnAccount, StopTransferDuringTheFirstPictureEndsTheRunAndLeavesTheRestUnloaded)
 {
-    Start();
-    LogIn();
-    StopWhenStatusShows("Downloading 1 of  2 images ... ");
-    OpenRemote(SiteUrl("/index.htm"));
-    WaitUntilIdle();
-    ASSERT_EQ(Title(), "Ulvane Test Site");
+    ASSERT_NO_FATAL_FAILURE(OpenTheSiteStoppingAtItsFirstPicture());
     EXPECT_FALSE(TheApp().stopRequested);
     EXPECT_FALSE(TheApp().busy);
     const std::vector<std::string> statuses = TakeStatuses();
@@ -118,12 +113,7 @@ TEST_F(BrowserOnAccount, StopTransferWorksWithTheTerminalWindowActive)
 
 TEST_F(BrowserOnAccount, PreviousToAPageLeftWithPicturesUnloadedLoadsThemThen)
 {
-    Start();
-    LogIn();
-    StopWhenStatusShows("Downloading 1 of  2 images ... ");
-    OpenRemote(SiteUrl("/index.htm"));
-    WaitUntilIdle();
-    ASSERT_EQ(Title(), "Ulvane Test Site");
+    ASSERT_NO_FATAL_FAILURE(OpenTheSiteStoppingAtItsFirstPicture());
     ExpectShellAgain();
     OpenRemote(SiteUrl("/page2.htm"));
     WaitUntilIdle();
