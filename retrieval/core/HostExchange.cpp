@@ -5,6 +5,7 @@
 #include "retrieval/core/FetchResult.h"
 #include "retrieval/core/HostCommandLines.h"
 #include "retrieval/core/WaitSpinner.h"
+#include "ulvport/core/transfer/ZmodemWire.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ void SendAll(HostLine& line, const std::vector<std::string>& writes)
 
 constexpr int kShellProbes = 10;
 
-// The ZMODEM abort: eight CANs (five in a row end any ZMODEM session), then
-// as many backspaces to erase them should a shell read them.
-const std::string kZmodemAbort = std::string(8, '\x18') + std::string(8, '\b');
-
 // After a stop or a failed transfer: an interrupted program may leave later
 // than the line falls quiet, and one that leaves flushes its terminal,
 // throwing away what was typed meanwhile, or a part of a line. A Ctrl-C the
@@ -44,7 +41,7 @@ void AwaitShell(HostLine& line)
         if (line.WaitForQuietLine())
             return;
         if (probe == 0)
-            line.SendBytes(kZmodemAbort);
+            line.SendBytes(ulvport::zmodem::AbortSequence());
     }
 }
 

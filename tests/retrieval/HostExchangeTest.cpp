@@ -85,7 +85,7 @@ TEST_F(Exchange, AfterAStopCtrlCIsSentAgainUntilTheShellAnswers)
     line.pollsBeforeStop = 0;
     line.quietAnswers = {true, false, false};  // sz still holds the terminal for two probes
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    const std::string abort = std::string(8, '\x18') + std::string(8, '\b');
+    const std::string abort = std::string(10, '\x18') + std::string(10, '\b');
     const Calls tail(line.calls.end() - 9, line.calls.end());
     EXPECT_EQ(tail, (Calls{"quiet", "send:\x03", "quiet", "send:" + abort, "send:\x03", "quiet", "send:\x03",
                            "quiet", "input:3"}));

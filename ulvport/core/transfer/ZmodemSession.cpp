@@ -64,10 +64,8 @@ void ZmodemSession::SendCancelOnce()
     if (m_cancelSent)
         return;
     m_cancelSent = true;
-    // Whatever was queued is moot; the backspaces erase the CANs should they
-    // reach a shell after all.
-    m_output.assign(10, static_cast<char>(ZDLE));
-    m_output.append(10, '\b');
+    // Whatever was queued is moot.
+    m_output = AbortSequence();
 }
 
 void ZmodemSession::Finish(int status)

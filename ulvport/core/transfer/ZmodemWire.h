@@ -12,6 +12,10 @@ namespace ulvport::zmodem {
 constexpr uint8_t ZPAD = '*';
 constexpr uint8_t ZDLE = 0x18;  // also CAN
 constexpr uint8_t ZDLEE = ZDLE ^ 0x40;
+
+// The abort: ten CANs (five in a row end any session), then as many
+// backspaces to erase them should they reach a shell after all.
+inline std::string AbortSequence() { return std::string(10, static_cast<char>(ZDLE)) + std::string(10, '\b'); }
 constexpr uint8_t ZBIN = 'A';
 constexpr uint8_t ZHEX = 'B';
 constexpr uint8_t ZBIN32 = 'C';
