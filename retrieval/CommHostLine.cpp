@@ -1,54 +1,67 @@
 #include "retrieval/CommHostLine.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QString>
 
 #include "app/core/AppState.h"
+#include "framework/FwApplication.h"
+#include "framework/FwChildFrame.h"
+#include "framework/FwMdiFrame.h"
 #include "framework/MessageBox.h"
+#include "ulvport/TermScreenWidget.h"
 #include "ulvport/CommInstance.h"
+
+namespace {
+
+constexpr unsigned char kZdle = 24;
+// The longest the event loop sleeps between looks at the line: bytes kept
+// for the exchange wake nothing by themselves once they are queued.
+constexpr int kLongestSleepMs = 20;
+
+}  // namespace
 
 CommHostLine::CommHostLine()
 {
-    m_wake.setInterval(1);
+    m_clock.start();
+    m_deadline.setSingleShot(true);
 }
 
-bool CommHostLine::IsPortOpen() { return TheComm().IsPortOpen() != 0; }
+bool CommHostLine::IsPortOpen() { return TheComm().IsPortOpen() != 0 && !TheComm().LineGone(); }
+
+std::string CommHostLine::RecentInput() { return TheComm().RecentInput(); }
+
+bool CommHostLine::HeardFromHost() { return TheComm().HeardSinceOpen(); }
 
 void CommHostLine::FlushQueues() { TheComm().FlushQueues(); }
 
 void CommHostLine::SetTerminalInput(int mode) { TheComm().SetTerminalInput(mode); }
 
-void CommHostLine::SendBytes(const std::string& bytes)
+void CommHostLine::SendBytes(const std::string& bytes) { TheComm().SendBytes(bytes); }
+
+uint64_t CommHostLine::NowMs() { return static_cast<uint64_t>(m_clock.elapsed()); }
+
+std::string CommHostLine::TakeInput()
 {
-    if (!bytes.empty())
-        TheComm().SendBytes(bytes);
+    std::string taken;
+    unsigned char byte = 0;
+    while (TheComm().ReceiveBytes(&byte, 1) == 1) {
+        taken += static_cast<char>(byte);
+        if (byte == kZdle)
+            break;
+    }
+    return taken;
 }
 
-bool CommHostLine::TakeByte(unsigned char& byte)
+std::string CommHostLine::AwaitInput(uint64_t deadlineMs)
 {
-    unsigned char received = 0;
-    if (TheComm().ReceiveBytes(&received, 1) != 1)
-        return false;
-    byte = received;
-    return true;
-}
-
-bool CommHostLine::ReceiveByte(unsigned char& byte)
-{
-    if (TakeByte(byte))
-        return true;
-    // The line's bytes come in through the event loop: let it run once,
-    // waiting at most until the wake timer fires.
-    if (!m_wake.isActive())
-        m_wake.start();
+    std::string taken = TakeInput();
+    if (!taken.empty())
+        return taken;
+    const uint64_t now = NowMs();
+    const uint64_t wait = deadlineMs > now ? deadlineMs - now : 0;
+    m_deadline.start(static_cast<int>(std::min<uint64_t>(wait, kLongestSleepMs)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return TakeByte(byte);
-}
-
-void CommHostLine::PumpEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return TakeInput();
 }
 
 void CommHostLine::SetTransferWindow(int style) { TheComm().SetTransferWindow(style); }
@@ -57,42 +70,30 @@ void CommHostLine::SetProtocol(int protocol) { TheComm().SetProtocol(protocol); 
 
 int CommHostLine::GetProtocol() { return TheComm().GetProtocol(); }
 
-void CommHostLine::StartReceive(const std::string& name)
+bool CommHostLine::StartReceive(const std::string& name, const std::string&)
 {
-    m_wake.stop();
-    TheComm().StartReceive(name);
+    return TheComm().StartReceive(name) != 0;
 }
 
-void CommHostLine::WaitTransfer() { TheComm().WaitTransfer(); }
+void CommHostLine::CancelReceive() { TheComm().CancelTransfer(); }
 
-bool CommHostLine::WaitForQuietLine()
-{
-    constexpr qint64 kQuietMs = 300;
-    constexpr qint64 kLongestMs = 3000;
-    CommObject& comm = TheComm();
-    const int mode = comm.GetTerminalInput();
-    comm.SetTerminalInput(kTerminalInputToProgram);
-    m_wake.start();
-    QElapsedTimer total;
-    QElapsedTimer quiet;
-    total.start();
-    quiet.start();
-    unsigned char dropped[256];
-    bool arrived = false;
-    while (quiet.elapsed() < kQuietMs && total.elapsed() < kLongestMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        while (comm.ReceiveBytes(dropped, sizeof dropped) > 0) {
-            arrived = true;
-            quiet.restart();
-        }
-    }
-    m_wake.stop();
-    comm.SetTerminalInput(mode);
-    return arrived;
-}
+bool CommHostLine::ReceiveRunning() { return TheComm().IsTransferRunning(); }
 
 int CommHostLine::GetTransferStatus() { return TheComm().GetTransferStatus(); }
 
 void CommHostLine::ShowMessage(const std::string& text) { FwMessageBox(QString::fromStdString(text)); }
 
 void CommHostLine::ShowStatus(const std::string& text) { Frame().SetStatusText(text); }
+
+void CommHostLine::ShowTerminal()
+{
+    QWidget* widget = &TheComm().Screen();
+    while (widget && !qobject_cast<FwChildFrame*>(widget))
+        widget = widget->parentWidget();
+    auto* frame = qobject_cast<FwChildFrame*>(widget);
+    FwApplication* app = FwApp();
+    if (!frame || !app || !app->MainFrame())
+        return;
+    frame->showNormal();
+    app->MainFrame()->ActivateChild(frame);
+}

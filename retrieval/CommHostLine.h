@@ -1,7 +1,10 @@
 #pragma once
-// The host exchange's line over the program's one comm object, with the event
-// loop running while it waits, message boxes and the main frame's status bar.
+// The host exchange's line over the program's one comm object: the event
+// loop runs while the exchange waits, so windows repaint, menus work and Stop
+// Transfer is seen; message boxes, the main frame's status bar and the
+// terminal window are the exchange's way to the user.
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <string>
 
@@ -12,28 +15,28 @@ public:
     CommHostLine();
 
     bool IsPortOpen() override;
+    std::string RecentInput() override;
+    bool HeardFromHost() override;
     void FlushQueues() override;
     void SetTerminalInput(int mode) override;
     void SendBytes(const std::string& bytes) override;
-    bool ReceiveByte(unsigned char& byte) override;
-    void PumpEvents() override;
+    std::string AwaitInput(uint64_t deadlineMs) override;
+    uint64_t NowMs() override;
     void SetTransferWindow(int style) override;
     void SetProtocol(int protocol) override;
     int GetProtocol() override;
-    void StartReceive(const std::string& name) override;
-    void WaitTransfer() override;
+    bool StartReceive(const std::string& name, const std::string& asked) override;
+    void CancelReceive() override;
+    bool ReceiveRunning() override;
     int GetTransferStatus() override;
-    // What the host still sends after the transfer (sz's "OO", the prompt)
-    // is read and dropped until the line has been quiet for 300 ms, 3 s at
-    // the most; the terminal gets the line back afterwards.
-    bool WaitForQuietLine() override;
     void ShowMessage(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
+    void ShowTerminal() override;
 
 private:
-    bool TakeByte(unsigned char& byte);
+    std::string TakeInput();
 
-    // Wakes the event loop while nothing arrives, so a wait for a byte
-    // sleeps for a millisecond instead of spinning.
-    QTimer m_wake;
+    QElapsedTimer m_clock;
+    // Wakes the event loop at the exchange's next deadline.
+    QTimer m_deadline;
 };

@@ -49,6 +49,8 @@ int CComm::SetPortOpen(int open)
     line->SetHandshake(m_handshake);
     m_line = std::move(line);
     m_lineGone = false;
+    m_recent.clear();
+    m_heardSinceOpen = false;
     m_readNotifier = new QSocketNotifier(m_line->PollFd(), QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &CComm::OnReadable);
     m_writeNotifier = new QSocketNotifier(m_line->PollFd(), QSocketNotifier::Write, this);
@@ -215,10 +217,20 @@ void CComm::ReadFromLine()
         }
         if (n == 0)
             return;
+        NoteRecent(buffer, static_cast<size_t>(n));
         RouteReceived(buffer, static_cast<size_t>(n));
         if (m_terminalInput == kInputToProgram && !TransferOwnsInput())
             return;  // the program reads at its own pace
     }
+}
+
+void CComm::NoteRecent(const uint8_t* data, size_t count)
+{
+    constexpr size_t kRecentKept = 512;
+    m_heardSinceOpen = true;
+    m_recent.append(reinterpret_cast<const char*>(data), count);
+    if (m_recent.size() > kRecentKept)
+        m_recent.erase(0, m_recent.size() - kRecentKept);
 }
 
 void CComm::RouteReceived(const uint8_t* data, size_t count)

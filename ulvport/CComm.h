@@ -55,6 +55,15 @@ public:
     void SetTerminalInput(int mode);
     int GetTerminalInput() const { return m_terminalInput; }
 
+    // The last bytes the line brought, whoever took them, and whether it has
+    // brought any since it was opened: where the host stands (a login prompt,
+    // a shell) is read from them.
+    const std::string& RecentInput() const { return m_recent; }
+    bool HeardSinceOpen() const { return m_heardSinceOpen; }
+    // The far end went away (program ended, connection closed); the port
+    // stays open until it is closed.
+    bool LineGone() const { return m_lineGone; }
+
 protected:
     // Received bytes in normal mode. Kept for ReceiveBytes unless a terminal takes them.
     virtual void DeliverToTerminal(const uint8_t* data, size_t count);
@@ -89,6 +98,7 @@ private:
     void ReadFromLine();
     void KeepForProgram(const uint8_t* data, size_t count);
     void DeliverKeptToTerminal();
+    void NoteRecent(const uint8_t* data, size_t count);
 
     std::string m_portsFile;
     int m_portNumber = 1;
@@ -102,4 +112,6 @@ private:
     std::string m_received;   // kept for ReceiveBytes
     std::string m_output;     // waiting to be written
     bool m_programReadZdle = false;
+    std::string m_recent;
+    bool m_heardSinceOpen = false;
 };

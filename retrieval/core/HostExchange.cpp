@@ -4,101 +4,87 @@
 
 #include "retrieval/core/FetchResult.h"
 #include "retrieval/core/HostCommandLines.h"
-#include "retrieval/core/WaitSpinner.h"
-#include "ulvport/core/transfer/ZmodemWire.h"
+#include "retrieval/core/HostExchangeEngine.h"
+#include "ulvport/core/transfer/TransferEngine.h"
 
 namespace {
 
-constexpr unsigned char kZdle = 24;  // starts every ZMODEM header of the sender
+enum class ReceiveStart { NotAsked, Started, Failed };
 
-void Tell(HostLine& line, HostFailure failure, HostOperation operation, const ExchangeContext& context)
+// Carries out the engine's actions.
+ReceiveStart Perform(HostLine& line, const std::vector<ExchangeAction>& actions)
 {
-    if (auto message = HostFailureMessage(failure, operation, context.batchRunning))
-        line.ShowMessage(*message);
-}
-
-void SendAll(HostLine& line, const std::vector<std::string>& writes)
-{
-    for (const std::string& bytes : writes)
-        line.SendBytes(bytes);
-}
-
-constexpr int kShellProbes = 10;
-
-// After a stop or a failed transfer: an interrupted program may leave later
-// than the line falls quiet, and one that leaves flushes its terminal,
-// throwing away what was typed meanwhile, or a part of a line. A Ctrl-C the
-// shell answers (with a fresh prompt, any half-typed line dropped) shows that
-// it reads again; a program still holding the terminal in raw mode answers
-// nothing. That is most often an sz the stop bytes did not end (they never
-// hold five CANs in a row), which would wait a minute for us: it gets the
-// abort once.
-void AwaitShell(HostLine& line)
-{
-    line.WaitForQuietLine();
-    for (int probe = 0; probe < kShellProbes; ++probe) {
-        line.SendBytes("\x03");
-        if (line.WaitForQuietLine())
-            return;
-        if (probe == 0)
-            line.SendBytes(ulvport::zmodem::AbortSequence());
+    using Kind = ExchangeAction::Kind;
+    ReceiveStart start = ReceiveStart::NotAsked;
+    for (const ExchangeAction& action : actions) {
+        switch (action.kind) {
+        case Kind::FlushQueues: line.FlushQueues(); break;
+        case Kind::TerminalInput: line.SetTerminalInput(action.value); break;
+        case Kind::Send:
+            if (!action.text.empty())
+                line.SendBytes(action.text);
+            break;
+        case Kind::SetProtocol: line.SetProtocol(action.value); break;
+        case Kind::TransferWindow: line.SetTransferWindow(action.value); break;
+        case Kind::StartReceive:
+            start = line.StartReceive(ReceiveNameFor(line.GetProtocol(), action.text), action.text)
+                        ? ReceiveStart::Started
+                        : ReceiveStart::Failed;
+            break;
+        case Kind::CancelReceive: line.CancelReceive(); break;
+        case Kind::Status: line.ShowStatus(action.text); break;
+        case Kind::Message: line.ShowMessage(action.text); break;
+        case Kind::ShowTerminal: line.ShowTerminal(); break;
+        }
     }
+    return start;
 }
 
-// Reads until the sender's first ZDLE; false when a stop came first (after
-// `stop` has been sent). No time limit: a host that never answers waits for
-// Stop Transfer.
-bool WaitForSender(HostLine& line, const ExchangeContext& context, const std::vector<std::string>& stop)
+// Runs the exchange to its end. Stop Transfer is taken from the shared flag
+// each time the program has run; it is cleared once passed on, so a second
+// press is seen too, and left set at the end when the exchange was stopped.
+void Run(HostLine& line, const ExchangeContext& context, HostExchangeEngine& engine)
 {
-    unsigned char last = 0;
-    line.ReceiveByte(last);
-    WaitSpinner spinner;
-    WaitSpinner::Begin(context.progressText);
-    while (last != kZdle) {
-        line.PumpEvents();
+    bool stopped = false;
+    bool receiveStarted = false;
+    for (;;) {
+        const ReceiveStart start = Perform(line, engine.TakeActions());
+        if (engine.Finished())
+            break;
+        if (start == ReceiveStart::Failed) {
+            engine.TransferEnded(ulvport::kTransferFileError, line.NowMs());
+            continue;
+        }
+        if (start == ReceiveStart::Started)
+            receiveStarted = true;
+        if (engine.Receiving() && receiveStarted && !line.ReceiveRunning()) {
+            engine.TransferEnded(line.GetTransferStatus(), line.NowMs());
+            continue;
+        }
+        const std::string bytes = line.AwaitInput(engine.NextDeadline());
+        const uint64_t after = line.NowMs();
+        if (!bytes.empty())
+            engine.Receive(bytes, after);
         if (context.stopRequested) {
-            SendAll(line, stop);
-            AwaitShell(line);
-            line.SetTerminalInput(kTerminalInputNormal);
-            return false;
+            context.stopRequested = false;
+            stopped = true;
+            engine.Stop(after);
         }
-        line.ReceiveByte(last);
-        if (spinner.Poll()) {
-            line.ShowStatus(context.progressText);
-            WaitSpinner::Advance(context.progressText);
-        }
+        if (!line.IsPortOpen())
+            engine.LineLost(after);
+        engine.Tick(after);
     }
-    return true;
+    context.progressText = engine.ProgressText();
+    if (stopped)
+        context.stopRequested = true;
 }
 
-// A sender that finished leaves at once; one cancelled or failed may linger.
-void LetSenderLeave(HostLine& line, int status)
+int Result(HostLine& line, const ExchangeContext& context, const HostExchangeEngine& engine,
+           const std::string& cacheDir, const std::string& file)
 {
-    if (status == 0)
-        line.WaitForQuietLine();
-    else
-        AwaitShell(line);
-}
-
-// The terminal gets the line back and the transfer window its style.
-void PrepareReceive(HostLine& line, const ExchangeContext& context)
-{
-    line.SetTerminalInput(kTerminalInputNormal);
-    line.SetTransferWindow(context.transferWindow);
-}
-
-// Receives (with ZMODEM the name comes from the sender) and gives the status.
-int Receive(HostLine& line, const std::string& file)
-{
-    line.StartReceive(ReceiveNameFor(line.GetProtocol(), file));
-    line.WaitTransfer();
-    return line.GetTransferStatus();
-}
-
-int Result(HostLine& line, const ExchangeContext& context, int status, const std::string& cacheDir,
-           const std::string& file)
-{
-    switch (ClassifyTransferStatus(status)) {
+    if (engine.End() != ExchangeEnd::Transferred)
+        return 0;
+    switch (ClassifyTransferStatus(engine.TransferStatus())) {
     case TransferVerdict::Cancelled:
         context.stopRequested = true;
         return 0;
@@ -115,55 +101,46 @@ int Result(HostLine& line, const ExchangeContext& context, int status, const std
     return result.arrived ? 1 : 0;
 }
 
+ExchangeRequest RequestFor(HostLine& line, const ExchangeContext& context, HostOperation operation)
+{
+    ExchangeRequest request;
+    request.operation = operation;
+    request.commands = context.commands;
+    request.transferWindow = context.transferWindow;
+    request.batchRunning = context.batchRunning;
+    request.progressText = context.progressText;
+    request.portOpen = line.IsPortOpen();
+    if (request.portOpen)
+        request.standing = JudgeHostStanding(line.RecentInput(), line.HeardFromHost());
+    return request;
+}
+
+int Exchange(HostLine& line, const ExchangeContext& context, ExchangeRequest request, const std::string& cacheDir)
+{
+    const std::string file = request.file;
+    HostExchangeEngine engine(std::move(request), line.NowMs());
+    Run(line, context, engine);
+    return Result(line, context, engine, cacheDir, file);
+}
+
 }  // namespace
 
 int HostFetch(HostLine& line, const ExchangeContext& context, const std::string& cacheDir,
               const std::string& url, const std::string& file)
 {
-    if (!line.IsPortOpen()) {
-        Tell(line, HostFailure::NotConnected, HostOperation::Fetch, context);
-        return 0;
-    }
-    const HostCommandSettings& settings = context.commands;
-    const HostCommand command = BuildFetchCommand(settings, url, file);
-    if (!command.ok()) {
-        Tell(line, *command.refusal, HostOperation::Fetch, context);
-        return 0;
-    }
-    line.FlushQueues();
-    line.SetTerminalInput(kTerminalInputToProgram);
-    SendAll(line, command.writes);
-    if (!WaitForSender(line, context, FetchStopWrites()))
-        return 0;
-    PrepareReceive(line, context);
-    line.SetProtocol(kProtocolZmodem);
-    const int status = Receive(line, file);
-    LetSenderLeave(line, status);
-    SendAll(line, BuildRemovalLines(settings, file));
-    return Result(line, context, status, cacheDir, file);
+    ExchangeRequest request = RequestFor(line, context, HostOperation::Fetch);
+    request.url = url;
+    request.file = file;
+    return Exchange(line, context, std::move(request), cacheDir);
 }
 
 int HostPost(HostLine& line, const ExchangeContext& context, const std::string& cacheDir,
              const std::string& url, const std::string& file, const std::string& data)
 {
     std::remove((cacheDir + "/" + file).c_str());
-    if (!line.IsPortOpen()) {
-        Tell(line, HostFailure::NotConnected, HostOperation::Post, context);
-        return 0;
-    }
-    const HostCommand command = BuildPostCommand(context.commands, url, file, data);
-    if (!command.ok()) {
-        Tell(line, *command.refusal, HostOperation::Post, context);
-        return 0;
-    }
-    line.FlushQueues();
-    line.SetProtocol(kProtocolZmodem);
-    SendAll(line, command.writes);
-    line.SetTerminalInput(kTerminalInputToProgram);
-    if (!WaitForSender(line, context, {PostStopBytes()}))
-        return 0;
-    PrepareReceive(line, context);
-    const int status = Receive(line, file);
-    LetSenderLeave(line, status);
-    return Result(line, context, status, cacheDir, file);
+    ExchangeRequest request = RequestFor(line, context, HostOperation::Post);
+    request.url = url;
+    request.file = file;
+    request.data = data;
+    return Exchange(line, context, std::move(request), cacheDir);
 }

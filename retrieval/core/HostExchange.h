@@ -1,10 +1,12 @@
 #pragma once
-// A whole fetch through the host program, from the first typed byte to the
-// result: the steps, the wait for the sender's first header, the stop, the
-// receive, the removal and the result check. It touches the line only
-// through HostLine, which the application implements over its comm object and
-// event loop, so the exchange runs the same against a scripted peer in tests.
+// A whole fetch or form post through the host program, from the first typed
+// byte to the result: HostExchangeEngine decides, this driver carries its
+// actions out on a HostLine and feeds it what the line brings, the end of the
+// receive, Stop Transfer and the time. The application implements HostLine
+// over its comm object and event loop; tests implement it over a scripted
+// host on simulated time, or over the simulated account's terminal.
 
+#include <cstdint>
 #include <string>
 
 #include "retrieval/core/HostCommandSettings.h"
@@ -14,28 +16,33 @@ public:
     virtual ~HostLine() = default;
 
     virtual bool IsPortOpen() = 0;
+    // The last bytes the host sent (terminal and exchange alike), and whether
+    // it has sent anything since the line was opened.
+    virtual std::string RecentInput() = 0;
+    virtual bool HeardFromHost() = 0;
     virtual void FlushQueues() = 0;
-    virtual void SetTerminalInput(int mode) = 0;  // 0: bytes kept for ReceiveByte; 3: shown
+    virtual void SetTerminalInput(int mode) = 0;  // 0: bytes kept for the exchange; 3: shown
     virtual void SendBytes(const std::string& bytes) = 0;
-    // One received byte; false when none has arrived. May wait a few
-    // milliseconds for one, so the wait loop does not spin.
-    virtual bool ReceiveByte(unsigned char& byte) = 0;
-    // Dispatches the window messages that are waiting (Stop Transfer among them).
-    virtual void PumpEvents() = 0;
+    // Lets the program run (window messages, Stop Transfer, the receive)
+    // until something arrives or the clock reaches `deadlineMs`, and returns
+    // the bytes kept for the exchange, up to and including the first ZDLE
+    // (24): what follows a ZDLE is left for the receiver.
+    virtual std::string AwaitInput(uint64_t deadlineMs) = 0;
+    virtual uint64_t NowMs() = 0;
     virtual void SetTransferWindow(int style) = 0;
     virtual void SetProtocol(int protocol) = 0;
     virtual int GetProtocol() = 0;
-    virtual void StartReceive(const std::string& name) = 0;  // into the cache directory
-    virtual void WaitTransfer() = 0;
+    // Receives into the cache directory: `name` is the receiver's name (empty:
+    // the sender's), `asked` the file the fetch asked for. False when the
+    // receive could not start.
+    virtual bool StartReceive(const std::string& name, const std::string& asked) = 0;
+    virtual void CancelReceive() = 0;
+    virtual bool ReceiveRunning() = 0;
     virtual int GetTransferStatus() = 0;
-    // Returns once nothing has arrived for a moment (a fraction of a second,
-    // bounded); true when something arrived meanwhile. When sz exits it
-    // flushes its terminal, which throws away what was typed meanwhile:
-    // after a transfer, nothing is typed before this.
-    virtual bool WaitForQuietLine() = 0;
 
     virtual void ShowMessage(const std::string& text) = 0;  // a message box with OK
     virtual void ShowStatus(const std::string& text) = 0;   // the status bar
+    virtual void ShowTerminal() = 0;                        // the terminal window to the front
 };
 
 constexpr int kTerminalInputToProgram = 0;
@@ -47,7 +54,7 @@ struct ExchangeContext {
     HostCommandSettings commands;
     int transferWindow = 0;     // style of the transfer window while receiving
     bool batchRunning = false;  // a batch run keeps failures quiet
-    bool& stopRequested;        // stops the wait; set when the transfer was cancelled
+    bool& stopRequested;        // Stop Transfer; left set when the exchange was stopped or cancelled
     std::string& progressText;  // its spinner turns while the host starts
 };
 

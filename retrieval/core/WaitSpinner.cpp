@@ -20,11 +20,3 @@ void WaitSpinner::Advance(std::string& progressText)
     default: break;
     }
 }
-
-bool WaitSpinner::Poll()
-{
-    if (m_polls > kCounterLimit)
-        m_polls = 0;
-    ++m_polls;
-    return m_polls % kPollsPerTurn == 0;
-}

@@ -96,7 +96,6 @@ protected:
     // typed meanwhile, so the question is asked again.
     void ExpectPromptAgain()
     {
-        line.WaitForQuietLine();
         bool answered = false;
         for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
             host.Send("echo READY-$((40+2))\r");

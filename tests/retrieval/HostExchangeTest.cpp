@@ -1,173 +1,332 @@
+// The host exchange on simulated time against a scripted host: the lines
+// typed for each host program, the stop in every phase, senders that linger,
+// shells that answer late or never, a line that drops, a host not logged in.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/core/HostExchangeContext.h"
 #include "retrieval/core/HostExchange.h"
-#include "tests/retrieval/FakeHostLine.h"
+#include "tests/retrieval/ScriptedHostLine.h"
 #include "tests/retrieval/TempDir.h"
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using Texts = std::vector<std::string>;
+
+const std::string kStopBytes = "\x03\x03\x18\x18\x18\x03\x03\x18\x18\x18\x19\x19\x19";
+const std::string kAbort = std::string(10, '\x18') + std::string(10, '\b');
 
 // What lynx and sz put on the line before the first header's ZDLE.
-const std::string kSenderStart = "lynx \"http://h.org/a.htm\" -source > a.htm\r\n\x1b[?2004l\rrz\r**\x18";
+const std::string kSenderStart = "\x1b[?2004l\rrz\r**\x18";
 
 class Exchange : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        line.app = &app;
-        line.cacheDir = cache.path();
-        line.reply = kSenderStart;
+        FreshHost();
         app.progressText = "Downloading HTML file: http://h.org/a.htm from internet ... ";
+        app.settings.transferDialog = 3;
+    }
+
+    // A new host for the next case of a table, with the shell answering Ctrl-C.
+    void FreshHost()
+    {
+        host = ScriptedHostLine();
+        host.cacheDir = cache.path();
+        host.stopFlag = &app.stopRequested;
+        host.protocol = 5;
+        host.ShellAnswersCtrlC();
+        app.stopRequested = false;
+    }
+
+    // The sender starts `afterMs` after the command line is typed.
+    void SenderStartsAfter(uint64_t afterMs)
+    {
+        host.onTyped = [afterMs, shell = host.onTyped](ScriptedHostLine& h, const std::string& typed) {
+            if (typed.find("sz a.htm") != std::string::npos || typed.find("-c sz") != std::string::npos)
+                h.ArriveIn(afterMs, kSenderStart);
+            if (shell)
+                shell(h, typed);
+        };
     }
 
     int Fetch(HostProgram program, const std::string& url = "http://h.org/a.htm")
     {
         app.settings.hostProgram = program;
-        return HostFetch(line, HostExchangeContext(app), cache.path(), url, "a.htm");
+        return HostFetch(host, HostExchangeContext(app), cache.path(), url, "a.htm");
     }
 
     TempDir cache;
     AppState app;
-    FakeHostLine line;
+    ScriptedHostLine host;
 };
 
-TEST_F(Exchange, LynxFetchTypesItsLinesReceivesAndRemovesTheHostCopy)
+struct ProgramLines {
+    HostProgram program;
+    std::string fetch;    // everything typed before the transfer
+    std::string removal;  // everything typed after it
+};
+
+TEST_F(Exchange, EachHostProgramGetsItsLinesAndTheFileComes)
 {
-    line.arrivingFiles = {{"a.htm", "<html>page</html>"}};
-    line.protocol = 5;
+    const std::vector<ProgramLines> table = {
+        {HostProgram::lynx, "\nlynx \"http://h.org/a.htm\" -source > a.htm\nsz a.htm\n",
+         "\n unalias rm\nrm -f a.htm\n\n"},
+        {HostProgram::www, "\nwww \"http://h.org/a.htm\" -source > a.htm\nsz a.htm\n", "\n unalias rm\nrm -f a.htm\n\n"},
+        {HostProgram::ulvagent, "\nulvagent -a \"http://h.org/a.htm\" -f a.htm -c sz\n", ""},
+        {HostProgram::vax_lynx,
+         "\n\r\nassign/user a.htm sys$output\r\n\r\nlynx \"http://h.org/a.htm\" -source -dump\r\n\r\nsz a.htm\r\n\r\n",
+         "\r\ndel a.htm;*\r\n\r\n"},
+        {HostProgram::vax_www, "\nwww \"http://h.org/a.htm\" -source -o a.htm\r\n\r\nsz a.htm\r\n\r\n",
+         "\r\ndel a.htm;*\r\n\r\n"},
+    };
+    for (const ProgramLines& row : table) {
+        SCOPED_TRACE(static_cast<int>(row.program));
+        FreshHost();
+        host.onTyped = [](ScriptedHostLine& h, const std::string& typed) {
+            if (typed.find("sz a.htm") != std::string::npos || typed.find("-c sz") != std::string::npos)
+                h.ArriveIn(40, kSenderStart);
+        };
+        host.arrivingFiles = {{"a.htm", "<html>page</html>"}};
+        EXPECT_EQ(Fetch(row.program), 1);
+        EXPECT_EQ(host.Sent(), row.fetch + row.removal);
+        EXPECT_EQ(host.receiveName, "");  // ZMODEM takes the sender's name
+        EXPECT_EQ(host.transferWindow, 3);
+        EXPECT_EQ(host.terminalInput, 3);
+        EXPECT_TRUE(host.flushed);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_FALSE(app.stopRequested);
+        std::remove(cache.File("a.htm").c_str());
+    }
+}
+
+TEST_F(Exchange, TheRemovalWaitsUntilTheLineIsQuietAfterTheTransfer)
+{
+    SenderStartsAfter(40);
+    host.transferMs = 1000;
+    // sz's "OO" and the prompt come in the first moments after the transfer.
+    host.Arrive(1040 + 50, "OO");
+    host.Arrive(1040 + 120, "$ ");
+    host.arrivingFiles = {{"a.htm", "x"}};
     EXPECT_EQ(Fetch(HostProgram::lynx), 1);
-    EXPECT_EQ(line.calls, (Calls{"flush", "input:0", "send:", "send:\n",
-                                 "send:lynx \"http://h.org/a.htm\" -source > a.htm", "send:\n", "send:sz a.htm",
-                                 "send:\n", "input:3", "window:3", "protocol:5", "receive:", "wait", "quiet",
-                                 "send:\n unalias rm\n", "send:rm -f a.htm", "send:\n", "send:", "send:\n"}));
-    EXPECT_TRUE(line.messages.empty());
+    EXPECT_EQ(host.WhenSent("unalias rm"), 1040u + 120 + 300);
+    // What came after the transfer was the exchange's, not the terminal's.
+    EXPECT_EQ(host.shownByTerminal.find("OO"), std::string::npos);
+}
+
+TEST_F(Exchange, StopInEachPhaseOfTheWaitSendsTheStopBytesAndWaitsForThePrompt)
+{
+    struct Case {
+        const char* phase;
+        uint64_t stopAt;
+        std::vector<std::pair<uint64_t, std::string>> hostSends;
+    };
+    const std::vector<Case> cases = {
+        {"before the command is echoed", 0, {{30, "lynx \"http://h.org/a.htm\" -source > a.htm\r\n"}}},
+        {"while lynx runs", 2000, {{30, "lynx \"http://h.org/a.htm\" -source > a.htm\r\n"}}},
+        {"with the echo still arriving", 31, {{30, "lynx \"http://h.org"}, {32, "/a.htm\" -source"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        FreshHost();
+        for (const auto& [at, bytes] : c.hostSends)
+            host.Arrive(at, bytes);
+        host.PressStopAt(c.stopAt);
+        EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+        EXPECT_EQ(host.SentFrom("\x03\x03\x18"), kStopBytes + "\x03");
+        EXPECT_TRUE(app.stopRequested);
+        EXPECT_EQ(host.terminalInput, 3);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(host.Sent().find("rm -f"), std::string::npos);
+    }
+}
+
+TEST_F(Exchange, StopDuringTheTransferCancelsItAndTheRemovalWaitsForTheShell)
+{
+    for (const uint64_t stopAt : {40u, 300u}) {  // with the first header, and in mid-transfer
+        SCOPED_TRACE(stopAt);
+        FreshHost();
+        SenderStartsAfter(40);
+        host.transferMs = 5000;
+        host.PressStopAt(stopAt);
+        EXPECT_EQ(Fetch(HostProgram::www), 0);
+        EXPECT_EQ(host.cancels, 1);
+        EXPECT_TRUE(app.stopRequested);
+        // The shell answered a Ctrl-C before the removal was typed.
+        const std::string after = host.SentFrom("\x03");
+        EXPECT_EQ(after, "\x03\n unalias rm\nrm -f a.htm\n\n");
+        EXPECT_EQ(host.Sent().find(kStopBytes), std::string::npos);  // the receiver has its own cancel
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+TEST_F(Exchange, ALingeringSenderIsWaitedForBeforeAnythingIsTyped)
+{
+    host.ShellAnswersCtrlC(5, 2140);
+    SenderStartsAfter(40);
+    host.transferStatus = -3;  // the sender cancelled
+    host.transferMs = 100;
+    // The sender keeps writing for two seconds and holds the terminal until then.
+    for (uint64_t t = 140; t < 2140; t += 100)
+        host.Arrive(t, std::string(64, 'Z'));
+    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+    const auto probe = host.WhenSent("\x03");
+    ASSERT_TRUE(probe.has_value());
+    EXPECT_GE(*probe, 2040u + 300);
+    const auto removal = host.WhenSent("unalias rm");
+    ASSERT_TRUE(removal.has_value());
+    EXPECT_GE(*removal, 2140u);
     EXPECT_FALSE(app.stopRequested);
+    EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(Exchange, UlvagentFetchLeavesTheRemovalToTheAgent)
+TEST_F(Exchange, AShellThatAnswersLateGetsTheAbortOnceAndMoreProbes)
 {
-    app.settings.hostCommandPrefix = "cd";
-    app.settings.transferDialog = 0;
-    line.arrivingFiles = {{"a.htm", "x"}};
-    EXPECT_EQ(Fetch(HostProgram::ulvagent), 1);
-    EXPECT_EQ(line.calls, (Calls{"flush", "input:0", "send:cd", "send:\n",
-                                 "send:ulvagent -a \"http://h.org/a.htm\" -f a.htm -c sz", "send:\n", "input:3",
-                                 "window:0", "protocol:5", "receive:", "wait", "quiet"}));
-}
-
-TEST_F(Exchange, StopDuringTheWaitSendsTheStopBytes)
-{
-    line.reply = "nothing from sz";
-    line.pollsBeforeStop = 5;
+    host.ShellAnswersCtrlC(5, 1500);  // an sz holds the terminal until 1.5 s
+    host.PressStopAt(100);
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    // The interrupted programs get a quiet line to leave, and the shell
-    // answers a line end, before anything else is typed.
-    const Calls tail(line.calls.end() - 9, line.calls.end());
-    EXPECT_EQ(tail, (Calls{"send:\x03\x03", "send:\x18\x18\x18", "send:\x03\x03", "send:\x18\x18\x18",
-                           "send:\x19\x19\x19", "quiet", "send:\x03", "quiet", "input:3"}));
-    EXPECT_TRUE(line.messages.empty());
+    const std::string after = host.SentFrom("\x19\x19\x19").substr(3);
+    EXPECT_EQ(after.substr(0, 1 + kAbort.size() + 1), "\x03" + kAbort + "\x03");
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\b'), 10);
+    const long probes = std::count(after.begin(), after.end(), '\x03');
+    EXPECT_GE(probes, 3);
+    EXPECT_LE(probes, 10);
+    EXPECT_EQ(host.terminalInput, 3);
 }
 
-// Ctrl-Cs sent after the last stop write.
-long ProbesAfterStop(const Calls& calls)
+TEST_F(Exchange, AShellThatNeverAnswersCostsTenProbesThenTheExchangeEnds)
 {
-    const auto stop = std::find(calls.begin(), calls.end(), "send:\x19\x19\x19");
-    return std::count(stop, calls.end(), "send:\x03");
-}
-
-TEST_F(Exchange, AfterAStopCtrlCIsSentAgainUntilTheShellAnswers)
-{
-    line.reply = "nothing from sz";
-    line.pollsBeforeStop = 0;
-    line.quietAnswers = {true, false, false};  // sz still holds the terminal for two probes
+    host.onTyped = nullptr;
+    host.PressStopAt(100);
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    const std::string abort = std::string(10, '\x18') + std::string(10, '\b');
-    const Calls tail(line.calls.end() - 9, line.calls.end());
-    EXPECT_EQ(tail, (Calls{"quiet", "send:\x03", "quiet", "send:" + abort, "send:\x03", "quiet", "send:\x03",
-                           "quiet", "input:3"}));
-    EXPECT_EQ(ProbesAfterStop(line.calls), 3);
-    EXPECT_EQ(std::count(line.calls.begin(), line.calls.end(), "send:" + abort), 1);
+    const std::string after = host.SentFrom("\x19\x19\x19").substr(3);
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\x03'), 10);
+    EXPECT_LT(host.now, 100u + 12 * 300);
+    EXPECT_EQ(host.terminalInput, 3);
 }
 
-TEST_F(Exchange, AShellThatNeverAnswersCostsTenProbes)
+TEST_F(Exchange, ASecondStopEndsTheWaitForTheShell)
 {
-    line.reply = "nothing from sz";
-    line.pollsBeforeStop = 0;
-    line.quietAnswers = std::deque<bool>(20, false);
+    host.onTyped = nullptr;
+    host.PressStopAt(100);
+    host.PressStopAt(900);
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    EXPECT_EQ(ProbesAfterStop(line.calls), 10);
-    EXPECT_EQ(line.calls.back(), "input:3");
-}
-
-TEST_F(Exchange, AHostThatNeverAnswersKeepsTheSpinnerTurningUntilStopped)
-{
-    line.reply = "";
-    line.pollsBeforeStop = 9001;
-    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    ASSERT_EQ(line.statuses.size(), 3u);
-    EXPECT_EQ(line.statuses[0], "Downloading HTML file: http://h.org/a.htm from internet .. -");
-    EXPECT_EQ(line.statuses[1].back(), '\\');
-    EXPECT_EQ(line.statuses[2].back(), '|');
-}
-
-TEST_F(Exchange, ACancelledTransferSetsStopRequestedAndStillRemovesTheHostCopy)
-{
-    line.transferStatus = 5;
-    EXPECT_EQ(Fetch(HostProgram::www), 0);
+    EXPECT_EQ(host.now, 900u);
     EXPECT_TRUE(app.stopRequested);
-    // The cancelled sz is given time to leave, and the shell answers, before the removal is typed.
-    const auto wait = std::find(line.calls.begin(), line.calls.end(), "wait");
-    ASSERT_GE(std::distance(wait, line.calls.end()), 4);
-    EXPECT_EQ(Calls(wait, wait + 4), (Calls{"wait", "quiet", "send:\x03", "quiet"}));
-    EXPECT_EQ(line.calls.back(), "send:\n");
-    EXPECT_NE(line.Sent().find("rm -f a.htm"), std::string::npos);
-    EXPECT_TRUE(line.messages.empty());
+    EXPECT_EQ(host.terminalInput, 3);
 }
 
-TEST_F(Exchange, AFailedTransferSaysNothingMore)
+TEST_F(Exchange, ALineThatDropsEndsTheExchangeWithNothingMoreTyped)
 {
-    line.transferStatus = -3;
+    for (const uint64_t dropAt : {500u, 60u}) {  // while waiting for the sender, during the transfer
+        SCOPED_TRACE(dropAt);
+        FreshHost();
+        SenderStartsAfter(40);
+        host.transferMs = 10000;
+        host.lineDropsAt = dropAt;
+        EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+        EXPECT_EQ(host.now, dropAt);
+        EXPECT_EQ(host.WhenSent("\x03"), std::nullopt);
+        EXPECT_EQ(host.terminalInput, 3);
+    }
+}
+
+TEST_F(Exchange, AHostAtItsLoginIsNotTypedToAndTheUserIsSentToTheTerminal)
+{
+    struct Case {
+        std::string recent;
+        bool heard;
+    };
+    const std::vector<Case> notAtShell = {
+        {"\r\nUlvane test host (simulated shell account)\r\n\r\nlogin: ", true},
+        {"login: guest\r\nPassword: ", true},
+        {"Login incorrect\r\n\r\n", true},
+        {"\x1b[0m\r\nshell.example.org login: \x1b[K", true},
+        {"Username: ", true},
+        {"", false},
+    };
+    for (const Case& c : notAtShell) {
+        SCOPED_TRACE(c.recent);
+        FreshHost();
+        host.recent = c.recent;
+        host.heard = c.heard;
+        EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+        EXPECT_TRUE(host.writes.empty());
+        EXPECT_FALSE(host.flushed);
+        EXPECT_TRUE(host.terminalBroughtUp);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find("log in"), std::string::npos);
+    }
+    // A prompt of the shell (whatever it looks like) is typed to.
+    for (const std::string prompt : {"$ ", "me@shell:~> ", "Last login: never\r\n% "}) {
+        FreshHost();
+        host.recent = prompt;
+        host.PressStopAt(10);
+        Fetch(HostProgram::lynx);
+        EXPECT_NE(host.Sent().find("lynx"), std::string::npos) << prompt;
+    }
+}
+
+TEST_F(Exchange, TheSpinnerTurnsWithTimeForAsLongAsTheHostTakes)
+{
+    host.PressStopAt(10 * 60 * 1000 - 1000);
+    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+    ASSERT_GE(host.statuses.size(), 4u);
+    EXPECT_EQ(host.statuses[0], "Downloading HTML file: http://h.org/a.htm from internet .. -");
+    EXPECT_EQ(host.statuses[1].back(), '\\');
+    EXPECT_EQ(host.statuses[2].back(), '|');
+    EXPECT_EQ(host.statuses[3].back(), '/');
+    EXPECT_GT(host.statuses.size(), 2000u);  // ten minutes of turns
+    EXPECT_EQ(host.statuses.back(), "Waiting for the shell account to answer ...");
+}
+
+TEST_F(Exchange, ResultsOfAFinishedTransfer)
+{
+    SenderStartsAfter(10);
+    host.arrivingFiles = {{"a.htm", ""}};
+    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+    EXPECT_EQ(host.messages, (Texts{"File downloaded is empty! Please check Lynx Program\nin your shell account."}));
+
+    host.messages.clear();
+    std::remove(cache.File("a.htm").c_str());
+    host.arrivingFiles = {{"error.msg", "ulvagent could not fetch http://h.org/a.htm\n404 Not Found\n"}};
+    EXPECT_EQ(Fetch(HostProgram::ulvagent), 0);
+    EXPECT_EQ(host.messages, (Texts{"404 Not Found"}));
+    EXPECT_FALSE(cache.Has("error.msg"));
+
+    host.messages.clear();
+    host.arrivingFiles.clear();
+    host.transferStatus = 5;  // cancelled in the transfer window
+    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+    EXPECT_TRUE(app.stopRequested);
+    EXPECT_TRUE(host.messages.empty());
+
+    app.stopRequested = false;
+    host.transferStatus = -3;
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
     EXPECT_FALSE(app.stopRequested);
-    EXPECT_TRUE(line.messages.empty());
+    EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(Exchange, AnEmptyFileGivesTheMessageOfTheHostProgram)
+TEST_F(Exchange, RefusalsTypeNothing)
 {
-    line.arrivingFiles = {{"a.htm", ""}};
+    host.portOpen = false;
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    EXPECT_EQ(line.messages, (Calls{"File downloaded is empty! Please check Lynx Program\nin your shell account."}));
-}
-
-TEST_F(Exchange, AnErrorMsgInsteadOfTheDocumentIsShown)
-{
-    line.arrivingFiles = {{"error.msg", "ulvagent could not fetch http://h.org/a.htm\n404 Not Found\n"}};
-    EXPECT_EQ(Fetch(HostProgram::ulvagent), 0);
-    EXPECT_EQ(line.messages, (Calls{"404 Not Found"}));
-    EXPECT_FALSE(cache.Has("error.msg"));
-}
-
-TEST_F(Exchange, NotConnectedIsToldExceptDuringABatch)
-{
-    line.portOpen = false;
-    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    EXPECT_EQ(line.messages, (Calls{"You have not connected to internet yet!"}));
+    EXPECT_EQ(host.messages, (Texts{"You have not connected to internet yet!"}));
     app.batchRunning = true;
     EXPECT_EQ(Fetch(HostProgram::lynx), 0);
-    EXPECT_EQ(line.messages.size(), 1u);
-    EXPECT_TRUE(line.calls.empty());
-}
+    EXPECT_EQ(host.messages.size(), 1u);
+    app.batchRunning = false;
 
-TEST_F(Exchange, ACommandLineOver255CharactersIsRefusedBeforeAnythingIsTyped)
-{
+    host.portOpen = true;
+    host.messages.clear();
     EXPECT_EQ(Fetch(HostProgram::lynx, "http://h.org/" + std::string(240, 'a')), 0);
-    ASSERT_EQ(line.messages.size(), 1u);
-    EXPECT_NE(line.messages[0].find("255"), std::string::npos);
-    EXPECT_TRUE(line.calls.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("255"), std::string::npos);
+    EXPECT_TRUE(host.writes.empty());
+    EXPECT_FALSE(host.flushed);
 }
 
 class Post : public Exchange {
@@ -175,30 +334,31 @@ protected:
     int Send(HostProgram program, const std::string& data)
     {
         app.settings.hostProgram = program;
-        return HostPost(line, HostExchangeContext(app), cache.path(), "http://h.org/cgi", "post0.htm", data);
+        return HostPost(host, HostExchangeContext(app), cache.path(), "http://h.org/cgi", "post0.htm", data);
     }
 };
 
-TEST_F(Post, LongDataGoesInPiecesThenTheTerminalInputTurns)
+TEST_F(Post, LongDataGoesInPiecesAndTheAnswerComes)
 {
     cache.Write("post0.htm", "old answer");
-    line.arrivingFiles = {{"post0.htm", "<html>answer</html>"}};
+    host.onTyped = [](ScriptedHostLine& h, const std::string& typed) {
+        if (typed.find("-c sz -d") != std::string::npos)
+            h.ArriveIn(40, kSenderStart);
+    };
+    host.arrivingFiles = {{"post0.htm", "<html>answer</html>"}};
     const std::string data = std::string(160, 'a') + "b";
     EXPECT_EQ(Send(HostProgram::ulvagent, data), 1);
-    EXPECT_EQ(line.calls,
-              (Calls{"flush", "protocol:5", "send:", "send:\n", "send:ulvagent -o \"" + std::string(160, 'a') + "\"",
-                     "send:\n", "send:ulvagent -o \"b\"", "send:\n",
-                     "send:ulvagent -a \"http://h.org/cgi\" -f post0.htm -d  -c sz -d", "send:\n", "input:0",
-                     "input:3", "window:3", "receive:", "wait", "quiet"}));
+    EXPECT_EQ(host.Sent(), "\nulvagent -o \"" + std::string(160, 'a') +
+                               "\"\nulvagent -o \"b\"\nulvagent -a \"http://h.org/cgi\" -f post0.htm -d  -c sz -d\n");
+    EXPECT_EQ(cache.Read("post0.htm"), "<html>answer</html>");
 }
 
 TEST_F(Post, StopSendsCtrlCTwiceAndTwoDollars)
 {
-    line.reply = "";
-    line.pollsBeforeStop = 0;
+    host.PressStopAt(0);
     EXPECT_EQ(Send(HostProgram::ulvagent, "a=1"), 0);
-    const Calls tail(line.calls.end() - 5, line.calls.end());
-    EXPECT_EQ(tail, (Calls{"send:\x03\x03$$", "quiet", "send:\x03", "quiet", "input:3"}));
+    EXPECT_EQ(host.SentFrom("\x03\x03$$"), "\x03\x03$$\x03");
+    EXPECT_TRUE(app.stopRequested);
 }
 
 TEST_F(Post, OnlyUlvagentTakesFormsAndTheOldAnswerIsGone)
@@ -207,28 +367,29 @@ TEST_F(Post, OnlyUlvagentTakesFormsAndTheOldAnswerIsGone)
     EXPECT_EQ(Send(HostProgram::vax_lynx, "a=1"), 0);
     EXPECT_FALSE(cache.Has("post0.htm"));
     EXPECT_EQ(Send(HostProgram::www, "a=1"), 0);
-    EXPECT_EQ(line.messages, (Calls{"Form is not supported in this version!",
+    EXPECT_EQ(host.messages, (Texts{"Form is not supported in this version!",
                                     "You have to install the ulvagent program from\n Corvanta in your shell account\n "
                                     "in order to use this function!"}));
-    EXPECT_TRUE(line.calls.empty());
-}
-
-TEST_F(Post, NotConnectedIsToldEvenDuringABatch)
-{
-    line.portOpen = false;
+    EXPECT_TRUE(host.writes.empty());
+    host.messages.clear();
+    host.portOpen = false;
     app.batchRunning = true;
     EXPECT_EQ(Send(HostProgram::ulvagent, "a=1"), 0);
-    EXPECT_EQ(line.messages, (Calls{"You have not connected to internet yet!"}));
+    EXPECT_EQ(host.messages, (Texts{"You have not connected to internet yet!"}));
 }
 
 TEST_F(Post, AReceiveWithAnXmodemLikeProtocolIsGivenTheFileName)
 {
     // The post sets ZMODEM before typing; a protocol chosen while it waits stays.
-    line.reply = "12345\x18";
-    line.protocolChosenDuringWait = 1;
-    line.arrivingFiles = {{"post0.htm", "x"}};
+    host.onTyped = [](ScriptedHostLine& h, const std::string& typed) {
+        if (typed.find("-c sz") != std::string::npos) {
+            h.protocol = 1;
+            h.ArriveIn(40, "12345\x18");
+        }
+    };
+    host.arrivingFiles = {{"post0.htm", "x"}};
     EXPECT_EQ(Send(HostProgram::ulvagent, "a=1"), 1);
-    EXPECT_NE(std::find(line.calls.begin(), line.calls.end(), "receive:post0.htm"), line.calls.end());
+    EXPECT_EQ(host.receiveName, "post0.htm");
 }
 
 }  // namespace

@@ -17,18 +17,6 @@ TEST(WaitSpinner, BeginsWithADashAndTurns)
     EXPECT_EQ(seen, "\\|/-\\");
 }
 
-TEST(WaitSpinner, ShowsOnEveryThreeThousandthPoll)
-{
-    WaitSpinner spinner;
-    int shown = 0;
-    for (int i = 1; i <= 9000; ++i)
-        if (spinner.Poll()) {
-            ++shown;
-            EXPECT_EQ(i % 3000, 0);
-        }
-    EXPECT_EQ(shown, 3);
-}
-
 TEST(WaitSpinner, ShortTextGrows)
 {
     std::string text;

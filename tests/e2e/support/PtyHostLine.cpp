@@ -1,10 +1,20 @@
 #include "tests/e2e/support/PtyHostLine.h"
 
+#include <algorithm>
+
+std::string PtyHostLine::RecentInput()
+{
+    const std::string& seen = m_host.Seen();
+    return seen.substr(seen.size() - std::min<size_t>(seen.size(), 512));
+}
+
 void PtyHostLine::SetTerminalInput(int mode)
 {
     // Input to the program starts the wait; the clock of the stop starts with it.
-    if (mode == kTerminalInputToProgram)
+    if (mode == kTerminalInputToProgram && !m_waiting) {
+        m_waiting = true;
         m_waitStarted = std::chrono::steady_clock::now();
+    }
 }
 
 void PtyHostLine::SendBytes(const std::string& bytes)
@@ -13,30 +23,48 @@ void PtyHostLine::SendBytes(const std::string& bytes)
     m_host.Send(bytes);
 }
 
-void PtyHostLine::PumpEvents()
+uint64_t PtyHostLine::NowMs()
 {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_created).count());
+}
+
+void PtyHostLine::PressStopWhenDue()
+{
+    if (!m_waiting)
+        return;
     const auto waited = std::chrono::steady_clock::now() - m_waitStarted;
-    if (stopAfter.count() > 0 && waited > stopAfter)
+    if (stopAfter.count() > 0 && waited > stopAfter) {
         m_app.stopRequested = true;
-    if (waited > giveUpAfter) {
+        stopAfter = std::chrono::milliseconds(0);
+    }
+    if (waited > giveUpAfter && !gaveUp) {
         gaveUp = true;
         m_app.stopRequested = true;
     }
 }
 
-bool PtyHostLine::WaitForQuietLine()
+std::string PtyHostLine::AwaitInput(uint64_t deadlineMs)
 {
-    // 300 ms without a byte, 3 s at the most.
+    const uint64_t now = NowMs();
+    const int wait = static_cast<int>(std::min<uint64_t>(deadlineMs > now ? deadlineMs - now : 0, 20));
+    std::string taken;
     unsigned char byte = 0;
-    bool arrived = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < end && m_host.ReadByte(byte, 300))
-        arrived = true;
-    return arrived;
+    int timeout = wait;
+    while (m_host.ReadByte(byte, timeout)) {
+        taken += static_cast<char>(byte);
+        if (byte == 24)
+            break;
+        timeout = 0;
+    }
+    PressStopWhenDue();
+    return taken;
 }
 
-void PtyHostLine::WaitTransfer()
+bool PtyHostLine::StartReceive(const std::string&, const std::string&)
 {
     const int code = m_host.RunOnTerminal({"rz", "-q"}, m_cacheDir);
     m_status = code == 0 ? 0 : -1;
+    m_waiting = false;
+    return true;
 }

@@ -27,26 +27,34 @@ public:
     std::string typed;  // everything sent, in order
 
     bool IsPortOpen() override { return true; }
+    std::string RecentInput() override;
+    bool HeardFromHost() override { return !m_host.Seen().empty(); }
     void FlushQueues() override {}
     void SetTerminalInput(int mode) override;
     void SendBytes(const std::string& bytes) override;
-    bool ReceiveByte(unsigned char& byte) override { return m_host.ReadByte(byte, 5); }
-    void PumpEvents() override;
+    std::string AwaitInput(uint64_t deadlineMs) override;
+    uint64_t NowMs() override;
     void SetTransferWindow(int) override {}
     void SetProtocol(int protocol) override { m_protocol = protocol; }
     int GetProtocol() override { return m_protocol; }
-    void StartReceive(const std::string&) override {}
-    void WaitTransfer() override;
+    // rz runs to its end here: the receive is over when this returns.
+    bool StartReceive(const std::string& name, const std::string& asked) override;
+    void CancelReceive() override {}
+    bool ReceiveRunning() override { return false; }
     int GetTransferStatus() override { return m_status; }
-    bool WaitForQuietLine() override;
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowStatus(const std::string&) override {}
+    void ShowTerminal() override {}
 
 private:
+    void PressStopWhenDue();
+
     PtyProcess& m_host;
     AppState& m_app;
     std::string m_cacheDir;
     int m_protocol = 0;
     int m_status = -1;
+    bool m_waiting = false;
+    const std::chrono::steady_clock::time_point m_created = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_waitStarted;
 };
