@@ -145,17 +145,29 @@ void BrowserOnAccount::TypeLine(const std::string& text)
     QTest::keyClick(screen, Qt::Key_Return);
 }
 
-void BrowserOnAccount::LogIn()
+void BrowserOnAccount::OpenLineToLogin()
 {
     CommObject& comm = TheComm();
     comm.SetPortNumber(2);
     ASSERT_NE(comm.SetPortOpen(1), 0) << "COM2 did not open";
+    ASSERT_NE(ReadFromHostUntil("login: ", std::chrono::seconds(20)).find("login: "), std::string::npos);
+}
+
+std::string BrowserOnAccount::AnswerLogin()
+{
     const std::chrono::seconds deadline(20);
-    ASSERT_NE(ReadFromHostUntil("login: ", deadline).find("login: "), std::string::npos);
     TypeLine("guest");
-    ASSERT_NE(ReadFromHostUntil("Password: ", deadline).find("Password: "), std::string::npos);
+    std::string seen = ReadFromHostUntil("Password: ", deadline);
     TypeLine("ulvane");
-    ASSERT_NE(ReadFromHostUntil("$ ", deadline).find("$ "), std::string::npos);
+    return seen + ReadFromHostUntil("$ ", deadline);
+}
+
+void BrowserOnAccount::LogIn()
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLineToLogin());
+    const std::string answer = AnswerLogin();
+    ASSERT_NE(answer.find("Password: "), std::string::npos) << answer;
+    ASSERT_NE(answer.find("$ "), std::string::npos) << answer;
 }
 
 void BrowserOnAccount::ExpectShellAgain()

@@ -58,6 +58,10 @@ protected:
     void Start(const QByteArray& homepage = QByteArray(), int lineRate = 0);
     // Opens COM2 and logs in as the terminal user would.
     void LogIn();
+    // The two halves of it: COM2 open with the host at "login: ", then the
+    // user name and password typed (what the host answered).
+    void OpenLineToLogin();
+    std::string AnswerLogin();
     // After a stopped transfer: waits until the shell answers again.
     void ExpectShellAgain();
     // Starts, logs in and opens the test site's index, with Stop Transfer

@@ -131,3 +131,29 @@ TEST_F(BrowserOnAccount, PreviousToAPageLeftWithPicturesUnloadedLoadsThemThen)
     EXPECT_TRUE(IndexHas(IndexLines(), SiteUrl("/img/pic.bmp")));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
 }
+
+TEST_F(BrowserOnAccount, AFetchBeforeLoginTypesNothingAndSendsTheUserToTheTerminal)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(OpenLineToLogin());
+    OpenRemote(SiteUrl("/page2.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
+    EXPECT_TRUE(messages_[0].contains("log in")) << messages_[0].toStdString();
+    FwChildFrame* active = app_->Frame()->ActiveChild();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->View()->Document()->Template()->ResourceId(), 4) << "the terminal window is brought up";
+    EXPECT_FALSE(TheApp().busy);
+
+    // Had the fetch line gone to "login:", the user name would now be taken
+    // for its password and the first try lost.
+    const std::string answer = AnswerLogin();
+    EXPECT_EQ(answer.find("Login incorrect"), std::string::npos) << answer;
+    ASSERT_NE(answer.find("$ "), std::string::npos) << answer;
+
+    messages_.clear();
+    OpenRemote(SiteUrl("/page2.htm"));
+    WaitUntilIdle();
+    EXPECT_EQ(Title(), "Page Two");
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
