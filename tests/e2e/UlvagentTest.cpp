@@ -27,11 +27,21 @@ std::string PrintSetup(const ::testing::TestParamInfo<AgentSetup>& info)
 
 class Ulvagent : public ::testing::TestWithParam<AgentSetup> {
 protected:
-    static void SetUpTestSuite() { site = new SiteServer(); }
+    static void SetUpTestSuite()
+    {
+        site = new SiteServer();
+        try {
+            ftpSite = new SiteServer(SiteServer::Protocol::ftp);
+        } catch (const std::exception&) {
+            ftpSite = nullptr;  // python3-pyftpdlib is missing
+        }
+    }
     static void TearDownTestSuite()
     {
         delete site;
         site = nullptr;
+        delete ftpSite;
+        ftpSite = nullptr;
     }
 
     void SetUp() override
@@ -77,11 +87,22 @@ protected:
         }
     }
 
+    // Fetches `address` and returns the requests the server got for it.
+    std::vector<std::string> RequestsFor(const SiteServer& server, const std::string& address, const std::string& file)
+    {
+        const size_t before = server.Requests().size();
+        Agent({"-a", address, "-f", file});
+        const std::vector<std::string> all = server.Requests();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    }
+
     static SiteServer* site;
+    static SiteServer* ftpSite;
     TempDir root;
 };
 
 SiteServer* Ulvagent::site = nullptr;
+SiteServer* Ulvagent::ftpSite = nullptr;
 
 TEST_P(Ulvagent, FetchesAPageAndSendsItUnderTheGivenName)
 {
@@ -127,6 +148,38 @@ TEST_P(Ulvagent, SendsErrorMsgWhenTheFetchFails)
         for (const char* line : c.secondLines)
             known = known || second == std::string(line) + "\n";
         EXPECT_TRUE(known) << second;
+    }
+    ExpectNothingLeft();
+}
+
+// Brackets, braces and wildcards are characters of the address: a fetch is
+// one request for exactly that address, whatever the fetching program.
+TEST_P(Ulvagent, AnAddressWithPatternCharactersIsOneRequest)
+{
+    for (const char* path : {"/page[1-3].htm", "/{page2,index}.htm", "/[a-c]*.htm"}) {
+        std::filesystem::remove_all(root.File("sent"));
+        std::filesystem::create_directories(root.File("sent"));
+        const std::vector<std::string> requests = RequestsFor(*site, site->Url(path), "g.htm");
+        EXPECT_EQ(requests.size(), 1u) << path << ": " << testing::PrintToString(requests);
+        EXPECT_EQ(SentNames(), "error.msg\n") << path;
+        EXPECT_NE(Sent("error.msg").find("\n404 Not Found\n"), std::string::npos) << path << ": " << Sent("error.msg");
+    }
+    ExpectNothingLeft();
+}
+
+// Over FTP a fetch may ask about its file several times, but only ever about
+// the one name the address gives: never a listing, never another file.
+TEST_P(Ulvagent, AnFtpAddressWithPatternCharactersNamesOneFile)
+{
+    if (!ftpSite)
+        GTEST_SKIP() << "the FTP test site needs python3-pyftpdlib";
+    for (const std::string name : {"*.htm", "[ip]*.htm", "page[1-3].htm", "{page2,index}.htm"}) {
+        const std::vector<std::string> requests = RequestsFor(*ftpSite, ftpSite->Url("/" + name), "g.htm");
+        EXPECT_FALSE(requests.empty()) << name;
+        for (const std::string& request : requests) {
+            const std::string argument = request.substr(request.find(' ') + 1);
+            EXPECT_EQ(argument.substr(argument.rfind('/') + 1), name) << testing::PrintToString(requests);
+        }
     }
     ExpectNothingLeft();
 }
