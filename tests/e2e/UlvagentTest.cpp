@@ -122,7 +122,7 @@ TEST_P(Ulvagent, FollowsARedirect)
 }
 
 struct FailureCase {
-    const char* path;  // on the site; nullptr: a port where nothing listens
+    const char* path;  // on the site, or a whole address; nullptr: a port where nothing listens
     const char* file;
     std::vector<const char*> secondLines;  // what the second line of error.msg may say
 };
@@ -133,11 +133,18 @@ TEST_P(Ulvagent, SendsErrorMsgWhenTheFetchFails)
         {"/missing.htm", "m.htm", {"404 Not Found"}},
         {"/forbidden.htm", "f.htm", {"403 Forbidden"}},
         {nullptr, "c.htm", {"Could not connect to the server.", "Unable to connect to remote host."}},
+        // The fetching program's own words, without its name or its pointer under the address.
+        {"http://[zz]/x.htm", "u.htm",
+         {"URL using bad/illegal format or missing URL", "wget failed with code 1.", "Unable to connect to remote host."}},
+        {"htp://127.0.0.1/x.htm", "p.htm",
+         {"Protocol \"htp\" not supported or disabled in libcurl", "wget failed with code 1.", "Unsupported URL scheme!"}},
     };
     for (const FailureCase& c : cases) {
         std::filesystem::remove_all(root.File("sent"));
         std::filesystem::create_directories(root.File("sent"));
-        const std::string url = c.path ? site->Url(c.path) : std::string("http://127.0.0.1:1/x.htm");
+        const std::string url = !c.path                                       ? std::string("http://127.0.0.1:1/x.htm")
+                                : std::string(c.path).find("://") != std::string::npos ? std::string(c.path)
+                                                                                        : site->Url(c.path);
         Agent({"-a", url, "-f", c.file});
         EXPECT_EQ(SentNames(), "error.msg\n") << url;
         const std::string expectedStart = "ulvagent could not fetch " + url + "\n";
