@@ -9,3 +9,6 @@ void DispatchFile(const std::string& file, const std::string& address, bool fres
 
 // "<address> has been downloaded and saved as <homeDir>/cache/<file>"
 std::string SavedAsMessage(const std::string& address, const std::string& homeDir, const std::string& file);
+
+// What a local file of no known kind gets instead: nothing was downloaded.
+std::string NotAPageMessage(const std::string& address);

@@ -14,8 +14,8 @@ struct NormalizedAddress {
 
 // Dot segments ("./", "../", a final "..") are removed from the path only: never
 // from the query or the fragment, never climbing above the host, and only when
-// they are whole segments. A remote address then loses '"' and '$', has '!'
-// escaped and the rest of the shell-unsafe characters percent-encoded
+// they are whole segments. A remote address then loses '"' and '$' and has
+// the rest of the shell-unsafe characters, '!' among them, percent-encoded
 // (ShellSafeAddress). It is refused when it does not begin with a letter or
 // ends up longer than 255 characters. A local address ("file:///...") keeps
 // its characters: it never reaches the host's shell.

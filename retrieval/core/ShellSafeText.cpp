@@ -9,7 +9,15 @@ bool IsNameCharacter(char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c =
 // Characters that are encoded wherever they appear in quoted host text.
 bool MustBeEncoded(unsigned char c)
 {
-    return c <= 0x20 || c >= 0x7F || c == '"' || c == '$' || c == '`';
+    return c <= 0x20 || c >= 0x7F || c == '"' || c == '$' || c == '`' || c == '\\' || c == '!';
+}
+
+void AppendEncoded(std::string& out, unsigned char c)
+{
+    if (MustBeEncoded(c))
+        out += PercentEncodeByte(c);
+    else
+        out += static_cast<char>(c);
 }
 
 }  // namespace
@@ -35,20 +43,9 @@ std::string ShellSafeAddress(std::string_view address)
     std::string out;
     out.reserve(address.size());
     for (size_t i = 0; i < address.size(); ++i) {
-        const auto c = static_cast<unsigned char>(address[i]);
-        if (c == '\\') {
-            // Kept only as the escape of a following '!', which the loop then copies.
-            const bool escapesBang = i + 1 < address.size() && address[i + 1] == '!';
-            out += escapesBang ? std::string("\\") : PercentEncodeByte(c);
-        } else if (c == '!') {
-            if (out.empty() || out.back() != '\\')
-                out += '\\';
-            out += '!';
-        } else if (MustBeEncoded(c)) {
-            out += PercentEncodeByte(c);
-        } else {
-            out += static_cast<char>(c);
-        }
+        const bool escapesBang = address[i] == '\\' && i + 1 < address.size() && address[i + 1] == '!';
+        if (!escapesBang)
+            AppendEncoded(out, static_cast<unsigned char>(address[i]));
     }
     return out;
 }
@@ -57,12 +54,7 @@ std::string ShellSafeFormData(std::string_view data)
 {
     std::string out;
     out.reserve(data.size());
-    for (char ch : data) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (MustBeEncoded(c) || c == '!' || c == '\\')
-            out += PercentEncodeByte(c);
-        else
-            out += ch;
-    }
+    for (char c : data)
+        AppendEncoded(out, static_cast<unsigned char>(c));
     return out;
 }

@@ -14,15 +14,18 @@ bool IsSafeHostFileName(std::string_view name);
 // "%XX" with upper-case hexadecimal digits.
 std::string PercentEncodeByte(unsigned char c);
 
-// A remote address made safe inside double quotes in sh, bash and csh: '"', '$',
-// '`', control characters, space and bytes from 128 on are percent-encoded, a
-// backslash stays only in front of '!', and every '!' gets a backslash before it
-// (interactive shells expand history inside double quotes). Applied to text that
-// is already safe it changes nothing.
+// A remote address made safe inside double quotes in sh, bash, ksh, csh and
+// zsh, interactive or not: '"', '$', '`', '\', '!', control characters, space
+// and bytes from 128 on are percent-encoded. A '!' is never typed as itself:
+// interactive shells expand history at it, and its usual escape "\!" keeps
+// its backslash inside double quotes in bash, dash and ksh (tcsh and zsh drop
+// it). A "\!" in the address is taken as '!', the way it is written for such
+// a shell. Applied to text that is already safe it changes nothing.
 std::string ShellSafeAddress(std::string_view address);
 
-// Form data made safe inside double quotes: the same characters, and also '!'
-// and '\', are percent-encoded, so the server decodes exactly what was meant.
+// Form data made safe inside double quotes: the same characters are
+// percent-encoded (a backslash always is), so the server decodes exactly what
+// was meant.
 std::string ShellSafeFormData(std::string_view data);
 
 // An address that would reach the host program as one of its options

@@ -178,6 +178,27 @@ TEST_F(HostileLinks, RunNothingInDash)
     ExpectCalls(account.Calls(), expected, transcript);
 }
 
+// The shells whose rules differ most from sh's: ksh, and csh and zsh, whose
+// double quotes do not treat a backslash alike.
+class HostileLinksInShell : public HostileLinks, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(HostileLinksInShell, RunNothingAndReachTheProgramsIntact)
+{
+    if (RunProcess({"sh", "-c", "command -v " + GetParam()[0]}).exitCode != 0)
+        GTEST_SKIP() << GetParam()[0] << " is not installed";
+    std::vector<Call> expected;
+    const std::string bytes = SessionBytes(expected);
+    const std::string transcript = TypeInto(GetParam(), bytes);
+    EXPECT_EQ(account.Markers(), std::vector<std::string>{});
+    ExpectCalls(account.Calls(), expected, transcript);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, HostileLinksInShell,
+                         ::testing::Values(std::vector<std::string>{"ksh", "-i"},
+                                           std::vector<std::string>{"tcsh", "-f", "-i"},
+                                           std::vector<std::string>{"zsh", "-f", "-i"}),
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& shell) { return shell.param[0]; });
+
 // The same session typed on the simulated account's terminal: readline and
 // the terminal's line discipline see every byte.
 TEST_F(HostileLinks, RunNothingOnTheAccountsTerminal)

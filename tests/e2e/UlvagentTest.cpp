@@ -27,11 +27,21 @@ std::string PrintSetup(const ::testing::TestParamInfo<AgentSetup>& info)
 
 class Ulvagent : public ::testing::TestWithParam<AgentSetup> {
 protected:
-    static void SetUpTestSuite() { site = new SiteServer(); }
+    static void SetUpTestSuite()
+    {
+        site = new SiteServer();
+        try {
+            ftpSite = new SiteServer(SiteServer::Protocol::ftp);
+        } catch (const std::exception&) {
+            ftpSite = nullptr;  // python3-pyftpdlib is missing
+        }
+    }
     static void TearDownTestSuite()
     {
         delete site;
         site = nullptr;
+        delete ftpSite;
+        ftpSite = nullptr;
     }
 
     void SetUp() override
@@ -77,11 +87,22 @@ protected:
         }
     }
 
+    // Fetches `address` and returns the requests the server got for it.
+    std::vector<std::string> RequestsFor(const SiteServer& server, const std::string& address, const std::string& file)
+    {
+        const size_t before = server.Requests().size();
+        Agent({"-a", address, "-f", file});
+        const std::vector<std::string> all = server.Requests();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    }
+
     static SiteServer* site;
+    static SiteServer* ftpSite;
     TempDir root;
 };
 
 SiteServer* Ulvagent::site = nullptr;
+SiteServer* Ulvagent::ftpSite = nullptr;
 
 TEST_P(Ulvagent, FetchesAPageAndSendsItUnderTheGivenName)
 {
@@ -101,7 +122,7 @@ TEST_P(Ulvagent, FollowsARedirect)
 }
 
 struct FailureCase {
-    const char* path;  // on the site; nullptr: a port where nothing listens
+    const char* path;  // on the site, or a whole address; nullptr: a port where nothing listens
     const char* file;
     std::vector<const char*> secondLines;  // what the second line of error.msg may say
 };
@@ -112,11 +133,18 @@ TEST_P(Ulvagent, SendsErrorMsgWhenTheFetchFails)
         {"/missing.htm", "m.htm", {"404 Not Found"}},
         {"/forbidden.htm", "f.htm", {"403 Forbidden"}},
         {nullptr, "c.htm", {"Could not connect to the server.", "Unable to connect to remote host."}},
+        // The fetching program's own words, without its name or its pointer under the address.
+        {"http://[zz]/x.htm", "u.htm",
+         {"URL using bad/illegal format or missing URL", "wget failed with code 1.", "Unable to connect to remote host."}},
+        {"htp://127.0.0.1/x.htm", "p.htm",
+         {"Protocol \"htp\" not supported or disabled in libcurl", "wget failed with code 1.", "Unsupported URL scheme!"}},
     };
     for (const FailureCase& c : cases) {
         std::filesystem::remove_all(root.File("sent"));
         std::filesystem::create_directories(root.File("sent"));
-        const std::string url = c.path ? site->Url(c.path) : std::string("http://127.0.0.1:1/x.htm");
+        const std::string url = !c.path                                       ? std::string("http://127.0.0.1:1/x.htm")
+                                : std::string(c.path).find("://") != std::string::npos ? std::string(c.path)
+                                                                                        : site->Url(c.path);
         Agent({"-a", url, "-f", c.file});
         EXPECT_EQ(SentNames(), "error.msg\n") << url;
         const std::string expectedStart = "ulvagent could not fetch " + url + "\n";
@@ -127,6 +155,38 @@ TEST_P(Ulvagent, SendsErrorMsgWhenTheFetchFails)
         for (const char* line : c.secondLines)
             known = known || second == std::string(line) + "\n";
         EXPECT_TRUE(known) << second;
+    }
+    ExpectNothingLeft();
+}
+
+// Brackets, braces and wildcards are characters of the address: a fetch is
+// one request for exactly that address, whatever the fetching program.
+TEST_P(Ulvagent, AnAddressWithPatternCharactersIsOneRequest)
+{
+    for (const char* path : {"/page[1-3].htm", "/{page2,index}.htm", "/[a-c]*.htm"}) {
+        std::filesystem::remove_all(root.File("sent"));
+        std::filesystem::create_directories(root.File("sent"));
+        const std::vector<std::string> requests = RequestsFor(*site, site->Url(path), "g.htm");
+        EXPECT_EQ(requests.size(), 1u) << path << ": " << testing::PrintToString(requests);
+        EXPECT_EQ(SentNames(), "error.msg\n") << path;
+        EXPECT_NE(Sent("error.msg").find("\n404 Not Found\n"), std::string::npos) << path << ": " << Sent("error.msg");
+    }
+    ExpectNothingLeft();
+}
+
+// Over FTP a fetch may ask about its file several times, but only ever about
+// the one name the address gives: never a listing, never another file.
+TEST_P(Ulvagent, AnFtpAddressWithPatternCharactersNamesOneFile)
+{
+    if (!ftpSite)
+        GTEST_SKIP() << "the FTP test site needs python3-pyftpdlib";
+    for (const std::string name : {"*.htm", "[ip]*.htm", "page[1-3].htm", "{page2,index}.htm"}) {
+        const std::vector<std::string> requests = RequestsFor(*ftpSite, ftpSite->Url("/" + name), "g.htm");
+        EXPECT_FALSE(requests.empty()) << name;
+        for (const std::string& request : requests) {
+            const std::string argument = request.substr(request.find(' ') + 1);
+            EXPECT_EQ(argument.substr(argument.rfind('/') + 1), name) << testing::PrintToString(requests);
+        }
     }
     ExpectNothingLeft();
 }

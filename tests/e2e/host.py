@@ -4,7 +4,7 @@
 and a PATH holding lynx, lrzsz and host/ulvagent, in the account's home.
 
 On a terminal (the way Ulvane's "exec:" lines run it):
-  host.py --home DIR [--user guest] [--password ulvane] [--shell bash]
+  host.py --home DIR [--user guest] [--password ulvane] [--shell bash|dash|sh|ksh|tcsh|zsh]
 
 As a TCP service for "tcp:" lines, one pseudo-terminal per connection:
   host.py --home DIR --listen 0 --port-file FILE
@@ -22,6 +22,8 @@ import termios
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HOST_PROGRAMS = os.path.join(REPO, "host")
 MAX_TRIES = 3
+# Interactive, and without the start-up files of the machine or the account.
+SHELL_OPTIONS = {"bash": ["--noprofile", "--norc"], "zsh": ["-f"], "tcsh": ["-f"]}
 
 
 def write(text):
@@ -96,7 +98,7 @@ def login_front(args):
     os.chdir(args.home)
     write("Last login: never\n")
     shell = "/bin/" + args.shell
-    argv = [shell, "--noprofile", "--norc", "-i"] if args.shell == "bash" else [shell, "-i"]
+    argv = [shell] + SHELL_OPTIONS.get(args.shell, []) + ["-i"]
     os.execve(shell, argv, shell_environment(args))
     return 1
 
@@ -175,7 +177,7 @@ def main():
     parser.add_argument("--home", required=True, help="the account's home directory")
     parser.add_argument("--user", default="guest")
     parser.add_argument("--password", default="ulvane")
-    parser.add_argument("--shell", default="bash", choices=["bash", "sh", "dash"])
+    parser.add_argument("--shell", default="bash", choices=["bash", "sh", "dash", "ksh", "tcsh", "zsh"])
     parser.add_argument("--path-prepend", action="append", default=[], metavar="DIR",
                         help="a directory put before the account's PATH (tests)")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",

@@ -2,10 +2,11 @@
 """The test web site: serves tests/e2e/site on 127.0.0.1, with a few made-up
 routes (images, a sound, a redirect, a CGI that echoes, slow and big pages).
 
-  site.py [--port N] [--port-file FILE]
+  site.py [--port N] [--port-file FILE] [--request-log FILE]
 
 Port 0 (the default) takes a free port; the port chosen is written to
---port-file. "@PORT@" in a served page becomes the port, so pages can carry
+--port-file. --request-log gets one line per request answered: the method,
+a space and the path as the client sent it. "@PORT@" in a served page becomes the port, so pages can carry
 absolute links to the site itself."""
 
 import argparse
@@ -13,6 +14,7 @@ import html
 import os
 import struct
 import sys
+import threading
 import time
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -83,6 +85,12 @@ def echo_page(title, text):
 
 class SiteHandler(BaseHTTPRequestHandler):
     server_version = "UlvaneTestSite/1.0"
+
+    def log_request(self, code="-", size="-"):
+        if self.server.request_log:
+            with self.server.request_log_lock, open(self.server.request_log, "a", encoding="latin-1") as log:
+                log.write("%s %s\n" % (getattr(self, "command", None), getattr(self, "path", "")))
+        super().log_request(code, size)
 
     def log_message(self, fmt, *args):
         if self.server.verbose:
@@ -160,11 +168,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--port-file")
+    parser.add_argument("--request-log")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
     server = ThreadingHTTPServer(("127.0.0.1", args.port), SiteHandler)
     server.daemon_threads = True
     server.verbose = args.verbose
+    server.request_log = args.request_log
+    server.request_log_lock = threading.Lock()
     if args.port_file:
         tmp = args.port_file + ".tmp"
         with open(tmp, "w") as f:

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
@@ -6,6 +7,8 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "framework/FwApplication.h"
 #include "framework/FwChildFrame.h"
@@ -90,6 +93,27 @@ TEST(Framework, AMaximisedChildShowsItsTitleInBracketsOnce)
     child->showNormal();
     QCoreApplication::processEvents();
     EXPECT_EQ(h.frame->windowTitle(), "TEST - a.htm");
+}
+
+// Only a regular file is read: a device may never end, a pipe may never
+// answer, a directory holds no document.
+TEST(Framework, WhatIsNotARegularFileOpensNothing)
+{
+    Harness h;
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.htm");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.htm");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    QDir(dir.path()).mkdir("folder.htm");
+    for (const QString& path : {dir.filePath("folder.htm"), QString("/dev/zero"), zero, fifo})
+        EXPECT_EQ(h.tmpl->OpenDocumentFile(path), nullptr) << path.toStdString();
+    EXPECT_TRUE(h.tmpl->Documents().empty());
+    // A link to a regular file is read as that file.
+    ASSERT_TRUE(QFile::link(WriteFile(dir, "a.htm", "hello"), dir.filePath("b.htm")));
+    FwDocument* linked = h.tmpl->OpenDocumentFile(dir.filePath("b.htm"));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(static_cast<TestDoc*>(linked)->content, "hello");
 }
 
 TEST(Framework, MissingFileOpensNothingAndUntitledDocumentsAreNumbered)

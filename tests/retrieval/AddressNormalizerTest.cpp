@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         NormalizeCase{"http://h", "http://h"},
         NormalizeCase{"http://h/", "http://h/"},
         // Shell treatment of remote addresses.
-        NormalizeCase{"http://h/a!b", "http://h/a\\!b"},
-        NormalizeCase{"http://h/a\\!b", "http://h/a\\!b"},
+        NormalizeCase{"http://h/a!b", "http://h/a%21b"},
+        NormalizeCase{"http://h/a\\!b", "http://h/a%21b"},
         NormalizeCase{"http://h/a\"b$c", "http://h/abc"},
         NormalizeCase{"http://h/`id`", "http://h/%60id%60"},
         NormalizeCase{"http://h/a\\b", "http://h/a%5Cb"},

@@ -103,7 +103,7 @@ TEST(FetchCommand, MakesTheAddressSafeInsideItsQuotes)
     const HostCommand command =
         BuildFetchCommand(Host(HostProgram::lynx), "http://h/`x`$y\"\\\n!", "html3.htm");
     ASSERT_TRUE(command.ok());
-    EXPECT_EQ(command.writes[2], "lynx \"http://h/%60x%60%24y%22%5C%0A\\!\" -source > html3.htm");
+    EXPECT_EQ(command.writes[2], "lynx \"http://h/%60x%60%24y%22%5C%0A%21\" -source > html3.htm");
 }
 
 struct RemovalCase {

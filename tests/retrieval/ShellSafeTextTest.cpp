@@ -6,16 +6,14 @@
 
 namespace {
 
-// What may stand inside double quotes in sh, bash and csh without meaning
-// anything to them: no '"', '$', '`', control or 8-bit byte, no space, and a
-// backslash only as the escape of a '!', which always has one.
+// What may stand inside double quotes in sh, bash, ksh, csh and zsh without
+// meaning anything to any of them: no '"', '$', '`', '\', '!', control or 8-bit
+// byte, no space.
 void ExpectQuoteSafe(const std::string& text)
 {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        ASSERT_TRUE(c > 0x20 && c < 0x7F && c != '"' && c != '$' && c != '`') << text;
-        ASSERT_TRUE(c != '\\' || (i + 1 < text.size() && text[i + 1] == '!')) << text;
-        ASSERT_TRUE(c != '!' || (i > 0 && text[i - 1] == '\\')) << text;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        ASSERT_TRUE(c > 0x20 && c < 0x7F && c != '"' && c != '$' && c != '`' && c != '\\' && c != '!') << text;
     }
 }
 
@@ -32,10 +30,16 @@ TEST(ShellSafeAddress, AnyBytesComeOutQuoteSafeAndStayThatWay)
         const std::string safe = ShellSafeAddress(text);
         ExpectQuoteSafe(safe);
         ASSERT_EQ(ShellSafeAddress(safe), safe) << text;
-        const std::string data = ShellSafeFormData(text);
-        ExpectQuoteSafe(data);
-        ASSERT_EQ(data.find_first_of("\\!"), std::string::npos) << text;
+        ExpectQuoteSafe(ShellSafeFormData(text));
     }
+}
+
+TEST(ShellSafeAddress, AnExclamationMarkTravelsPercentEncoded)
+{
+    // The backslash of "\!" (as the address would be written for an interactive shell) goes.
+    EXPECT_EQ(ShellSafeAddress("http://h/a!b\\!c!!d"), "http://h/a%21b%21c%21%21d");
+    EXPECT_EQ(ShellSafeAddress("http://h/a\\\\!b\\c"), "http://h/a%5C%21b%5Cc");
+    EXPECT_EQ(ShellSafeFormData("a\\!b"), "a%5C%21b");
 }
 
 TEST(ShellSafeAddress, KeepsOrdinaryAddressesAsTheyAre)

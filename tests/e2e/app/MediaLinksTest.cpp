@@ -1,5 +1,10 @@
 // Links to files that are not pages: sounds, pictures for a viewer, and the
-// "saved as" message for anything else.
+// "saved as" message for anything else; local files that are not pages.
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 
 #include "app/CPagoraApp.h"
 #include "retrieval/FileHandOver.h"
@@ -41,4 +46,32 @@ TEST_F(BrowserOnAccount, MediaLinksGoToTheSoundPlayerAViewerOrTheSavedAsMessage)
     WaitUntilIdle();
     EXPECT_EQ(run.back(), "xv logo.gif");
     EXPECT_EQ(messages_.size(), 1);
+}
+
+// Links to local files: nothing is downloaded, and what is not a regular file
+// is never read, whatever its name says.
+TEST_F(BrowserOnAccount, LocalLinksToWhatIsNotAPageAreNeitherReadNorCalledDownloaded)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("home")));
+    ASSERT_EQ(::mkfifo(HomePath("home/pipe.htm").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", HomePath("home/zero.htm")));
+    QFile notes(HomePath("home/notes.bin"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("data");
+    notes.close();
+    Start("<html><head><title>Local Files</title></head><body>"
+          "<p><a href=\"file:///dev/zero\">a device</a></p>"
+          "<p><a href=\"notes.bin\">a file of no known kind</a></p>"
+          "<p><a href=\"pipe.htm\">a pipe named like a page</a></p>"
+          "<p><a href=\"zero.htm\">a device named like a page</a></p></body></html>");
+    ASSERT_EQ(Title(), "Local Files");
+    const std::string notesAddress = "file://" + HomePath("home/notes.bin").toStdString();
+    for (const char* href : {"file:///dev/zero", "notes.bin", "pipe.htm", "zero.htm"}) {
+        ClickLink(href);
+        WaitUntilIdle();
+        EXPECT_EQ(Title(), "Local Files") << href;
+    }
+    EXPECT_EQ(messages_.join("\n").toStdString(), "file:///dev/zero is not a page, and no viewer program is set for it.\n" +
+                                                       notesAddress +
+                                                       " is not a page, and no viewer program is set for it.");
 }
