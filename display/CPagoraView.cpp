@@ -266,12 +266,14 @@ void CPagoraView::OnVScroll(int code, int thumb)
     TheApp().history.SetScrollPosition(barPos);
     ShowBarPosition(vBar_, barPos);
     const std::int64_t d = std::int64_t{old} - *target;
+    // The boxes move with the content before the uncovered strip is painted:
+    // that paint lays out the links it draws at their new place already.
+    ShiftBoxes(0, static_cast<std::int32_t>(d));
     if (std::llabs(d) < 32000) {
         ScrollContent(static_cast<int>(d), code);
     } else {
         canvas_->update();
     }
-    ShiftBoxes(0, static_cast<std::int32_t>(d));
 }
 
 void CPagoraView::OnHScroll(int code, int thumb)
@@ -314,17 +316,8 @@ void CPagoraView::ScrollContent(int dy, int code)
 
 void CPagoraView::ShiftBoxes(std::int32_t dx, std::int32_t dy)
 {
-    CPagoraDoc* doc = PageDocument();
-    if (!doc || (dx == 0 && dy == 0))
-        return;
-    for (HtmlAnchor* a = doc->Page().m_firstAnchor; a; a = a->next) {
-        a->left += dx;
-        a->right += dx;
-        a->top += dy;
-        a->bottom += dy;
-    }
-    for (HtmlImage* image = doc->Page().m_firstImage; image; image = image->next)
-        image->y += dy;
+    if (CPagoraDoc* doc = PageDocument())
+        layout_.ShiftBoxes(doc->Page(), dx, dy);
 }
 
 void CPagoraView::OnKeyDown(int key, int repeatCount)
