@@ -84,11 +84,14 @@ void LayoutPass::Select(HtmlSelect& select)
     const std::int64_t penY = v_.m_penY;
     const std::int64_t left = std::int64_t{v_.m_penX} + 4;
     v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + (widest + 25 < kMinListWidth ? kMinListWidth : widest + 25));
-    StoreBox(select, left, penY + 1, v_.m_penX, penY + std::int64_t{v_.m_lineHeight - 1} * 5);
+    // The box is the list's with its drop-down part open, five lines; the
+    // closed control takes one line of it, as a field does.
+    StoreBox(select, left, penY + 1, v_.m_penX, penY + std::int64_t{v_.m_lineHeight - 1} * kListOpenLines);
     if (relayout_) {
+        const std::int64_t closedBottom = penY + v_.m_lineHeight - 1;
         dc_.ShowControl(select.controlId, false);
         dc_.MoveControl(select.controlId, select.left, select.top, Wrap32(std::int64_t{select.right} - select.left),
-                        Wrap32(std::int64_t{select.bottom} - select.top));
+                        Wrap32(closedBottom - select.top));
         dc_.ShowControl(select.controlId, true);
     }
 }

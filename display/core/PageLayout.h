@@ -51,6 +51,7 @@ inline constexpr int kFirstListId = 10205;     // drop-down lists, at most 25
 inline constexpr int kMaxEdits = 80;
 inline constexpr int kMaxButtons = 125;
 inline constexpr int kMaxLists = 25;
+inline constexpr int kListOpenLines = 5;       // lines a drop-down list shows when open
 inline constexpr std::int16_t kEditKindField = 1;
 inline constexpr std::int16_t kEditKindTextArea = 2;
 

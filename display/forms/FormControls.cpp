@@ -76,6 +76,7 @@ void PageFormControls::CreateList(HtmlSelect& select)
     auto* list = new QComboBox(&canvas_);
     list->setProperty("controlId", int{select.controlId});
     list->resize(kListWidth, kControlHeight);
+    list->setMaxVisibleItems(kListOpenLines);
     bool anySelected = false;
     for (HtmlOption* option = select.firstOption; option; option = option->next) {
         list->addItem(option->text.empty() ? QString(" ") : PageText(option->text.view()));

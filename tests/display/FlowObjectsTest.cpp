@@ -127,6 +127,9 @@ TEST(FlowObjects, SelectsAndTextAreasTakeTheirBoxes)
     EXPECT_EQ(s->right - s->left, 200 - 4);          // narrow options: 200 wide
     EXPECT_EQ(s->bottom - s->top, (22 - 1) * 5 - 1);  // line height 22 in a form
     EXPECT_EQ(h.Lines("show 10205").size(), 2u);      // hidden, moved, shown
+    // The box holds the list opened; the closed control is one line tall.
+    EXPECT_EQ(h.Lines("move 10205"), (std::vector<std::string>{"move 10205 " + std::to_string(s->left) + " " +
+                                                                 std::to_string(s->top) + " 196 20"}));
     EXPECT_EQ(t->left, s->right + 4);
     EXPECT_EQ(t->right - t->left, 10 * 12 - 4);
     EXPECT_EQ(t->bottom - t->top, 12 * 3 + 8 - 1);

@@ -79,6 +79,11 @@ TEST_F(PageViewTest, ControlsGetTheirIdsInTheThreeRangesAndTheLayoutPlacesThem)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentText(), "Three") << "the last selected option wins";
+    // Closed, a list is one line like a field beside it; it opens to five.
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->geometry().topLeft(), QPoint(form->firstSelect->left, form->firstSelect->top));
+    EXPECT_EQ(list->height(), field->height());
+    EXPECT_EQ(list->maxVisibleItems(), 5);
     auto* none = ControlOf<QComboBox>(view, 10206);
     EXPECT_EQ(none->currentIndex(), -1);
     EXPECT_EQ(none->itemText(1), " ");
