@@ -27,6 +27,13 @@ QString FontKey(const LogFont& f)
         .arg(f.strikeOut);
 }
 
+// The picture's pixels as an image, without a copy.
+QImage ImageOver(const BitmapView& picture)
+{
+    return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+                  static_cast<qsizetype>(picture.stride) * 4, QImage::Format_ARGB32);
+}
+
 } // namespace
 
 PainterDevice::PainterDevice(QPainter& painter, QPaintDevice& target, ChildControlHost* controls)
@@ -91,9 +98,13 @@ void PainterDevice::DrawLine(int x1, int y1, int x2, int y2, LineInk ink)
 void PainterDevice::DrawImage(int x, int y, const BitmapView& picture)
 {
     if (picture.empty()) return;
-    const QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
-                       static_cast<qsizetype>(picture.stride) * 4, QImage::Format_ARGB32);
-    painter_.drawImage(x, y, image);
+    painter_.drawImage(x, y, ImageOver(picture));
+}
+
+void PainterDevice::StretchImage(int x, int y, int width, int height, const BitmapView& picture)
+{
+    if (picture.empty()) return;
+    painter_.drawImage(QRect(x, y, width, height), ImageOver(picture));
 }
 
 void PainterDevice::MoveControl(int id, int left, int top, int width, int height)

@@ -30,6 +30,7 @@ public:
     void TextOut(int x, int y, DeviceText text) override;
     void DrawLine(int x1, int y1, int x2, int y2, LineInk ink) override;
     void DrawImage(int x, int y, const BitmapView& picture) override;
+    void StretchImage(int x, int y, int width, int height, const BitmapView& picture) override;
     void MoveControl(int id, int left, int top, int width, int height) override;
     void ShowControl(int id, bool show) override;
     int LogicalDpiY() const override;

@@ -55,6 +55,8 @@ public:
     virtual void DrawLine(int x1, int y1, int x2, int y2, LineInk ink) = 0;
     // Copies the picture at its own size with its top-left at (x, y).
     virtual void DrawImage(int x, int y, const BitmapView& picture) = 0;
+    // Copies the picture stretched to fill width x height from (x, y).
+    virtual void StretchImage(int x, int y, int width, int height, const BitmapView& picture) = 0;
 
     // Form child controls are windows of the page view, named by id.
     virtual void MoveControl(int id, int left, int top, int width, int height) = 0;

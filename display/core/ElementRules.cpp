@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kIndentStep = 20;
+constexpr int kIndentStep = 20;  // per list level, in screen pixels
 constexpr int kLastCounterLevel = 9;  // counters are kept for ten levels
 
 // The size attribute's integer value: an optional sign and digits, as atoi
@@ -76,7 +76,7 @@ void LayoutPass::Paragraph()
 void LayoutPass::ListStart(int kind)
 {
     local_.markerDrawn = false;
-    local_.indent = Wrap16(std::int64_t{local_.indent} + kIndentStep);
+    local_.indent = Wrap16(std::int64_t{local_.indent} + DeviceX(kIndentStep));
     ++local_.listDepth;
     local_.counters[CounterIndex(local_.listDepth)] = 0;
     local_.listKind = kind;
@@ -85,7 +85,8 @@ void LayoutPass::ListStart(int kind)
 void LayoutPass::ListEnd()
 {
     local_.markerDrawn = false;
-    local_.indent = local_.indent > kIndentStep ? static_cast<std::int16_t>(local_.indent - kIndentStep) : std::int16_t{0};
+    const int step = DeviceX(kIndentStep);
+    local_.indent = local_.indent > step ? static_cast<std::int16_t>(local_.indent - step) : std::int16_t{0};
     NewLine(1);
     if (local_.listDepth == 0) {
         local_.listKind = 0;

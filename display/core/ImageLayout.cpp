@@ -27,9 +27,10 @@ void LayoutPass::Image(HtmlImage& image)
         v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(alt));
         return;
     }
+    // Pictures are made for the screen; on paper they keep that size.
     const PictureSize size = SizeOfPicture(*image.bitmap);
-    image.width = size.width;
-    image.height = size.height;
+    image.width = static_cast<std::int16_t>(DeviceX(size.width));
+    image.height = static_cast<std::int16_t>(DeviceY(size.height));
     const std::int64_t right = std::int64_t{v_.m_layoutRect.right} - v_.m_hScrollPos - 12;
     if (std::int64_t{v_.m_penX} + image.width > right) {
         v_.m_penX = LineStart();
@@ -46,7 +47,9 @@ void LayoutPass::Image(HtmlImage& image)
     else
         inBand = std::int64_t{lineTop_} + image.height >= std::int64_t{paint_.top} - kImageSlack &&
                  lineTop_ <= std::int64_t{paint_.bottom} + kImageSlack;
-    if (inBand) DrawPicture(*image.bitmap, dc_, v_.Palette(), v_.m_penX, lineTop_, relayout_);
+    if (inBand)
+        DrawPicture(*image.bitmap, dc_, v_.Palette(), PictureBox{v_.m_penX, lineTop_, image.width, image.height},
+                    relayout_);
     local_.lineMax = std::max(local_.lineMax, image.height);
     v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + image.width);
     v_.m_penY = Wrap32(std::int64_t{lineTop_} + local_.lineMax - v_.m_lineHeight);

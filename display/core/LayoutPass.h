@@ -35,6 +35,9 @@ private:
     void SetTextColour(Rgb colour);
     void UsePageFont(FontSlot slot);  // select, make it m_curFont, set the line height
     int CurrentFontHeight();
+    // Screen pixels on this pass's device: printer dots on the printer.
+    int DeviceX(int screenPixels) const;
+    int DeviceY(int screenPixels) const;
     bool TextBand(std::int32_t y, int h) const;
     void DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY);
     int Extent(std::string_view bytes);

@@ -1,11 +1,25 @@
 // The view's drawing steps around a pass: the paint rectangle, OnDraw with
 // the screen state swapped in during a print job, and the page fonts at view
 // creation and for printing.
+#include <algorithm>
+
 #include "display/core/LayoutMath.h"
 #include "display/core/PageLayout.h"
 #include "display/core/PaintResume.h"
 #include "display/core/dib/PagePalette.h"
 #include "document/core/PageModel.h"
+
+namespace {
+
+// Screen pixels at another resolution, held to 16 bits.
+std::int16_t ScaledTo16(int pixels, int deviceDpi, int screenDpi)
+{
+    if (screenDpi <= 0) return static_cast<std::int16_t>(pixels);
+    const std::int64_t dots = std::int64_t{pixels} * deviceDpi / screenDpi;
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(dots, INT16_MIN, INT16_MAX));
+}
+
+} // namespace
 
 PageLayout::PageLayout(FontTable& fontTable)
     : fontTable_(fontTable),
@@ -23,11 +37,24 @@ void PageLayout::CreateFonts(int screenDpi)
     BumpLayoutGeneration();
 }
 
-void PageLayout::UsePrinterFonts(int printerDpiY)
+void PageLayout::UsePrinterFonts(int printerDpiY) { UsePrinterResolution(printerDpiY, printerDpiY); }
+
+void PageLayout::UsePrinterResolution(int printerDpiX, int printerDpiY)
 {
+    printerDpiX_ = printerDpiX;
     printerDpiY_ = printerDpiY;
     pageFonts_.ScaleAllForPrinter(fontTable_, printerDpiY, g_screenDpi);
     BumpLayoutGeneration();
+}
+
+std::int16_t PageLayout::PrinterDotsX(int screenPixels) const
+{
+    return ScaledTo16(screenPixels, printerDpiX_, g_screenDpi);
+}
+
+std::int16_t PageLayout::PrinterDotsY(int screenPixels) const
+{
+    return ScaledTo16(screenPixels, printerDpiY_, g_screenDpi);
 }
 
 void PageLayout::UseScreenFonts()

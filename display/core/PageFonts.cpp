@@ -1,6 +1,9 @@
 // The page font objects: creation, printer scaling and restoring.
 #include "display/core/PageFonts.h"
 
+#include <algorithm>
+#include <cstdint>
+
 bool PageFontObject::Create(const LogFont& record)
 {
     exists_ = !record.faceName.empty();
@@ -17,9 +20,13 @@ std::int16_t PixelHeightForPoints(int dpi, std::int16_t points)
 bool ScaleFontForPrinter(int printerDpiY, int screenDpi, PageFontObject& font, const LogFont& record)
 {
     LogFont scaled = record;
-    const auto product = static_cast<std::int16_t>(printerDpiY * record.height);
     // A screen resolution of 0 would divide by zero; fonts then keep their height.
-    if (screenDpi > 0) scaled.height = static_cast<std::int16_t>(product / screenDpi);
+    if (screenDpi > 0) {
+        // The product outgrows 16 bits at printer resolutions (1200 dpi from
+        // 21 points on); only the printed height has to fit the record.
+        const std::int64_t height = std::int64_t{printerDpiY} * record.height / screenDpi;
+        scaled.height = static_cast<std::int16_t>(std::clamp<std::int64_t>(height, INT16_MIN, INT16_MAX));
+    }
     font.Delete();
     return font.Create(scaled);
 }

@@ -34,7 +34,7 @@ private:
 // (dpi x -points) / 72 in 16-bit arithmetic: a negative pixel character height.
 std::int16_t PixelHeightForPoints(int dpi, std::int16_t points);
 
-// Height = (printer dpi x height) / screen dpi, the product in 16 bits.
+// Height = (printer dpi x height) / screen dpi, held to the 16-bit record.
 bool ScaleFontForPrinter(int printerDpiY, int screenDpi, PageFontObject& font, const LogFont& record);
 bool RestoreScreenFont(PageFontObject& font, const LogFont& record);
 

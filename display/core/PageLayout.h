@@ -97,9 +97,14 @@ public:
     // keep window coordinates, so their boxes move with the content.
     void ShiftBoxes(PageModel& doc, std::int32_t dx, std::int32_t dy) const;
 
-    // Print jobs: the page fonts for the printer and back.
-    void UsePrinterFonts(int printerDpiY);
+    // Print jobs: the page fonts (and the sizes below) for the printer and back.
+    void UsePrinterResolution(int printerDpiX, int printerDpiY);
+    void UsePrinterFonts(int printerDpiY);  // the same resolution both ways
     void UseScreenFonts();
+    // Screen pixels as dots of the print job's printer, so that pictures and
+    // indents keep on paper the size they have on the screen.
+    std::int16_t PrinterDotsX(int screenPixels) const;
+    std::int16_t PrinterDotsY(int screenPixels) const;
 
     FontTable& Fonts() { return fontTable_; }
     const FontSetting& FontSettingOf(FontSlot slot) const { return fontTable_[static_cast<std::size_t>(slot)]; }
@@ -160,7 +165,8 @@ public:
 private:
     FontTable& fontTable_;
     PageFonts pageFonts_;
-    int printerDpiY_ = 96;  // of the print job under way
+    int printerDpiX_ = 96;  // of the print job under way
+    int printerDpiY_ = 96;
     PagePalette* pagePalette_ = nullptr;
     std::unique_ptr<PagePalette> ownPalette_;
     std::unique_ptr<PaintResumeCache> resumeCache_;

@@ -8,7 +8,10 @@ PictureSize SizeOfPicture(const CPageDibFile& picture)
     return PictureSize{static_cast<std::int16_t>(picture.Width()), static_cast<std::int16_t>(picture.Height())};
 }
 
-void DrawPicture(CPageDibFile& picture, DrawDevice& dc, PagePalette& palette, int x, int y, bool rebuild)
+void DrawPicture(CPageDibFile& picture, DrawDevice& dc, PagePalette& palette, const PictureBox& box, bool rebuild)
 {
-    picture.Draw(dc, palette, 0, 0, x, y, 0, 0, rebuild);
+    if (box.width == picture.Width() && box.height == picture.Height())
+        picture.Draw(dc, palette, 0, 0, box.x, box.y, 0, 0, rebuild);
+    else
+        picture.StretchDraw(dc, palette, box.x, box.y, box.width, box.height, rebuild);
 }

@@ -17,7 +17,12 @@ struct PictureSize {
 
 // Both 0 for a picture that holds no bits (its file failed to load).
 PictureSize SizeOfPicture(const CPageDibFile& picture);
-// Draws at its own size with its top-left at (x, y); `rebuild` remakes the
-// picture's device form first (re-layout passes, so a printer gets its own).
-// The picture's colours join the page's shared palette at its first draw.
-void DrawPicture(CPageDibFile& picture, DrawDevice& dc, PagePalette& palette, int x, int y, bool rebuild);
+struct PictureBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Draws the picture filling `box` (its own size on the screen, stretched on a
+// printer); `rebuild` remakes the picture's device form first (re-layout
+// passes, so a printer gets its own). The picture's colours join the page's
+// shared palette at its first draw.
+void DrawPicture(CPageDibFile& picture, DrawDevice& dc, PagePalette& palette, const PictureBox& box, bool rebuild);

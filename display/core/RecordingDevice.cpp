@@ -73,6 +73,13 @@ void RecordingDevice::DrawImage(int x, int y, const BitmapView& picture)
            std::to_string(picture.width) + "x" + std::to_string(picture.height));
 }
 
+void RecordingDevice::StretchImage(int x, int y, int width, int height, const BitmapView& picture)
+{
+    if (!recording_) return;
+    Record("image " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(picture.width) + "x" +
+           std::to_string(picture.height) + " to " + std::to_string(width) + "x" + std::to_string(height));
+}
+
 void RecordingDevice::MoveControl(int id, int left, int top, int width, int height)
 {
     if (!recording_) return;

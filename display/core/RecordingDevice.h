@@ -11,7 +11,7 @@
 //   color 0 0 255          bk 192 192 192
 //   text 24 36 "Hello"
 //   line 12 40 588 40 black
-//   image 12 30 60x40
+//   image 12 30 60x40              image 12 30 60x40 to 750x500 (stretched)
 //   move 10000 16 20 100 15     show 10000 1
 
 #include <string>
@@ -31,6 +31,7 @@ public:
     void TextOut(int x, int y, DeviceText text) override;
     void DrawLine(int x1, int y1, int x2, int y2, LineInk ink) override;
     void DrawImage(int x, int y, const BitmapView& picture) override;
+    void StretchImage(int x, int y, int width, int height, const BitmapView& picture) override;
     void MoveControl(int id, int left, int top, int width, int height) override;
     void ShowControl(int id, bool show) override;
     int LogicalDpiY() const override { return dpiY_; }

@@ -12,6 +12,7 @@ constexpr int kMargin = 12;         // text margin inside the layout rectangle
 constexpr int kPaintSlack = 100;    // lines straddling the paint rectangle are drawn whole
 constexpr int kPrinterFooter = 42;  // room kept free at the bottom of a printed page
 constexpr int kPrinterCarry = 15;   // a line that did not fit starts this far below the next top
+constexpr int kDescriptionIndent = 20;  // a dd, whatever the list nesting (screen pixels)
 
 PaintRect WholeRect(const LayoutRect& r) { return PaintRect{r.left, r.top, r.right, r.bottom}; }
 
@@ -155,7 +156,7 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
         break;
     case ELEM_DT: case ELEM_DD:
         if (start) {
-            local_.indent = e.type == ELEM_DD ? 20 : 0;
+            local_.indent = static_cast<std::int16_t>(e.type == ELEM_DD ? DeviceX(kDescriptionIndent) : 0);
             NewLine(1);
         }
         break;
@@ -286,6 +287,9 @@ void LayoutPass::UsePageFont(FontSlot slot)
 }
 
 int LayoutPass::CurrentFontHeight() { return dc_.GetTextMetrics().height; }
+
+int LayoutPass::DeviceX(int screenPixels) const { return printer_ ? v_.PrinterDotsX(screenPixels) : screenPixels; }
+int LayoutPass::DeviceY(int screenPixels) const { return printer_ ? v_.PrinterDotsY(screenPixels) : screenPixels; }
 
 bool LayoutPass::TextBand(std::int32_t y, int h) const
 {

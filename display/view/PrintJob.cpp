@@ -19,7 +19,7 @@ void PrintJob::BeginPrinting(const DrawDevice& printer, int dpiX, int dpiY)
     v.m_layoutRect = {static_cast<std::int16_t>(dpiX / 3), static_cast<std::int16_t>(dpiY / 2),
                       static_cast<std::int16_t>(7 * dpiX + dpiX / 3),
                       static_cast<std::int16_t>(static_cast<int>(dpiY * 9.5) + dpiY / 2)};
-    v.UsePrinterFonts(dpiY);
+    v.UsePrinterResolution(dpiX, dpiY);
     v.g_printerDc = &printer;
     v.m_screenDuringPrint.vScrollPos = v.m_vScrollPos;
     v.m_screenDuringPrint.hScrollPos = v.m_hScrollPos;

@@ -31,6 +31,27 @@ TEST(FlowObjects, AnImageWiderThanTheRestOfTheLineStartsANewLine)
     EXPECT_EQ(h.Lines("image "), (std::vector<std::string>{"image 12 12 400x60", "image 12 72 300x20"}));
 }
 
+TEST(FlowObjects, APrintedPictureTakesTheSizeItHasOnTheScreen)
+{
+    for (const int dpi : {300, 1200}) {
+        LayoutHarness h({0, 0, 8800, 12000});
+        h.Load("<img src=a.bmp>text<br>next");
+        AttachPicture(h.model, 0, 64, 40);
+        h.layout.g_printerDc = &h.dc;
+        h.layout.UsePrinterResolution(dpi, dpi);
+        h.Relayout();
+        const int w = 64 * dpi / 96, ht = 40 * dpi / 96;
+        const HtmlImage* image = h.model.m_firstImage;
+        EXPECT_EQ(image->width, w) << dpi;
+        EXPECT_EQ(image->height, ht) << dpi;
+        EXPECT_EQ(h.Lines("image "), (std::vector<std::string>{"image 12 12 64x40 to " + std::to_string(w) + "x" +
+                                                               std::to_string(ht)}));
+        const DrawnText* next = FindText(h.Words(), "next");
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->y, 12 + ht) << "the line is as tall as the printed picture";
+    }
+}
+
 TEST(FlowObjects, TextAfterAnImageSitsOnTheBottomOfTheLine)
 {
     LayoutHarness h;

@@ -2,6 +2,8 @@
 // numbered format with its digit cuts, and definition-list indents.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "LayoutHarness.h"
 
 namespace {
@@ -91,6 +93,24 @@ TEST(ListLayout, DefinitionTermsAndDescriptionsIgnoreListNesting)
     }
     EXPECT_EQ(term, 12);
     EXPECT_EQ(description, 32);
+}
+
+TEST(ListLayout, PrintedListsIndentAsFarAsOnTheScreen)
+{
+    LayoutHarness h({0, 0, 8800, 12000});
+    h.Load("<ul><li>a<ul><li>b</ul></ul>after<dl><dt>term<dd>description</dl>");
+    h.layout.g_printerDc = &h.dc;
+    h.layout.UsePrinterResolution(1200, 1200);
+    h.Relayout();
+    std::map<std::string, int> x;
+    for (const auto& t : h.Texts()) x.emplace(t.text, t.x);
+    // 20 screen pixels are 250 dots at 1200 dpi.
+    EXPECT_EQ(h.Texts().front().text, "* ");
+    EXPECT_EQ(h.Texts().front().x, 12 + 250);
+    EXPECT_EQ(x["b"] - x["a"], 250);
+    EXPECT_EQ(x["after"], 12);
+    EXPECT_EQ(x["term"], 12);
+    EXPECT_EQ(x["description"], 12 + 250);
 }
 
 TEST(ListLayout, DeepNestingAndStrayEndsStayInBounds)

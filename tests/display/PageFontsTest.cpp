@@ -46,9 +46,10 @@ TEST(PageFonts, PrinterScalingAndRestoring)
         int printerDpi;
         std::int16_t printed;
     };
-    for (const Case c : {Case{-16, 300, -50}, Case{-12, 600, -75},
-                         // The product is 16-bit: -32 * 1200 wraps to 27136.
-                         Case{-32, 1200, 27136 / 96}}) {
+    // 1200 dpi is the resolution of the PDF printer: 21 points (-28 on the
+    // screen) and more take products beyond 16 bits.
+    for (const Case c : {Case{-16, 300, -50}, Case{-12, 600, -75}, Case{-28, 1200, -350},
+                         Case{-29, 1200, -362}, Case{-32, 1200, -400}, Case{-200, 1200, -2500}}) {
         FontTable table = AppSettings::DefaultFonts();
         table[0].font.height = c.screenHeight;
         PageLayout layout(table);

@@ -134,8 +134,7 @@ BitmapView CPageDib::DeviceBitmapView() const
     return m_body->hasDeviceBitmap ? m_body->deviceBitmap.View() : BitmapView{};
 }
 
-void CPageDib::Draw(DrawDevice& device, PagePalette& palette, int xs, int ys, int x, int y, int cx, int cy,
-                    bool rebuild)
+BitmapView CPageDib::PrepareToDraw(PagePalette& palette, bool rebuild)
 {
     if (HasBits()) {
         if (!HasPaletteIn(palette) && ColourCount() > 0)
@@ -143,7 +142,21 @@ void CPageDib::Draw(DrawDevice& device, PagePalette& palette, int xs, int ys, in
         if (!m_body->hasDeviceBitmap || rebuild)
             MakeDeviceBitmap();
     }
-    const BitmapView whole = DeviceBitmapView();
+    return DeviceBitmapView();
+}
+
+void CPageDib::StretchDraw(DrawDevice& device, PagePalette& palette, int x, int y, int width, int height,
+                           bool rebuild)
+{
+    const BitmapView whole = PrepareToDraw(palette, rebuild);
+    if (!whole.empty() && width > 0 && height > 0)
+        device.StretchImage(x, y, width, height, whole);
+}
+
+void CPageDib::Draw(DrawDevice& device, PagePalette& palette, int xs, int ys, int x, int y, int cx, int cy,
+                    bool rebuild)
+{
+    const BitmapView whole = PrepareToDraw(palette, rebuild);
     if (whole.empty())
         return;
     xs = std::clamp(xs, 0, whole.width);

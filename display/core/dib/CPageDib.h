@@ -58,11 +58,16 @@ public:
     // `rebuild` (re-layout passes) makes it again.
     void Draw(DrawDevice& device, PagePalette& palette, int xs, int ys, int x, int y, int cx, int cy,
               bool rebuild);
+    // Draws the whole bitmap stretched to `width` x `height` at (x, y), with
+    // the same first-draw and rebuild steps.
+    void StretchDraw(DrawDevice& device, PagePalette& palette, int x, int y, int width, int height, bool rebuild);
 
 protected:
     PageDibData& Body() { return *m_body; }
     const PageDibData& Body() const { return *m_body; }
 private:
+    // The palette and device bitmap steps before a draw; the device bitmap.
+    BitmapView PrepareToDraw(PagePalette& palette, bool rebuild);
     // The sizes and format when the bits hold a bitmap that can be drawn.
     std::optional<DibGeometry> Geometry() const;
     void Attach(PageDibData* body);
