@@ -1,25 +1,10 @@
 // The font dialog behind the page font commands.
 #include "display/PageFontDialog.h"
 
-#include <QCheckBox>
-#include <QFontDialog>
-#include <QGroupBox>
 #include <cmath>
 
 #include "display/QtPageFonts.h"
-
-namespace {
-
-// Qt's dialog always offers effects; this one must not.
-void HideEffects(QFontDialog& dialog)
-{
-    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
-        box->hide();
-        if (auto* group = qobject_cast<QGroupBox*>(box->parentWidget())) group->hide();
-    }
-}
-
-} // namespace
+#include "framework/FwFontDialog.h"
 
 std::optional<ChosenFont> PageFontDialog::Choose(const LogFont& initial, std::string_view prompt)
 {
@@ -27,14 +12,15 @@ std::optional<ChosenFont> PageFontDialog::Choose(const LogFont& initial, std::st
     start.setUnderline(false);
     start.setStrikeOut(false);
     start.setPointSizeF(PointSizeOfLogFont(initial, dpi_));
-    QFontDialog dialog(start, parent_);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(QString::fromUtf8(prompt.data(), static_cast<qsizetype>(prompt.size())));
-    HideEffects(dialog);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QFont chosen = dialog.selectedFont();
+    FwFontDialogOptions options;
+    options.title = QString::fromUtf8(prompt.data(), static_cast<qsizetype>(prompt.size()));
+    options.effects = false;
+    const std::optional<FwFontChoice> choice = FwChooseFont(start, parent_, options);
+    if (!choice) return std::nullopt;
     ChosenFont result;
-    result.font = LogFontFromQFont(chosen, initial, dpi_);
-    result.pointSizeTenths = static_cast<int>(std::lround(chosen.pointSizeF() * 10));
+    result.font = LogFontFromQFont(choice->font, initial, dpi_);
+    // The family the stored face is drawn in, left as it was: the face keeps its name.
+    if (!choice->familyChanged) result.font.faceName = initial.faceName;
+    result.pointSizeTenths = static_cast<int>(std::lround(choice->font.pointSizeF() * 10));
     return result;
 }

@@ -1,24 +1,27 @@
 #include "comm/terminal/TerminalFontCommand.h"
 
-#include <QFontDialog>
 #include <cmath>
 
 #include "comm/CCommDoc.h"
+#include "framework/FwFontDialog.h"
 
 bool ChooseTerminalFont(CCommDoc& document, QWidget* parent)
 {
-    QFont start(QString::fromStdString(document.FaceName()));
+    // The document's face with its stand-ins, as the terminal draws it.
+    QFont start = document.TerminalFont();
     start.setPointSizeF(document.SizeTenths() / 10.0);
     start.setWeight(document.Bold() ? QFont::Bold : QFont::Normal);
     start.setItalic(document.Italic());
+    start.setLetterSpacing(QFont::AbsoluteSpacing, 0);
 
-    QFontDialog dialog(start, parent);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<FwFontChoice> choice = FwChooseFont(start, parent);
+    if (!choice)
         return false;
-    const QFont chosen = dialog.selectedFont();
+    const QFont& chosen = choice->font;
     const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : document.SizeTenths() / 10.0;
-    document.TakeChosenFont(chosen.family().toStdString(), static_cast<int>(std::lround(points * 10)),
-                            chosen.italic(), chosen.weight() >= QFont::Bold);
+    // Left at the family it started at, the face keeps its stored name.
+    const std::string face = choice->familyChanged ? chosen.family().toStdString() : document.FaceName();
+    document.TakeChosenFont(face, static_cast<int>(std::lround(points * 10)), chosen.italic(),
+                            chosen.weight() >= QFont::Bold);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -274,18 +275,19 @@ TEST_F(Terminal, FontChoiceGoesToTheDocumentTheSettingsAndTheCommWindow)
     ASSERT_TRUE(Send(TermCmd::Font));
     EXPECT_EQ(document->SizeTenths(), 90) << "Cancel changes nothing";
 
-    QFont chosen("DejaVu Sans Mono");
+    // A family other than the one the terminal starts in (DejaVu Sans Mono).
+    QFont chosen("Liberation Mono");
     chosen.setPointSize(14);
     chosen.setWeight(QFont::Bold);
     chosen.setItalic(true);
     AnswerFontDialog(chosen);
     ASSERT_TRUE(Send(TermCmd::Font));
-    EXPECT_EQ(document->FaceName(), "DejaVu Sans Mono");
+    EXPECT_EQ(document->FaceName(), "Liberation Mono");
     EXPECT_EQ(document->SizeTenths(), 140);
     EXPECT_TRUE(document->Bold());
     EXPECT_TRUE(document->Italic());
     const FontSetting& setting = TheApp().settings.font(FontSlot::Terminal);
-    EXPECT_EQ(setting.font.faceName, "DejaVu Sans Mono");
+    EXPECT_EQ(setting.font.faceName, "Liberation Mono");
     EXPECT_EQ(setting.font.height, -18);
     EXPECT_EQ(setting.size, 14);
     EXPECT_EQ(setting.font.weight, 700);
@@ -296,7 +298,42 @@ TEST_F(Terminal, FontChoiceGoesToTheDocumentTheSettingsAndTheCommWindow)
     EXPECT_TRUE(shown.italic());
 
     Stop();
-    EXPECT_TRUE(ReadFile(HomePath("home/ulvane.ini")).contains("terminal \"DejaVu Sans Mono\"-14-700-0-1\n"));
+    EXPECT_TRUE(ReadFile(HomePath("home/ulvane.ini")).contains("terminal \"Liberation Mono\"-14-700-0-1\n"));
+}
+
+TEST_F(Terminal, AFontDialogLeftAsItStoodKeepsTheTerminalFace)
+{
+    WritePorts("exec:cat");
+    Start();
+    ActivateTerminal();
+    CCommDoc* document = View()->GetDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->FaceName(), "Terminal");
+
+    // The dialog starts at the face the terminal is drawn in; OK takes it as it stands.
+    QString startFamily;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &startFamily] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        startFamily = dialog->currentFont().family();
+        const QString dir = qEnvironmentVariable("ULV_BINARY_DIR") + "/artifacts";
+        QDir().mkpath(dir);
+        dialog->grab().save(dir + "/terminal-font-dialog.png");
+        dialog->accept();
+    });
+    poll->start(10);
+    ASSERT_TRUE(Send(TermCmd::Font));
+    EXPECT_EQ(startFamily.toStdString(), QFontInfo(TheComm().GetTerminalFont()).family().toStdString());
+    EXPECT_EQ(document->FaceName(), "Terminal");
+    EXPECT_EQ(document->SizeTenths(), 90);
+    EXPECT_EQ(TheApp().settings.font(FontSlot::Terminal).font.faceName, "Terminal");
+    Stop();
+    const QByteArray ini = ReadFile(HomePath("home/ulvane.ini"));
+    EXPECT_TRUE(ini.contains("terminal \"Terminal\"-9-400-0-0\n")) << ini.toStdString();
 }
 
 TEST_F(Terminal, PhoneBookCommandRunsTheApplicationsPhoneBookUnlessItIsOpen)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QImage>
@@ -139,6 +140,64 @@ TEST(QtDevices, TheFontDialogShowsThePromptWithoutEffectsAndReturnsTheChoice)
             if (auto* dialog = qobject_cast<QFontDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
     });
     EXPECT_FALSE(chooser.Choose(Face("Times New Roman", -16), "Choose font for normal text").has_value());
+}
+
+// Answers the font dialog once it shows: notes the family it starts at,
+// grabs it when `shot` is given, then picks `family` (none: as it stands).
+struct FontDialogAnswer {
+    QString startFamily;
+    void Arm(std::optional<QString> family, QString shot = {})
+    {
+        QTimer::singleShot(0, [this, family, shot] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFontDialog*>(w);
+                if (dialog == nullptr || !dialog->isVisible()) continue;
+                startFamily = dialog->currentFont().family();
+                if (!shot.isEmpty()) {
+                    const QString dir = qEnvironmentVariable("ULV_BINARY_DIR") + "/artifacts";
+                    QDir().mkpath(dir);
+                    dialog->grab().save(dir + "/" + shot);
+                }
+                if (family) {
+                    QFont font = dialog->currentFont();
+                    font.setFamily(*family);
+                    dialog->setCurrentFont(font);
+                }
+                dialog->accept();
+            }
+        });
+    }
+};
+
+TEST(QtDevices, TheFontDialogStartsAtTheInstalledFaceAndKeepsTheStoredNameWhenNothingChanged)
+{
+    PageFontDialog chooser(nullptr, 96);
+    struct Case {
+        const char* face;
+        std::int16_t weight;
+        std::uint8_t italic;
+    };
+    for (const Case c : {Case{"Times New Roman", 400, 0}, Case{"Terminal", 400, 0}, Case{"Courier New", 700, 0},
+                         Case{"Times New Roman", 400, 1}, Case{"Terminal", 700, 1}}) {
+        LogFont record = Face(c.face, -16, c.weight);
+        record.italic = c.italic;
+        const QString installed = QFontInfo(QFontFromLogFont(record)).family();
+        FontDialogAnswer answer;
+        answer.Arm(std::nullopt, std::string_view(c.face) == "Times New Roman" && !c.italic ? "page-font-dialog.png" : "");
+        const auto chosen = chooser.Choose(record, "Choose font for normal text");
+        EXPECT_EQ(answer.startFamily.toStdString(), installed.toStdString()) << c.face;
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->font.faceName, c.face);
+        EXPECT_EQ(chosen->font.height, -16) << c.face;
+        EXPECT_EQ(chosen->font.weight, c.weight) << c.face;
+        EXPECT_EQ(chosen->font.italic, c.italic) << c.face;
+    }
+    // Another family chosen is taken by its own name.
+    FontDialogAnswer answer;
+    answer.Arm(QString("DejaVu Sans"));
+    const auto chosen = chooser.Choose(Face("Times New Roman", -16), "Choose font for normal text");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->font.faceName, "DejaVu Sans");
 }
 
 } // namespace
