@@ -132,7 +132,8 @@ void AddTerminalChoices(QMenu* menu, const std::array<TermChoice, N>& choices)
 
 void BuildTerminalMenu(QMenuBar* bar)
 {
-    AddFileMenu(bar);
+    QMenu* file = bar->addMenu("&File");
+    AddMenuItems(file, {{Cmd::OpenRemote, "&Go to Site..."}, {0, ""}, {FwCmd::AppExit, "E&xit"}});
     QMenu* terminal = bar->addMenu("&Terminal");
     AddTerminalChoices(terminal->addMenu("&Emulation"), kEmulationChoices);
     AddTerminalChoices(terminal->addMenu("C&olors"), kColorChoices);

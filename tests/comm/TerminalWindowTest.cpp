@@ -25,6 +25,7 @@
 #include "comm/terminal/TerminalCommandIds.h"
 #include "framework/FwChildFrame.h"
 #include "resources/CommandIds.h"
+#include "retrieval/OpenRemote.h"
 #include "ulvport/CommInstance.h"
 #include "ulvport/TermScreenWidget.h"
 
@@ -118,6 +119,7 @@ TEST_F(Terminal, MenuHasEveryCommandWithItsTextAndTheCaptureDialogIsDisabled)
         {33794, "&ZModem"}, {33795, "&Kermit"}, {33796, "&Compuserve B+"}, {33787, "&Download..."},
         {33788, "&Upload..."}, {33783, "&Font..."}, {57634, "&Copy\tAlt+C"}, {57637, "&Paste\tAlt+V"},
         {32769, "C&lear"}, {32817, "&Phone Book..."}, {TermCmd::CaptureDialog, "&Capture..."},
+        {32790, "&Go to Site..."},
     };
     for (const auto& [id, text] : expected) {
         SCOPED_TRACE(id);
@@ -125,6 +127,24 @@ TEST_F(Terminal, MenuHasEveryCommandWithItsTextAndTheCaptureDialogIsDisabled)
         EXPECT_EQ(actions.at(id)->text().toStdString(), text);
     }
     EXPECT_FALSE(Update(TermCmd::CaptureDialog).enabled);
+}
+
+TEST_F(Terminal, GoToSiteFromTheTerminalMenuOpensTheAddressDialog)
+{
+    WritePorts("exec:cat");
+    CMainFrame* frame = Start();
+    ActivateTerminal();
+    const std::map<int, QAction*> actions = ActionsById(frame->menuBar());
+    ASSERT_TRUE(actions.count(Cmd::OpenRemote));
+    std::vector<std::string> asked;
+    GoToSiteAnswer() = [&asked](const std::string& last) {
+        asked.push_back(last);
+        return std::optional<std::string>();
+    };
+    EXPECT_TRUE(Update(Cmd::OpenRemote).enabled);
+    actions.at(Cmd::OpenRemote)->trigger();
+    GoToSiteAnswer() = nullptr;
+    EXPECT_EQ(asked, std::vector<std::string>{"http://"});
 }
 
 TEST_F(Terminal, ChoicesAreCheckedAsTheCommObjectReports)
