@@ -7,11 +7,18 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "framework/CommandIds.h"
 #include "framework/FwApplication.h"
 #include "framework/FwChildFrame.h"
 #include "framework/FwDocTemplate.h"
 #include "framework/FwDocument.h"
 #include "framework/FwView.h"
+
+namespace {
+// Marks the separator and items the frame adds to the Window menu.
+const char* const kWindowListItem = "fwWindowListItem";
+constexpr int kMaxWindowListItems = 9;
+} // namespace
 
 FwMdiFrame::FwMdiFrame(const QString& appTitle, QWidget* parent)
     : QMainWindow(parent), appTitle_(appTitle), mdi_(new QMdiArea(this)), idleTimer_(new QTimer(this))
@@ -151,8 +158,53 @@ void FwMdiFrame::ApplyMenuFor(int key)
 
 void FwMdiFrame::HookMenus(QMenuBar* bar)
 {
-    for (QMenu* menu : bar->findChildren<QMenu*>())
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, menu, [menu] { UpdateMenuActions(menu); });
+        if (IsWindowMenu(menu))
+            connect(menu, &QMenu::aboutToShow, menu, [this, menu] { FillWindowList(menu); });
+    }
+}
+
+bool FwMdiFrame::IsWindowMenu(const QMenu* menu)
+{
+    for (const QAction* action : menu->actions()) {
+        const int id = action->data().toInt();
+        if (id >= FwCmd::WindowNew && id <= FwCmd::WindowTileVert)
+            return true;
+    }
+    return false;
+}
+
+void FwMdiFrame::FillWindowList(QMenu* menu)
+{
+    for (QAction* action : menu->actions())
+        if (action->property(kWindowListItem).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    const std::vector<FwChildFrame*> children = Children();
+    FwChildFrame* active = ActiveChild();
+    int number = 0;
+    for (FwChildFrame* child : children) {
+        if (number == 0)
+            menu->addSeparator()->setProperty(kWindowListItem, true);
+        if (++number > kMaxWindowListItems)
+            break;
+        const FwDocument* doc = child->View() ? child->View()->Document() : nullptr;
+        QString title = doc ? doc->Title() : child->windowTitle();
+        title.replace('&', "&&");
+        QAction* item = menu->addAction(QString("&%1 %2").arg(number).arg(title));
+        item->setProperty(kWindowListItem, true);
+        item->setCheckable(true);
+        item->setChecked(child == active);
+        connect(item, &QAction::triggered, this, [this, frame = QPointer<FwChildFrame>(child)] {
+            if (!frame)
+                return;
+            if (frame->isMinimized())
+                frame->showNormal();
+            ActivateChild(frame);
+        });
+    }
 }
 
 void FwMdiFrame::UpdateAction(QAction* action)

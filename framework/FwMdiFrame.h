@@ -1,8 +1,10 @@
 #pragma once
 // The MDI main frame: a main window around an MDI area. It keeps the caption
 // as the application title followed by the active document's title, switches
-// the menu bar to the active child's template, refreshes menu items through
-// the command routing when a menu opens and toolbar actions when idle.
+// the menu bar to the active child's template, lists the child windows at the
+// end of the Window menu ("&1 terminal", choosing one activates it), and
+// refreshes menu items through the command routing when a menu opens and
+// toolbar actions when idle.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -61,6 +63,10 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void ApplyMenuFor(int key);
     void HookMenus(QMenuBar* bar);
+    // The Window menu is the one holding the window arrangement commands;
+    // each time it opens it ends in a numbered item per child window.
+    static bool IsWindowMenu(const QMenu* menu);
+    void FillWindowList(QMenu* menu);
 
     QString appTitle_;
     QMdiArea* mdi_;

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include "framework/CommandIds.h"
 #include "framework/FwApplication.h"
 #include "framework/FwChildFrame.h"
 #include "framework/FwDocTemplate.h"
@@ -114,6 +116,72 @@ TEST(Framework, WhatIsNotARegularFileOpensNothing)
     FwDocument* linked = h.tmpl->OpenDocumentFile(dir.filePath("b.htm"));
     ASSERT_NE(linked, nullptr);
     EXPECT_EQ(static_cast<TestDoc*>(linked)->content, "hello");
+}
+
+namespace {
+
+// The Window menu's list of child windows, as it reads when the menu opens:
+// the texts after the last separator, the checked one marked with a star.
+std::vector<std::string> WindowList(QMenu* menu)
+{
+    menu->popup(QPoint(0, 0));
+    menu->hide();
+    std::vector<std::string> texts;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            texts.clear();
+        else
+            texts.push_back(action->text().toStdString() + (action->isChecked() ? " *" : ""));
+    }
+    return texts;
+}
+
+QAction* WindowListItem(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Framework, TheWindowMenuListsTheChildWindowsAndActivatesTheOneChosen)
+{
+    Harness h;
+    QMenu* window = nullptr;
+    h.frame->RegisterMenu(3, [&window](QMenuBar* bar) {
+        bar->addMenu("&File")->addAction(FwApp()->CommandAction(FwCmd::AppExit, "E&xit", bar));
+        window = bar->addMenu("&Window");
+        window->addAction(FwApp()->CommandAction(FwCmd::WindowCascade, "&Cascade", window));
+        window->addAction(FwApp()->CommandAction(FwCmd::WindowTileHorz, "&Tile", window));
+    });
+    QTemporaryDir dir;
+    FwDocument* a = h.tmpl->OpenDocumentFile(WriteFile(dir, "a.htm", "a"));
+    FwDocument* b = h.tmpl->OpenDocumentFile(WriteFile(dir, "b & c.htm", "b"));
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(window, nullptr);
+    FwChildFrame* frameA = a->FirstView()->Frame();
+    frameA->showMinimized();
+    h.frame->ActivateChild(b->FirstView()->Frame());
+    EXPECT_EQ(WindowList(window), (std::vector<std::string>{"&1 a.htm", "&2 b && c.htm *"}));
+
+    // Choosing the minimised one brings it back and makes it the active child.
+    QAction* first = WindowListItem(window, "&1 a.htm");
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    EXPECT_EQ(h.frame->ActiveChild(), frameA);
+    EXPECT_FALSE(frameA->isMinimized());
+    EXPECT_EQ(WindowList(window), (std::vector<std::string>{"&1 a.htm *", "&2 b && c.htm"}));
+
+    // A closed window leaves the list, and the rest are numbered again.
+    a->OnCloseDocument();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowList(window), (std::vector<std::string>{"&1 b && c.htm *"}));
+    // The commands above the list are still there.
+    EXPECT_NE(WindowListItem(window, "&Cascade"), nullptr);
+    EXPECT_NE(WindowListItem(window, "&Tile"), nullptr);
 }
 
 TEST(Framework, MissingFileOpensNothingAndUntitledDocumentsAreNumbered)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -187,6 +189,37 @@ TEST_F(Startup, AddressListSelectsAddsRemovesAndClears)
     frame->ClearAddressList();
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(frame->SelectedIndex(), 0);
+    ASSERT_TRUE(CloseFrame());
+}
+
+TEST_F(Startup, TheWindowMenuFindsTheMinimisedTerminal)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    QMenu* window = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->text() == "&Window")
+            window = top->menu();
+    ASSERT_NE(window, nullptr);
+    window->popup(QPoint(0, 0));
+    window->hide();
+    QAction* terminalItem = nullptr;
+    QStringList items;
+    for (QAction* action : window->actions()) {
+        if (action->text().startsWith("&1 ") || action->text().startsWith("&2 "))
+            items << action->text();
+        if (action->text() == "&1 terminal")
+            terminalItem = action;
+    }
+    ASSERT_NE(terminalItem, nullptr) << items.join("|").toStdString();
+    EXPECT_EQ(items.size(), 2) << items.join("|").toStdString();
+
+    terminalItem->trigger();
+    FwChildFrame* active = frame->ActiveChild();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->View()->Document()->Template()->ResourceId(), 4);
+    EXPECT_FALSE(active->isMinimized());
+    EXPECT_TRUE(TheApp().terminalActive);
     ASSERT_TRUE(CloseFrame());
 }
 
