@@ -69,14 +69,15 @@ bool CCommXfr::CanStart()
     return true;
 }
 
-int CCommXfr::StartReceive(const std::string& name)
+int CCommXfr::StartReceive(const std::string& name, const ReceivePolicy& policy)
 {
     if (!CanStart())
         return 0;
     zmodem::ReceiverOptions options;
     options.firstFileName = name;
+    options.policy = policy;
     options.zdleAlreadySeen = ProgramReadZdleLast();
-    m_store = std::make_unique<DiskFileStore>(CurrentDirectory());
+    m_store = std::make_unique<DiskFileStore>(policy.directory.empty() ? CurrentDirectory() : policy.directory);
     m_receivedNames.clear();
     auto receiver = std::make_unique<zmodem::ZmodemReceiver>(*m_store, options, Now());
     int started = Begin(std::move(receiver), "Receiving");

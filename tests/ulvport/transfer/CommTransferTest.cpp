@@ -61,21 +61,22 @@ protected:
     }
 };
 
-// Fetches `file` the browser's way; returns the transfer status.
+// Fetches what "sz <szArguments>" sends the browser's way; returns the transfer status.
 constexpr int kNoZdleSeen = -100;
 
-int BrowserFetch(ShellComm& comm, const fs::path& file, int zdleLimitMs = 10000)
+int BrowserFetch(ShellComm& comm, const std::string& szArguments, int zdleLimitMs = 10000,
+                 const ulvport::ReceivePolicy& policy = {})
 {
     comm.FlushQueues();
     comm.SetTerminalInput(CComm::kInputToProgram);
-    comm.SendBytes("\nsz " + file.string() + "\n");
+    comm.SendBytes("\nsz " + szArguments + "\n");
     if (!comm.WaitForZdle(zdleLimitMs)) {
         comm.SetTerminalInput(CComm::kInputNormal);
         return kNoZdleSeen;
     }
     comm.SetTerminalInput(CComm::kInputNormal);
     comm.SetProtocol(CCommXfr::kZmodem);
-    comm.StartReceive("");
+    comm.StartReceive("", policy);
     return comm.WaitTransfer();
 }
 
@@ -103,6 +104,32 @@ TEST(CommTransfer, BrowserFetchAndPromptComesBack)
         EXPECT_EQ(comm.shown.find("OO"), std::string::npos) << comm.shown;  // the goodbye is ours
     }
     EXPECT_EQ(cache.Files(), std::vector<std::string>{"html3.htm"});
+}
+
+TEST(CommTransfer, FetchPolicyGivesTheDirectoryAndTheNamesTaken)
+{
+    ScratchDir source;
+    WriteFile(source.path / "index", "http://evil/ html9.htm\n");
+    WriteFile(source.path / "html3.htm", "<title>page</title>");
+    ScratchDir elsewhere;  // the current directory gets nothing
+    ScratchDir cache;
+    fs::current_path(elsewhere.path);
+    WriteFile(cache.path / "index", "http://a/ html1.htm\n");
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(source.path / "ports"));
+    ulvport::ReceivePolicy policy;
+    policy.directory = cache.path.string();
+    policy.acceptedNames = {"html3.htm", "error.msg"};
+    policy.resumeOnlyName = "html3.htm";
+    const std::string files = (source.path / "index").string() + " " + (source.path / "html3.htm").string();
+    EXPECT_EQ(BrowserFetch(comm, files, 10000, policy), 0);
+    EXPECT_EQ(comm.ReceivedNames(), std::vector<std::string>{"html3.htm"});
+    EXPECT_EQ(ReadFile(cache.path / "html3.htm"), "<title>page</title>");
+    EXPECT_EQ(ReadFile(cache.path / "index"), "http://a/ html1.htm\n");
+    EXPECT_EQ(cache.Files(), (std::vector<std::string>{"html3.htm", "index"}));
+    EXPECT_TRUE(elsewhere.Files().empty());
+    comm.SendBytes("echo DONE-$((6*7))\n");
+    EXPECT_TRUE(comm.WaitShown("DONE-42")) << comm.shown;
 }
 
 TEST(CommTransfer, UploadToRz)

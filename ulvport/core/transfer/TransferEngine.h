@@ -23,6 +23,7 @@ enum TransferStatus : int {
     kTransferNotAvailable = -5,       // protocol not built in
     kTransferLineLost = -6,
     kTransferProtocolError = -7,      // the peer asked for something we refuse
+    kTransferNothingReceived = -8,    // the session ended without a file received
 };
 
 const char* TransferStatusText(int status);

@@ -112,7 +112,7 @@ void ZmodemSender::OnHeader(const Header& header)
     case ZFIN:
         if (m_state == State::WaitFin) {
             m_output.append("OO");
-            Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);
+            Finish(GoodbyeStatus());
         }
         break;
     case ZABORT:
@@ -295,7 +295,7 @@ void ZmodemSender::Tick(uint64_t nowMs)
     }
     if (m_state == State::WaitFin && m_now >= m_deadline) {
         // Every file was confirmed; the receiver may have gone without our "OO".
-        Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);
+        Finish(GoodbyeStatus());
         return;
     }
     // The receiver answers ZFILE and ZEOF at once; after a short silence the
@@ -338,7 +338,7 @@ void ZmodemSender::Cancel(int status, uint64_t nowMs)
     if (m_finished)
         return;
     if (OnlyGoodbyeLeft()) {  // everything was delivered; the receiver may be gone
-        Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);
+        Finish(GoodbyeStatus());
         return;
     }
     m_progress.lastError = "Cancelled";

@@ -46,7 +46,7 @@ void ZmodemSession::LineLost(uint64_t nowMs)
 {
     m_now = nowMs;
     if (!m_finished)
-        Finish(OnlyGoodbyeLeft() ? kTransferSuccess : kTransferLineLost);
+        Finish(OnlyGoodbyeLeft() ? GoodbyeStatus() : kTransferLineLost);
 }
 
 void ZmodemSession::SendHex(uint8_t type, uint32_t position)

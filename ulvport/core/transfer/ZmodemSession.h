@@ -37,6 +37,8 @@ protected:
     // True once every file is safely across and only the goodbye is left, so
     // that a peer leaving now (or a cancel) is no failure.
     virtual bool OnlyGoodbyeLeft() const = 0;
+    // The status of a session that ends there.
+    virtual int GoodbyeStatus() const = 0;
 
     void SendHex(uint8_t type, uint32_t position);
     void SendHexFlags(uint8_t type, uint8_t zf0);
