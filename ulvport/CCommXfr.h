@@ -79,6 +79,9 @@ private:
     void CheckFinished();
     void UpdateWindow();
     uint64_t Now() const { return static_cast<uint64_t>(m_clock.elapsed()); }
+    // The engines' waits for an answer count from when our bytes can have
+    // crossed the line at its rate, which the line settings give.
+    uint32_t LineBytesPerSecond() const;
 
     int m_protocol = kZmodem;
     int m_windowStyle = kWindowNone;

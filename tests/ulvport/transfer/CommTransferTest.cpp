@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
+#include <sstream>
 
 #include "LrzszPeer.h"
 #include "ulvport/CCommXfr.h"
@@ -150,6 +152,52 @@ TEST(CommTransfer, UploadToRz)
     EXPECT_TRUE(ReadFile(home.path / "up.bin") == data);
     comm.SendBytes("\n\necho UP-$((6*7))\n");
     EXPECT_TRUE(comm.WaitShown("UP-42"));
+}
+
+// Lines of the relay's log ("time up|down count marks") going `direction` and marked `mark`.
+int LoggedChunks(const fs::path& log, const std::string& direction, const std::string& mark)
+{
+    std::istringstream lines(ReadFile(log));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string time, way, bytes, marks;
+        fields >> time >> way >> bytes >> marks;
+        if (way == direction && marks.find(mark) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+// rz behind a relay that takes in whatever we write and passes it on at 960
+// bytes a second, as the line settings say: the whole file is in the relay
+// long before rz has it, and the end of file must not be repeated meanwhile
+// (each repeat costs a ZRINIT from rz and a ZFIN from us).
+TEST(CommTransfer, UploadThroughASlowBufferingRelayEndsOnce)
+{
+    const char* sourceDir = std::getenv("ULV_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr);
+    ScratchDir source;
+    const std::string data = RandomContent(20000, 12);
+    WriteFile(source.path / "slow.bin", data);
+    ScratchDir target;  // rz runs here
+    WriteFile(source.path / "ports", "com1 exec:python3 " + std::string(sourceDir) + "/tests/e2e/app/line_relay.py --counts " +
+                                         (source.path / "counts").string() + " --rate 960 --log " +
+                                         (source.path / "log").string() + " -- rz -q\n");
+    ShellComm comm;
+    comm.SetPortsFile((source.path / "ports").string());
+    ASSERT_NE(comm.SetLineSettings("9600,n,8,1"), 0);
+    ASSERT_NE(comm.SetPortOpen(1), 0);
+    ASSERT_NE(comm.StartSend((source.path / "slow.bin").string()), 0);
+    EXPECT_EQ(comm.WaitTransfer(), 0);
+    // rz renames its file into place as it leaves.
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::exists(target.path / "slow.bin") && comm.IsCarrierDetected() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ReadFile(target.path / "slow.bin") == data);
+    EXPECT_EQ(LoggedChunks(source.path / "log", "up", "ZFIN"), 1);
+    EXPECT_EQ(LoggedChunks(source.path / "log", "down", "ZRINIT"), 2) << "one at the start, one for the end of file";
 }
 
 TEST(CommTransfer, OtherProtocolsEndAtOnceWithAFailure)

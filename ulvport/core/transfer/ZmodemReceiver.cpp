@@ -24,7 +24,7 @@ ZmodemReceiver::ZmodemReceiver(FileStore& files, const ReceiverOptions& options,
     if (options.zdleAlreadySeen) {
         // The sender's ZRQINIT is under way: answer it rather than talk across it.
         m_decoder.StartAfterZdle();
-        m_deadline = nowMs + kFirstHeaderGraceMs;
+        ArmDeadline(kFirstHeaderGraceMs);
     } else {
         SendInit();
     }
@@ -207,7 +207,7 @@ void ZmodemReceiver::OnHeader(const Header& header)
         }
         SendHex(ZFIN, 0);
         m_state = State::AwaitOO;
-        m_deadline = m_now + m_timing.finishWaitMs;
+        ArmDeadline(m_timing.finishWaitMs);
         break;
     case ZCHALLENGE:
         SendHex(ZACK, header.Position());
@@ -352,7 +352,7 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     if (m_finished)
         return;
     if (m_state == State::AwaitOO) {
-        if (m_now >= m_deadline)
+        if (DeadlinePassed())
             Finish(GoodbyeStatus());
         return;
     }
@@ -371,7 +371,7 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
         }
         return;
     }
-    if (m_initPending && m_now >= m_deadline) {
+    if (m_initPending && DeadlinePassed()) {
         // The rest of the sender's first header never came: speak first.
         ArmDeadline();
         SendInit();
@@ -381,7 +381,7 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     // quiet line mid-file means a frame end or our ZRPOS was lost. Ask once
     // per silence, well before the full timeout.
     bool midFile = m_state == State::WaitData || m_state == State::InData;
-    if (midFile && !m_nudgedThisSilence && m_now >= m_lastByteAt + kQuietNudgeMs) {
+    if (midFile && !m_nudgedThisSilence && m_now >= QuietSince() + kQuietNudgeMs) {
         m_nudgedThisSilence = true;
         RequestPosition();
         return;
