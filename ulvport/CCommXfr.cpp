@@ -229,7 +229,10 @@ int CCommXfr::WaitTransfer()
             CancelTransfer(kTransferCancelledByProgram);
         if (!m_engine)
             break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, kTickMs);
+        // Sleeps until something happens; the transfer's timer wakes it at
+        // least every tick. (With a time limit, processEvents would not wait
+        // at all and this loop would spin.)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return m_status;
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <sstream>
+#include <sys/resource.h>
 
 #include "LrzszPeer.h"
 #include "ulvport/CCommXfr.h"
@@ -154,6 +155,14 @@ TEST(CommTransfer, UploadToRz)
     EXPECT_TRUE(comm.WaitShown("UP-42"));
 }
 
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Lines of the relay's log ("time up|down count marks") going `direction` and marked `mark`.
 int LoggedChunks(const fs::path& log, const std::string& direction, const std::string& mark)
 {
@@ -189,7 +198,12 @@ TEST(CommTransfer, UploadThroughASlowBufferingRelayEndsOnce)
     ASSERT_NE(comm.SetLineSettings("9600,n,8,1"), 0);
     ASSERT_NE(comm.SetPortOpen(1), 0);
     ASSERT_NE(comm.StartSend((source.path / "slow.bin").string()), 0);
+    QElapsedTimer waited;
+    waited.start();
+    const double cpuBefore = ProcessCpuSeconds();
     EXPECT_EQ(comm.WaitTransfer(), 0);
+    // Waiting sleeps until the line or the transfer's timer has something.
+    EXPECT_LT(ProcessCpuSeconds() - cpuBefore, waited.elapsed() / 1000.0 / 2);
     // rz renames its file into place as it leaves.
     QElapsedTimer clock;
     clock.start();
