@@ -44,6 +44,19 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return shown.find(text) != std::string::npos;
     }
+    // The shell is back when a typed line is answered. An sz that has just
+    // left flushed its terminal, which may have thrown away a line typed
+    // meanwhile: at the latest a retry is answered.
+    bool ShellAnswers(const std::string& line, const std::string& answer)
+    {
+        shown.clear();
+        bool answered = false;
+        for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
+            SendBytes(line);
+            answered = WaitShown(answer, 3000);
+        }
+        return answered;
+    }
     // The browser's wait loop: ReceiveBytes one byte at a time until ZDLE.
     bool WaitForZdle(int limitMs = 10000)
     {
@@ -131,8 +144,7 @@ TEST(CommTransfer, FetchPolicyGivesTheDirectoryAndTheNamesTaken)
     EXPECT_EQ(ReadFile(cache.path / "index"), "http://a/ html1.htm\n");
     EXPECT_EQ(cache.Files(), (std::vector<std::string>{"html3.htm", "index"}));
     EXPECT_TRUE(elsewhere.Files().empty());
-    comm.SendBytes("echo DONE-$((6*7))\n");
-    EXPECT_TRUE(comm.WaitShown("DONE-42")) << comm.shown;
+    EXPECT_TRUE(comm.ShellAnswers("echo DONE-$((6*7))\n", "DONE-42")) << comm.shown;
 }
 
 TEST(CommTransfer, UploadToRz)
@@ -260,13 +272,7 @@ TEST(CommTransfer, CancelFromTheWindowAndByStopTransfer)
         ASSERT_NE(comm.TransferWindow(), nullptr);  // the comprehensive window tells why
         EXPECT_EQ(comm.TransferWindow()->FieldText("lastError").toStdString(),
                   ulvport::TransferStatusText(expected));
-        comm.shown.clear();
-        bool answered = false;
-        for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
-            comm.SendBytes("\necho BACK-$((6*7))\n");
-            answered = comm.WaitShown("BACK-42", 3000);
-        }
-        EXPECT_TRUE(answered) << comm.shown;
+        EXPECT_TRUE(comm.ShellAnswers("\necho BACK-$((6*7))\n", "BACK-42")) << comm.shown;
     }
 }
 
@@ -281,15 +287,7 @@ TEST(CommTransfer, MissingHostFileEndsQuicklyAndThePromptComesBack)
     int status = BrowserFetch(comm, cache.path / "no-such-file.htm", 2000);
     EXPECT_TRUE(status == ulvport::kTransferRemoteCancelled || status == kNoZdleSeen) << status;
     EXPECT_TRUE(cache.Files().empty());
-    // The same flush may also throw away a line typed while sz was leaving:
-    // the prompt is back when a typed line is answered, at the latest on a retry.
-    comm.shown.clear();
-    bool answered = false;
-    for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
-        comm.SendBytes("echo GONE-$((6*7))\n");
-        answered = comm.WaitShown("GONE-42", 3000);
-    }
-    EXPECT_TRUE(answered) << comm.shown;
+    EXPECT_TRUE(comm.ShellAnswers("echo GONE-$((6*7))\n", "GONE-42")) << comm.shown;
 }
 
 TEST(CommTransfer, TerminalDownloadAfterTheUserTypedSz)
