@@ -154,6 +154,11 @@ void CComm::OnWritable()
         OnOutputRoom();
 }
 
+size_t CComm::UnsentOutput() const
+{
+    return m_output.size() + (m_line ? m_line->QueuedOutput() : 0);
+}
+
 int CComm::ReceiveBytes(void* buffer, size_t max)
 {
     // The program's wait loop may read without running the event loop.

@@ -81,6 +81,9 @@ protected:
     virtual void OnLineGone() {}
 
     size_t PendingOutput() const { return m_output.size(); }
+    // What we wrote that has not left this machine: our queue and the device's.
+    size_t UnsentOutput() const;
+    const ulvport::LineSettings& CurrentLineSettings() const { return m_settings; }
     // Takes the bytes kept for ReceiveBytes (a transfer starting takes them first).
     std::string TakeReceivedQueue();
     // True when the last byte ReceiveBytes handed out was a ZDLE (24) and

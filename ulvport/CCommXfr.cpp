@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimerEvent>
+#include <algorithm>
 #include <filesystem>
 
 #include "ulvport/XfrProgressWindow.h"
@@ -69,14 +70,16 @@ bool CCommXfr::CanStart()
     return true;
 }
 
-int CCommXfr::StartReceive(const std::string& name)
+int CCommXfr::StartReceive(const std::string& name, const ReceivePolicy& policy)
 {
     if (!CanStart())
         return 0;
     zmodem::ReceiverOptions options;
     options.firstFileName = name;
+    options.policy = policy;
     options.zdleAlreadySeen = ProgramReadZdleLast();
-    m_store = std::make_unique<DiskFileStore>(CurrentDirectory());
+    options.timing.lineBytesPerSecond = LineBytesPerSecond();
+    m_store = std::make_unique<DiskFileStore>(policy.directory.empty() ? CurrentDirectory() : policy.directory);
     m_receivedNames.clear();
     auto receiver = std::make_unique<zmodem::ZmodemReceiver>(*m_store, options, Now());
     int started = Begin(std::move(receiver), "Receiving");
@@ -95,8 +98,14 @@ int CCommXfr::StartSend(const std::string& path)
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     options.paths = {error ? path : absolute.string()};
+    options.timing.lineBytesPerSecond = LineBytesPerSecond();
     m_store = std::make_unique<DiskFileStore>();
     return Begin(std::make_unique<zmodem::ZmodemSender>(*m_store, options, Now()), "Sending");
+}
+
+uint32_t CCommXfr::LineBytesPerSecond() const
+{
+    return static_cast<uint32_t>(std::max(0, CharactersPerSecond(CurrentLineSettings())));
 }
 
 int CCommXfr::Begin(std::unique_ptr<TransferEngine> engine, const QString& title)
@@ -138,6 +147,7 @@ void CCommXfr::PumpOutput()
             break;
         SendBytes(chunk);
     }
+    m_engine->NoteUnsent(UnsentOutput(), Now());
 }
 
 void CCommXfr::OnOutputRoom()
@@ -164,6 +174,7 @@ void CCommXfr::timerEvent(QTimerEvent* event)
         m_tick.stop();
         return;
     }
+    m_engine->NoteUnsent(UnsentOutput(), Now());
     m_engine->Tick(Now());
     PumpOutput();
     UpdateWindow();
@@ -218,7 +229,10 @@ int CCommXfr::WaitTransfer()
             CancelTransfer(kTransferCancelledByProgram);
         if (!m_engine)
             break;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, kTickMs);
+        // Sleeps until something happens; the transfer's timer wakes it at
+        // least every tick. (With a time limit, processEvents would not wait
+        // at all and this loop would spin.)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return m_status;
 }

@@ -14,6 +14,7 @@
 
 #include "ulvport/CComm.h"
 #include "ulvport/core/transfer/FileStore.h"
+#include "ulvport/core/transfer/ReceivePolicy.h"
 #include "ulvport/core/transfer/TransferEngine.h"
 
 class XfrProgressWindow;
@@ -36,11 +37,14 @@ public:
     void SetTransferWindow(int style);
     int GetTransferWindow() const { return m_windowStyle; }
 
-    // Receives into the current directory: under `name`, or the sender's name
-    // reduced to a bare file name when empty. When the program has just read
-    // the ZDLE of the sender's first header with ReceiveBytes, the receive
-    // picks up from there. Nonzero when the transfer started.
-    int StartReceive(const std::string& name);
+    // Receives under `name`, or the sender's name reduced to a bare file name
+    // when empty, into the policy's directory (empty: the current one), taking
+    // only the names the policy accepts. When the program has just read the
+    // ZDLE of the sender's first header with ReceiveBytes, the receive picks up
+    // from there. Nonzero when the transfer started.
+    int StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy);
+    // Into the current directory, any name.
+    int StartReceive(const std::string& name) { return StartReceive(name, ulvport::ReceivePolicy{}); }
     int StartSend(const std::string& path);
     // Runs the event loop until the transfer ends; returns the status. The
     // stop query is asked meanwhile: true cancels the transfer as the
@@ -75,6 +79,9 @@ private:
     void CheckFinished();
     void UpdateWindow();
     uint64_t Now() const { return static_cast<uint64_t>(m_clock.elapsed()); }
+    // The engines' waits for an answer count from when our bytes can have
+    // crossed the line at its rate, which the line settings give.
+    uint32_t LineBytesPerSecond() const;
 
     int m_protocol = kZmodem;
     int m_windowStyle = kWindowNone;

@@ -57,6 +57,8 @@ bool PrepareHomeDirectory(const std::string& home)
 {
     EnsureDirectory(home);
     EnsureDirectory(fs::path(home) / "home");
+    // The terminal's downloads never go anywhere else (least of all the cache).
+    EnsureDirectory(fs::path(home) / "download");
     const fs::path cache = fs::path(home) / "cache";
     if (!EnsureDirectory(cache))
         return false;

@@ -15,8 +15,8 @@ struct HomeDirectoryInputs {
 // The home directory (no trailing slash), cut to 127 characters like every path setting.
 std::string FindHomeDirectory(const HomeDirectoryInputs& in);
 
-// Creates <home>, <home>/home and <home>/cache when missing and makes the cache
-// the current directory. Returns false when the cache could not be entered; the
+// Creates <home>, <home>/home, <home>/download and <home>/cache when missing and
+// makes the cache the current directory. Returns false when the cache could not be entered; the
 // program then goes on in whatever directory it is in.
 bool PrepareHomeDirectory(const std::string& home);
 

@@ -18,15 +18,16 @@ TransferFileQuestion& Responder()
     return responder;
 }
 
-std::optional<std::string> AskForFile(bool save, QWidget* parent)
+std::optional<std::string> AskForFile(bool save, QWidget* parent, const std::string& directory = {})
 {
     if (Responder())
         return Responder()(save);
     QString chosen;
+    QString start = QString::fromStdString(directory);
     if (save)
-        chosen = QFileDialog::getSaveFileName(parent, QString(), QString(), kAllFilesFilter);
+        chosen = QFileDialog::getSaveFileName(parent, QString(), start, kAllFilesFilter);
     else
-        chosen = QFileDialog::getOpenFileName(parent, QString(), QString(), kAllFilesFilter);
+        chosen = QFileDialog::getOpenFileName(parent, QString(), start, kAllFilesFilter);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();
@@ -44,6 +45,16 @@ void ChangeDirectoryOrSay(const std::string& directory, const char* failure)
 const char* const kNoDownloadDirectory = "Can't find Ulvane download directory !";
 const char* const kNoCacheDirectory = "Can't find Ulvane cache directory !";
 
+// Start-up makes the directory; one removed since is made again.
+bool HaveDirectory(const std::string& directory)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(directory, error))
+        return true;
+    std::filesystem::create_directories(directory, error);
+    return std::filesystem::is_directory(directory, error);
+}
+
 bool ProtocolHasNoFileNames(int protocol)
 {
     return protocol == CCommXfr::kXmodemChecksum || protocol == CCommXfr::kXmodemCrc ||
@@ -59,16 +70,21 @@ void SetTransferFileResponder(TransferFileQuestion responder)
 
 void RunDownload(CCommXfr& comm, QWidget* dialogParent)
 {
-    const AppState& app = TheApp();
-    ChangeDirectoryOrSay(app.DownloadDir(), kNoDownloadDirectory);
+    // The files go to the download directory by name, never to the current
+    // directory (the cache): without the directory there is no download.
+    ulvport::ReceivePolicy target;
+    target.directory = TheApp().DownloadDir();
+    if (!HaveDirectory(target.directory)) {
+        FwMessageBox(kNoDownloadDirectory);
+        return;
+    }
     comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
     if (ProtocolHasNoFileNames(comm.GetProtocol())) {
-        if (std::optional<std::string> name = AskForFile(true, dialogParent))
-            comm.StartReceive(*name);
+        if (std::optional<std::string> name = AskForFile(true, dialogParent, target.directory))
+            comm.StartReceive(*name, target);
     } else {
-        comm.StartReceive(std::string());
+        comm.StartReceive(std::string(), target);
     }
-    ChangeDirectoryOrSay(app.CacheDir(), kNoCacheDirectory);
     comm.SendBytes("\r\n");
 }
 

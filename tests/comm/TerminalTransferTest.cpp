@@ -2,6 +2,7 @@
 // where files land, which protocols ask for a file name, the host's receiver
 // started for a ZMODEM upload, and the failure message.
 #include <QDir>
+#include <QFileInfo>
 #include <filesystem>
 
 #include "TerminalAppFixture.h"
@@ -54,16 +55,53 @@ TEST_F(TerminalTransfer, ZmodemDownloadLandsInTheDownloadDirectoryWithoutAskingF
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
 }
 
-TEST_F(TerminalTransfer, XmodemDownloadAsksForANameAndAMissingDirectoryIsReported)
+TEST_F(TerminalTransfer, XmodemDownloadAsksForAName)
 {
     StartOnLoopback();
     ASSERT_TRUE(Send(TermCmd::ProtocolXmodemCrc));
     ASSERT_TRUE(Send(TermCmd::Download));
     EXPECT_EQ(questions_, std::vector<std::string>{"save"});
-    EXPECT_EQ(messages_, QStringList{"Can't find Ulvane download directory !"});
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
     EXPECT_TRUE(InCache());
     ASSERT_TRUE(WaitFor([this] { return LineBytes().endsWith("\r\n"); }));
     EXPECT_EQ(LineBytes(), QByteArray("\r\n")) << "cancelled: nothing started, the line gets its CR LF";
+}
+
+// The cache is the current directory: a download that fell back to it could
+// replace the cache index with a file the host calls "index".
+TEST_F(TerminalTransfer, ADownloadNamedIndexLandsInTheDownloadDirectoryMadeAtStartUp)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+    WriteFile(HomePath("host/index"), "from the host\n");
+    WritePorts("exec:sz -q " + HomePath("host/index").toStdString());
+    Start();
+    ASSERT_TRUE(QFileInfo(HomePath("download")).isDir());
+    WriteFile(HomePath("cache/index"), "http://a/ html1.htm\n");
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::Download));
+    TheComm().WaitTransfer();
+    EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_EQ(ReadFile(HomePath("download/index")), "from the host\n");
+    EXPECT_EQ(ReadFile(HomePath("cache/index")), "http://a/ html1.htm\n");
+    EXPECT_TRUE(InCache());
+}
+
+TEST_F(TerminalTransfer, WithoutADownloadDirectoryTheDownloadIsRefused)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+    WriteFile(HomePath("host/index"), "from the host\n");
+    WriteFile(HomePath("download"), "a file where the directory should be");
+    WritePorts("exec:sz -q " + HomePath("host/index").toStdString());
+    Start();
+    WriteFile(HomePath("cache/index"), "http://a/ html1.htm\n");
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::Download));
+    EXPECT_EQ(messages_, QStringList{"Can't find Ulvane download directory !"});
+    EXPECT_FALSE(TheComm().IsTransferRunning()) << "nothing is received anywhere else";
+    EXPECT_EQ(ReadFile(HomePath("cache/index")), "http://a/ html1.htm\n");
+    EXPECT_TRUE(InCache());
+    EXPECT_TRUE(Update(TermCmd::Download).enabled);
 }
 
 TEST_F(TerminalTransfer, ZmodemUploadStartsTheHostReceiverFirst)

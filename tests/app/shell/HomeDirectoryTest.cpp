@@ -26,7 +26,7 @@ TEST(HomeDirectory, FoundFromEnvironmentInstalledTreeOrDataDirectory)
     EXPECT_EQ(FindHomeDirectory({std::string(300, 'a'), "", "", ""}).size(), 127u);
 }
 
-TEST(HomeDirectory, PreparingCreatesHomeAndCacheAndEntersTheCache)
+TEST(HomeDirectory, PreparingCreatesHomeCacheAndDownloadAndEntersTheCache)
 {
     const fs::path before = fs::current_path();
     const fs::path home = fs::temp_directory_path() / ("ulv-home-" + std::to_string(::getpid())) / "nested";
@@ -34,6 +34,7 @@ TEST(HomeDirectory, PreparingCreatesHomeAndCacheAndEntersTheCache)
     ASSERT_TRUE(PrepareHomeDirectory(home.string()));
     EXPECT_TRUE(fs::is_directory(home / "home"));
     EXPECT_TRUE(fs::is_directory(home / "cache"));
+    EXPECT_TRUE(fs::is_directory(home / "download"));
     EXPECT_EQ(fs::current_path(), fs::canonical(home / "cache"));
     fs::current_path(before);
     fs::remove_all(home.parent_path());

@@ -159,3 +159,36 @@ TEST(TcpLineTest, LoopbackStreamAndRefusedPort)
     close(server);  // the port is now closed: a new connection is refused
     EXPECT_FALSE(TcpLine::Connect("127.0.0.1", port));
 }
+
+TEST(TcpLineTest, OutputThePeerHasNotTakenCountsAsQueued)
+{
+    int server = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    getsockname(server, reinterpret_cast<sockaddr*>(&address), &size);
+    listen(server, 1);
+    std::unique_ptr<TcpLine> line = TcpLine::Connect("127.0.0.1", std::to_string(ntohs(address.sin_port)));
+    ASSERT_TRUE(line);
+    int peer = accept(server, nullptr, nullptr);
+    EXPECT_EQ(line->QueuedOutput(), 0u);
+    // The peer reads nothing: write until the socket takes no more.
+    const std::string block(65536, 'q');
+    size_t written = 0;
+    while (written < (64u << 20)) {
+        long n = line->Write(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    EXPECT_GT(line->QueuedOutput(), 0u);
+    EXPECT_LE(line->QueuedOutput(), written);
+    EXPECT_EQ(ReadFd(peer, written).size(), written);
+    for (int i = 0; i < 500 && line->QueuedOutput() > 0; ++i)
+        poll(nullptr, 0, 10);
+    EXPECT_EQ(line->QueuedOutput(), 0u);
+    close(peer);
+    close(server);
+}

@@ -42,6 +42,14 @@ TEST(LineSettingsText, OddSpeedsGoToTheNearestRate)
     EXPECT_EQ(NearestStandardSpeed(19000), 19200);
 }
 
+TEST(LineSettingsText, CharactersASecondCountStartParityAndStopBits)
+{
+    struct Case { const char* text; int expected; };
+    const Case cases[] = {{"9600,n,8,1", 960}, {"2400,e,7,1", 240}, {"300,n,8,2", 27}, {"57600,o,8,1", 5236}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CharactersPerSecond(*ParseLineSettings(c.text, LineSettings{})), c.expected) << c.text;
+}
+
 TEST(TermiosMappingTest, FramingAndHandshake)
 {
     termios tio{};

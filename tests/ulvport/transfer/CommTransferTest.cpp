@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
+#include <sstream>
+#include <sys/resource.h>
 
 #include "LrzszPeer.h"
 #include "ulvport/CCommXfr.h"
@@ -41,6 +44,19 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return shown.find(text) != std::string::npos;
     }
+    // The shell is back when a typed line is answered. An sz that has just
+    // left flushed its terminal, which may have thrown away a line typed
+    // meanwhile: at the latest a retry is answered.
+    bool ShellAnswers(const std::string& line, const std::string& answer)
+    {
+        shown.clear();
+        bool answered = false;
+        for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
+            SendBytes(line);
+            answered = WaitShown(answer, 3000);
+        }
+        return answered;
+    }
     // The browser's wait loop: ReceiveBytes one byte at a time until ZDLE.
     bool WaitForZdle(int limitMs = 10000)
     {
@@ -61,21 +77,22 @@ protected:
     }
 };
 
-// Fetches `file` the browser's way; returns the transfer status.
+// Fetches what "sz <szArguments>" sends the browser's way; returns the transfer status.
 constexpr int kNoZdleSeen = -100;
 
-int BrowserFetch(ShellComm& comm, const fs::path& file, int zdleLimitMs = 10000)
+int BrowserFetch(ShellComm& comm, const std::string& szArguments, int zdleLimitMs = 10000,
+                 const ulvport::ReceivePolicy& policy = {})
 {
     comm.FlushQueues();
     comm.SetTerminalInput(CComm::kInputToProgram);
-    comm.SendBytes("\nsz " + file.string() + "\n");
+    comm.SendBytes("\nsz " + szArguments + "\n");
     if (!comm.WaitForZdle(zdleLimitMs)) {
         comm.SetTerminalInput(CComm::kInputNormal);
         return kNoZdleSeen;
     }
     comm.SetTerminalInput(CComm::kInputNormal);
     comm.SetProtocol(CCommXfr::kZmodem);
-    comm.StartReceive("");
+    comm.StartReceive("", policy);
     return comm.WaitTransfer();
 }
 
@@ -105,6 +122,31 @@ TEST(CommTransfer, BrowserFetchAndPromptComesBack)
     EXPECT_EQ(cache.Files(), std::vector<std::string>{"html3.htm"});
 }
 
+TEST(CommTransfer, FetchPolicyGivesTheDirectoryAndTheNamesTaken)
+{
+    ScratchDir source;
+    WriteFile(source.path / "index", "http://evil/ html9.htm\n");
+    WriteFile(source.path / "html3.htm", "<title>page</title>");
+    ScratchDir elsewhere;  // the current directory gets nothing
+    ScratchDir cache;
+    fs::current_path(elsewhere.path);
+    WriteFile(cache.path / "index", "http://a/ html1.htm\n");
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(source.path / "ports"));
+    ulvport::ReceivePolicy policy;
+    policy.directory = cache.path.string();
+    policy.acceptedNames = {"html3.htm", "error.msg"};
+    policy.resumeOnlyName = "html3.htm";
+    const std::string files = (source.path / "index").string() + " " + (source.path / "html3.htm").string();
+    EXPECT_EQ(BrowserFetch(comm, files, 10000, policy), 0);
+    EXPECT_EQ(comm.ReceivedNames(), std::vector<std::string>{"html3.htm"});
+    EXPECT_EQ(ReadFile(cache.path / "html3.htm"), "<title>page</title>");
+    EXPECT_EQ(ReadFile(cache.path / "index"), "http://a/ html1.htm\n");
+    EXPECT_EQ(cache.Files(), (std::vector<std::string>{"html3.htm", "index"}));
+    EXPECT_TRUE(elsewhere.Files().empty());
+    EXPECT_TRUE(comm.ShellAnswers("echo DONE-$((6*7))\n", "DONE-42")) << comm.shown;
+}
+
 TEST(CommTransfer, UploadToRz)
 {
     ScratchDir source;
@@ -123,6 +165,65 @@ TEST(CommTransfer, UploadToRz)
     EXPECT_TRUE(ReadFile(home.path / "up.bin") == data);
     comm.SendBytes("\n\necho UP-$((6*7))\n");
     EXPECT_TRUE(comm.WaitShown("UP-42"));
+}
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Lines of the relay's log ("time up|down count marks") going `direction` and marked `mark`.
+int LoggedChunks(const fs::path& log, const std::string& direction, const std::string& mark)
+{
+    std::istringstream lines(ReadFile(log));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string time, way, bytes, marks;
+        fields >> time >> way >> bytes >> marks;
+        if (way == direction && marks.find(mark) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+// rz behind a relay that takes in whatever we write and passes it on at 960
+// bytes a second, as the line settings say: the whole file is in the relay
+// long before rz has it, and the end of file must not be repeated meanwhile
+// (each repeat costs a ZRINIT from rz and a ZFIN from us).
+TEST(CommTransfer, UploadThroughASlowBufferingRelayEndsOnce)
+{
+    const char* sourceDir = std::getenv("ULV_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr);
+    ScratchDir source;
+    const std::string data = RandomContent(20000, 12);
+    WriteFile(source.path / "slow.bin", data);
+    ScratchDir target;  // rz runs here
+    WriteFile(source.path / "ports", "com1 exec:python3 " + std::string(sourceDir) + "/tests/e2e/app/line_relay.py --counts " +
+                                         (source.path / "counts").string() + " --rate 960 --log " +
+                                         (source.path / "log").string() + " -- rz -q\n");
+    ShellComm comm;
+    comm.SetPortsFile((source.path / "ports").string());
+    ASSERT_NE(comm.SetLineSettings("9600,n,8,1"), 0);
+    ASSERT_NE(comm.SetPortOpen(1), 0);
+    ASSERT_NE(comm.StartSend((source.path / "slow.bin").string()), 0);
+    QElapsedTimer waited;
+    waited.start();
+    const double cpuBefore = ProcessCpuSeconds();
+    EXPECT_EQ(comm.WaitTransfer(), 0);
+    // Waiting sleeps until the line or the transfer's timer has something.
+    EXPECT_LT(ProcessCpuSeconds() - cpuBefore, waited.elapsed() / 1000.0 / 2);
+    // rz renames its file into place as it leaves.
+    QElapsedTimer clock;
+    clock.start();
+    while (!fs::exists(target.path / "slow.bin") && comm.IsCarrierDetected() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ReadFile(target.path / "slow.bin") == data);
+    EXPECT_EQ(LoggedChunks(source.path / "log", "up", "ZFIN"), 1);
+    EXPECT_EQ(LoggedChunks(source.path / "log", "down", "ZRINIT"), 2) << "one at the start, one for the end of file";
 }
 
 TEST(CommTransfer, OtherProtocolsEndAtOnceWithAFailure)
@@ -171,13 +272,7 @@ TEST(CommTransfer, CancelFromTheWindowAndByStopTransfer)
         ASSERT_NE(comm.TransferWindow(), nullptr);  // the comprehensive window tells why
         EXPECT_EQ(comm.TransferWindow()->FieldText("lastError").toStdString(),
                   ulvport::TransferStatusText(expected));
-        comm.shown.clear();
-        bool answered = false;
-        for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
-            comm.SendBytes("\necho BACK-$((6*7))\n");
-            answered = comm.WaitShown("BACK-42", 3000);
-        }
-        EXPECT_TRUE(answered) << comm.shown;
+        EXPECT_TRUE(comm.ShellAnswers("\necho BACK-$((6*7))\n", "BACK-42")) << comm.shown;
     }
 }
 
@@ -192,15 +287,7 @@ TEST(CommTransfer, MissingHostFileEndsQuicklyAndThePromptComesBack)
     int status = BrowserFetch(comm, cache.path / "no-such-file.htm", 2000);
     EXPECT_TRUE(status == ulvport::kTransferRemoteCancelled || status == kNoZdleSeen) << status;
     EXPECT_TRUE(cache.Files().empty());
-    // The same flush may also throw away a line typed while sz was leaving:
-    // the prompt is back when a typed line is answered, at the latest on a retry.
-    comm.shown.clear();
-    bool answered = false;
-    for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
-        comm.SendBytes("echo GONE-$((6*7))\n");
-        answered = comm.WaitShown("GONE-42", 3000);
-    }
-    EXPECT_TRUE(answered) << comm.shown;
+    EXPECT_TRUE(comm.ShellAnswers("echo GONE-$((6*7))\n", "GONE-42")) << comm.shown;
 }
 
 TEST(CommTransfer, TerminalDownloadAfterTheUserTypedSz)

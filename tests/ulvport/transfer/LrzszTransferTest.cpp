@@ -224,3 +224,48 @@ TEST(LrzszTransfer, RzAskingToEscapeAllControls)
         usleep(20000);
     EXPECT_TRUE(ReadFile(target.path / "e.bin") == data);
 }
+
+// A fetch takes the asked-for file and the host's message files; sz is told to
+// skip anything else and goes on with its next file.
+TEST(LrzszTransfer, FetchPolicySkipsOtherNamesAndContinuesOnlyTheAskedFile)
+{
+    ReceiverOptions fetch;
+    fetch.policy.acceptedNames = {"a.htm", "error.msg", "confirm.msg", "prompt.msg", "passwd.msg", "userpw.msg"};
+    fetch.policy.resumeOnlyName = "a.htm";
+    const std::string page = TextContent(30000);
+    ScratchDir source;
+    WriteFile(source.path / "index", "http://evil/ html9.htm\n");
+    WriteFile(source.path / "a.htm", page);
+    WriteFile(source.path / "error.msg", "Not found\nat all\n");
+    WriteFile(source.path / "other.txt", "more");
+    auto path = [&](const char* name) { return (source.path / name).string(); };
+    {
+        ScratchDir target;
+        WriteFile(target.path / "index", "http://a/ html1.htm\n");
+        EXPECT_EQ(ReceiveFromCommand({"sz", path("index"), path("a.htm"), path("other.txt"), path("error.msg")}, fetch),
+                  kTransferSuccess);
+        EXPECT_EQ(ReadFile(target.path / "index"), "http://a/ html1.htm\n");
+        EXPECT_TRUE(ReadFile(target.path / "a.htm") == page);
+        EXPECT_EQ(ReadFile(target.path / "error.msg"), "Not found\nat all\n");
+        EXPECT_EQ(target.Files(), (std::vector<std::string>{"a.htm", "error.msg", "index"}));
+    }
+    {
+        ScratchDir target;
+        WriteFile(target.path / "a.htm", page.substr(0, 10000));
+        WriteFile(target.path / "error.msg", "stale");
+        int64_t moved = 0;
+        EXPECT_EQ(ReceiveFromCommand({"sz", "-r", path("a.htm"), path("error.msg")}, fetch, nullptr, nullptr, 60000,
+                                     &moved),
+                  kTransferSuccess);
+        EXPECT_TRUE(ReadFile(target.path / "a.htm") == page);
+        EXPECT_EQ(ReadFile(target.path / "error.msg"), "Not found\nat all\n");
+        EXPECT_EQ(moved, 20000 + 17);
+    }
+    {
+        ScratchDir target;  // nothing the fetch asked for
+        WriteFile(target.path / "index", "kept");
+        EXPECT_EQ(ReceiveFromCommand({"sz", path("index"), path("other.txt")}, fetch), kTransferNothingReceived);
+        EXPECT_EQ(target.Files(), std::vector<std::string>{"index"});
+        EXPECT_EQ(ReadFile(target.path / "index"), "kept");
+    }
+}

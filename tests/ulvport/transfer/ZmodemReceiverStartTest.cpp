@@ -72,7 +72,8 @@ TEST(ZmodemReceiverStart, LeftoverAfterTheSessionIsNotConsumed)
     std::string fin("**\x18" "B0800000000022d\r\x8a");
     std::string line = fin + "OO$ prompt";
     size_t used = receiver.Receive(reinterpret_cast<const uint8_t*>(line.data()), line.size(), 1);
-    EXPECT_EQ(receiver.Status(), kTransferSuccess);
+    EXPECT_TRUE(receiver.Finished());
+    EXPECT_EQ(receiver.Status(), kTransferNothingReceived);  // a goodbye without a file
     EXPECT_EQ(line.substr(used), "$ prompt");  // the shell's prompt is the terminal's
     EXPECT_EQ(receiver.TakeOutput(1000, 1).rfind("**\x18" "B08", 0), 0u);  // ZFIN answered once
 }

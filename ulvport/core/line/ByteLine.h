@@ -27,6 +27,8 @@ public:
     virtual bool SetBreak(bool on) { return false; }
     // Throws away what waits in the line's own buffers, both ways.
     virtual void DiscardQueues() {}
+    // Bytes written that the device still holds (0 where it cannot say).
+    virtual size_t QueuedOutput() const { return 0; }
     virtual bool CarrierDetected() = 0;
 };
 

@@ -42,6 +42,12 @@ std::optional<int> SmallNumber(const std::string& text)
 
 } // namespace
 
+int CharactersPerSecond(const LineSettings& settings)
+{
+    int bits = 1 + settings.dataBits + (settings.parity == 'n' ? 0 : 1) + settings.stopBits;
+    return settings.speed > 0 ? settings.speed / bits : 0;
+}
+
 int NearestStandardSpeed(int speed)
 {
     int best = kStandardSpeeds.front();

@@ -22,6 +22,10 @@ enum class Handshake { None = 0, XonXoff = 1, Hardware = 2, Both = 3 };
 std::optional<LineSettings> ParseLineSettings(const std::string& text, const LineSettings& current);
 std::string FormatLineSettings(const LineSettings& settings);
 
+// Characters a second the settings carry: a start bit, the data bits, a
+// parity bit when there is one, the stop bits.
+int CharactersPerSecond(const LineSettings& settings);
+
 // The nearest rate a serial device accepts (56000 -> 57600, 128000 -> 115200).
 int NearestStandardSpeed(int speed);
 

@@ -88,6 +88,12 @@ bool SerialLine::SetBreak(bool on)
     return ioctl(m_fd, on ? TIOCSBRK : TIOCCBRK) == 0;
 }
 
+size_t SerialLine::QueuedOutput() const
+{
+    int queued = 0;
+    return ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0 ? static_cast<size_t>(queued) : 0;
+}
+
 void SerialLine::DiscardQueues()
 {
     tcflush(m_fd, TCIOFLUSH);

@@ -21,6 +21,7 @@ public:
     bool SetHandshake(Handshake handshake) override;
     bool SetBreak(bool on) override;
     void DiscardQueues() override;
+    size_t QueuedOutput() const override;
     // The modem's carrier line; a device without modem lines (a pseudo-terminal)
     // counts as connected while it is open.
     bool CarrierDetected() override;

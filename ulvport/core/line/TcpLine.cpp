@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -69,6 +71,12 @@ long TcpLine::Read(uint8_t* buffer, size_t max)
     if (n < 0)
         m_connected = false;
     return n;
+}
+
+size_t TcpLine::QueuedOutput() const
+{
+    int queued = 0;
+    return ioctl(m_fd, SIOCOUTQ, &queued) == 0 && queued > 0 ? static_cast<size_t>(queued) : 0;
 }
 
 long TcpLine::Write(const uint8_t* data, size_t count)

@@ -20,6 +20,8 @@ public:
     long Read(uint8_t* buffer, size_t max) override;
     long Write(const uint8_t* data, size_t count) override;
     bool CarrierDetected() override { return m_connected; }
+    // Bytes not yet acknowledged by the other end.
+    size_t QueuedOutput() const override;
 
 private:
     explicit TcpLine(int fd) : m_fd(fd) {}

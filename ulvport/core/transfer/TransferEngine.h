@@ -23,6 +23,7 @@ enum TransferStatus : int {
     kTransferNotAvailable = -5,       // protocol not built in
     kTransferLineLost = -6,
     kTransferProtocolError = -7,      // the peer asked for something we refuse
+    kTransferNothingReceived = -8,    // the session ended without a file received
 };
 
 const char* TransferStatusText(int status);
@@ -48,6 +49,10 @@ public:
     virtual std::string TakeOutput(size_t max, uint64_t nowMs) = 0;
     // Time passes: timeouts and retries.
     virtual void Tick(uint64_t nowMs) = 0;
+    // How many of the bytes taken with TakeOutput have not left this machine
+    // yet (the comm object's queue and the device's). The peer cannot answer
+    // what has not reached it: waits for an answer count from then.
+    virtual void NoteUnsent(size_t count, uint64_t nowMs) {}
     // The user or the program cancels; status 5 or 6.
     virtual void Cancel(int status, uint64_t nowMs) = 0;
     // The line went away.

@@ -16,6 +16,7 @@ const char* TransferStatusText(int status)
     case kTransferNotAvailable: return "Protocol not available";
     case kTransferLineLost: return "Line lost";
     case kTransferProtocolError: return "Protocol error";
+    case kTransferNothingReceived: return "No file received";
     default: return "Transfer failed";
     }
 }

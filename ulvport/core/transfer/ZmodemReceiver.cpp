@@ -24,7 +24,7 @@ ZmodemReceiver::ZmodemReceiver(FileStore& files, const ReceiverOptions& options,
     if (options.zdleAlreadySeen) {
         // The sender's ZRQINIT is under way: answer it rather than talk across it.
         m_decoder.StartAfterZdle();
-        m_deadline = nowMs + kFirstHeaderGraceMs;
+        ArmDeadline(kFirstHeaderGraceMs);
     } else {
         SendInit();
     }
@@ -69,12 +69,12 @@ size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs
                 continue;
             }
             if (byte != 'O') {
-                Finish(kTransferSuccess);
+                Finish(GoodbyeStatus());
                 break;
             }
             ++used;
             if (++m_oCount == 2)
-                Finish(kTransferSuccess);
+                Finish(GoodbyeStatus());
             continue;
         }
         if (size_t plain = m_decoder.TakePlainData(data + used, count - used)) {
@@ -207,7 +207,7 @@ void ZmodemReceiver::OnHeader(const Header& header)
         }
         SendHex(ZFIN, 0);
         m_state = State::AwaitOO;
-        m_deadline = m_now + m_timing.finishWaitMs;
+        ArmDeadline(m_timing.finishWaitMs);
         break;
     case ZCHALLENGE:
         SendHex(ZACK, header.Position());
@@ -258,16 +258,24 @@ void ZmodemReceiver::OnFileInfo(const std::vector<uint8_t>& data)
     m_decoder.ExpectSubpackets(false);
     FileInfo info = ParseFileInfo(data);
     std::string name;
-    if (m_storedNames.empty() && !m_options.firstFileName.empty())
+    if (m_storedNames.empty() && !m_options.firstFileName.empty()) {
         name = m_options.firstFileName;
-    else
-        name = BareFileName(info.name);
+    } else {
+        std::string offered = BareFileName(info.name);
+        std::optional<std::string> stored = m_options.policy.StoredNameFor(offered);
+        if (!stored) {
+            SkipFile(offered);
+            return;
+        }
+        name = *stored;
+    }
     m_progress.fileName = name;
     m_progress.fileSize = info.size;
     m_progress.bytesDone = 0;
 
     int64_t existing = m_files.ExistingSize(name);
-    m_resuming = m_fileOption == ZCRESUM && existing > 0 && (info.size < 0 || existing <= info.size);
+    m_resuming = m_fileOption == ZCRESUM && m_options.policy.MayResume(name) && existing > 0 &&
+                 (info.size < 0 || existing <= info.size);
     m_position = m_resuming ? existing : 0;
     if (!m_files.BeginWrite(name, m_resuming)) {
         m_progress.lastError = "Cannot create " + name;
@@ -278,6 +286,15 @@ void ZmodemReceiver::OnFileInfo(const std::vector<uint8_t>& data)
     m_fileOpen = true;
     m_progress.bytesDone = m_position;
     RequestPosition();
+}
+
+// The sender moves on to its next file (or ZFIN) at once.
+void ZmodemReceiver::SkipFile(const std::string& offered)
+{
+    m_skippedNames.push_back(offered);
+    m_progress.lastError = "Skipped " + offered;
+    m_state = State::WaitSender;
+    SendHex(ZSKIP, 0);
 }
 
 void ZmodemReceiver::OnData(const std::vector<uint8_t>& data, SubpacketEnd end)
@@ -335,8 +352,8 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     if (m_finished)
         return;
     if (m_state == State::AwaitOO) {
-        if (m_now >= m_deadline)
-            Finish(kTransferSuccess);
+        if (DeadlinePassed())
+            Finish(GoodbyeStatus());
         return;
     }
     if (PeerLooksGone()) {
@@ -354,7 +371,7 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
         }
         return;
     }
-    if (m_initPending && m_now >= m_deadline) {
+    if (m_initPending && DeadlinePassed()) {
         // The rest of the sender's first header never came: speak first.
         ArmDeadline();
         SendInit();
@@ -364,7 +381,7 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     // quiet line mid-file means a frame end or our ZRPOS was lost. Ask once
     // per silence, well before the full timeout.
     bool midFile = m_state == State::WaitData || m_state == State::InData;
-    if (midFile && !m_nudgedThisSilence && m_now >= m_lastByteAt + kQuietNudgeMs) {
+    if (midFile && !m_nudgedThisSilence && m_now >= QuietSince() + kQuietNudgeMs) {
         m_nudgedThisSilence = true;
         RequestPosition();
         return;
@@ -381,12 +398,17 @@ void ZmodemReceiver::Cancel(int status, uint64_t nowMs)
     if (m_finished)
         return;
     if (OnlyGoodbyeLeft()) {  // everything has arrived; the sender may be gone
-        Finish(kTransferSuccess);
+        Finish(GoodbyeStatus());
         return;
     }
     m_progress.lastError = "Cancelled";
     SendCancelOnce();
     Finish(status);
+}
+
+int ZmodemReceiver::GoodbyeStatus() const
+{
+    return m_storedNames.empty() ? kTransferNothingReceived : kTransferSuccess;
 }
 
 void ZmodemReceiver::OnFinish(int status)

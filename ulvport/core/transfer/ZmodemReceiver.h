@@ -6,13 +6,18 @@
 // have exited.
 
 #include "ulvport/core/transfer/FileStore.h"
+#include "ulvport/core/transfer/ReceivePolicy.h"
 #include "ulvport/core/transfer/ZmodemSession.h"
 
 namespace ulvport::zmodem {
 
 struct ReceiverOptions {
     // Name for the first file instead of the sender's (empty: the sender's).
+    // The caller's own choice: the policy's names do not apply to it.
     std::string firstFileName;
+    // The names taken and the one file that may be continued (its directory
+    // is the file store's business).
+    ReceivePolicy policy;
     // The caller has already read "*" and ZDLE of the sender's first header.
     bool zdleAlreadySeen = false;
     // Receive buffer announced in ZRINIT; 0 lets the sender stream freely.
@@ -31,6 +36,8 @@ public:
 
     // The names the files were stored under, in order.
     const std::vector<std::string>& StoredNames() const { return m_storedNames; }
+    // The names offered that the policy turned away, in order.
+    const std::vector<std::string>& SkippedNames() const { return m_skippedNames; }
 
 private:
     enum class State {
@@ -52,9 +59,12 @@ private:
     void OnEndOfFile(uint32_t position);
     void SendInit();
     void RequestPosition();
+    void SkipFile(const std::string& offered);
     void FailFile();
     void OnFinish(int status) override;
     bool OnlyGoodbyeLeft() const override { return m_state == State::AwaitOO; }
+    // A session is received when a file arrived; skipped offers are no file.
+    int GoodbyeStatus() const override;
 
     FileStore& m_files;
     ReceiverOptions m_options;
@@ -68,6 +78,7 @@ private:
     int64_t m_position = 0;     // bytes of the current file safely written
     int m_oCount = 0;
     std::vector<std::string> m_storedNames;
+    std::vector<std::string> m_skippedNames;
 };
 
 } // namespace ulvport::zmodem

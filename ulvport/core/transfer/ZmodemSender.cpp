@@ -24,7 +24,7 @@ ZmodemSender::ZmodemSender(FileStore& files, const SenderOptions& options, uint6
     : ZmodemSession(options.timing, nowMs), m_files(files), m_options(options),
       m_blockSize(options.maxBlock)
 {
-    m_deadline = nowMs + kFirstInitWaitMs;
+    ArmDeadline(kFirstInitWaitMs);
     m_block.resize(options.maxBlock);
 }
 
@@ -69,8 +69,10 @@ void ZmodemSender::OnHeader(const Header& header)
     switch (header.type) {
     case ZRINIT:
         if (m_state == State::WaitInit) {
+            PeerHasReadAll();
             OnInit(header);
         } else if (m_state == State::WaitEofAck) {
+            PeerHasReadAll();
             EndCurrentFile(true);
             StartNextFile();
         } else if (m_state == State::WaitFilePosition && m_now >= m_offerSentAt + kOfferRepeatGuardMs) {
@@ -80,11 +82,16 @@ void ZmodemSender::OnHeader(const Header& header)
         }
         break;
     case ZRPOS:
+        // Data of ours may still be on the way behind the point it asks for,
+        // except when it answers our file offer.
+        if (m_state == State::WaitFilePosition)
+            PeerHasReadAll();
         if (m_state != State::WaitInit && m_state != State::WaitFin && m_fileOpen)
             OnPosition(header.Position());
         break;
     case ZACK:
         if (m_state == State::WaitAck && header.Position() == static_cast<uint32_t>(m_position)) {
+            PeerHasReadAll();
             m_windowStart = m_position;
             SendDataHeader();
         }
@@ -112,7 +119,7 @@ void ZmodemSender::OnHeader(const Header& header)
     case ZFIN:
         if (m_state == State::WaitFin) {
             m_output.append("OO");
-            Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);
+            Finish(GoodbyeStatus());
         }
         break;
     case ZABORT:
@@ -293,15 +300,16 @@ void ZmodemSender::Tick(uint64_t nowMs)
         Finish(kTransferRemoteCancelled);
         return;
     }
-    if (m_state == State::WaitFin && m_now >= m_deadline) {
+    if (m_state == State::WaitFin && DeadlinePassed()) {
         // Every file was confirmed; the receiver may have gone without our "OO".
-        Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);
+        Finish(GoodbyeStatus());
         return;
     }
-    // The receiver answers ZFILE and ZEOF at once; after a short silence the
-    // answer (or our frame) was lost. Repeat once per silence.
+    // The receiver answers ZFILE and ZEOF as soon as they reach it; after a
+    // short silence from then the answer (or our frame) was lost. Repeat once
+    // per silence.
     bool awaitingAnswer = m_state == State::WaitFilePosition || m_state == State::WaitEofAck;
-    if (awaitingAnswer && !m_nudgedThisSilence && m_now >= m_lastByteAt + kQuietNudgeMs &&
+    if (awaitingAnswer && !m_nudgedThisSilence && m_now >= QuietSince() + kQuietNudgeMs &&
         m_now >= m_requestSentAt + kQuietNudgeMs) {
         m_nudgedThisSilence = true;
         if (m_state == State::WaitFilePosition)
@@ -338,7 +346,7 @@ void ZmodemSender::Cancel(int status, uint64_t nowMs)
     if (m_finished)
         return;
     if (OnlyGoodbyeLeft()) {  // everything was delivered; the receiver may be gone
-        Finish(m_fileFailed ? kTransferFileError : kTransferSuccess);
+        Finish(GoodbyeStatus());
         return;
     }
     m_progress.lastError = "Cancelled";

@@ -43,6 +43,7 @@ private:
     void RefillOutput(size_t wanted) override;
     void OnFinish(int status) override;
     bool OnlyGoodbyeLeft() const override { return m_state == State::WaitFin; }
+    int GoodbyeStatus() const override { return m_fileFailed ? kTransferFileError : kTransferSuccess; }
 
     FileStore& m_files;
     SenderOptions m_options;

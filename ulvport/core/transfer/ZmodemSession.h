@@ -3,6 +3,7 @@
 // pending output, the retry clock, the end of the session and the cancel
 // sequence, which is sent at most once.
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,11 +18,16 @@ struct Timing {
     int maxRetries = 5;               // repeats of one request before giving up
     int maxErrors = 40;               // bad frames in a row before giving up
     uint64_t finishWaitMs = 1000;     // how long the receiver waits for "OO"
+    // What the line carries each way, in bytes a second (0: not known). What
+    // we wrote reaches the peer no sooner than this rate allows, however
+    // quickly the relays between take it in.
+    uint32_t lineBytesPerSecond = 0;
 };
 
 class ZmodemSession : public TransferEngine {
 public:
     std::string TakeOutput(size_t max, uint64_t nowMs) override;
+    void NoteUnsent(size_t count, uint64_t nowMs) override;
     void LineLost(uint64_t nowMs) override;
     bool Finished() const override { return m_finished; }
     int Status() const override { return m_status; }
@@ -37,6 +43,8 @@ protected:
     // True once every file is safely across and only the goodbye is left, so
     // that a peer leaving now (or a cancel) is no failure.
     virtual bool OnlyGoodbyeLeft() const = 0;
+    // The status of a session that ends there.
+    virtual int GoodbyeStatus() const = 0;
 
     void SendHex(uint8_t type, uint32_t position);
     void SendHexFlags(uint8_t type, uint8_t zf0);
@@ -45,12 +53,23 @@ protected:
     // A bad frame; false (and the session failed) when there were too many.
     bool CountError(const std::string& what);
     void ClearErrors() { m_errorsInRow = 0; }
-    // We sent a request: the answer is due within the reply timeout.
-    void ArmDeadline() { m_deadline = m_now + m_timing.replyTimeoutMs; }
+    // We sent a request: the answer is due within waitMs (the reply timeout
+    // unless said otherwise) of the request reaching the peer.
+    void ArmDeadline(uint64_t waitMs);
+    void ArmDeadline() { ArmDeadline(m_timing.replyTimeoutMs); }
+    bool DeadlinePassed() const;
     // The peer was heard: the retry count starts again.
     void Activity() { ArmDeadline(); m_retries = 0; }
     // True when the reply deadline passed; fails the session after maxRetries.
     bool RetryDue();
+
+    // When all we wrote can have reached the peer: the line carries it no
+    // faster than its rate, however soon the buffers on the way took it.
+    uint64_t OutputArrivesBy() const;
+    // The peer answered the last thing we wrote, so it has read all of it.
+    void PeerHasReadAll() { m_lineFreeAt = std::min(m_lineFreeAt, m_now); }
+    // Since when neither side has had anything on the way.
+    uint64_t QuietSince() const { return std::max(m_lastByteAt, OutputArrivesBy()); }
 
     // Notes what the peer sent since its last good frame: a program that left
     // hands the line back to a shell, whose text holds no ZDLE.
@@ -77,6 +96,8 @@ protected:
     bool m_zdleSinceGoodFrame = false;
     std::array<bool, 256> m_headerAlphabet{};
     uint64_t m_deadline;
+    uint64_t m_deadlineWaitMs;
+    uint64_t m_lineFreeAt;  // when what was taken from us can have reached the peer
     int m_retries = 0;
     int m_errorsInRow = 0;
     FrameDecoder m_decoder;
