@@ -70,9 +70,9 @@ void CommHostLine::SetProtocol(int protocol) { TheComm().SetProtocol(protocol); 
 
 int CommHostLine::GetProtocol() { return TheComm().GetProtocol(); }
 
-bool CommHostLine::StartReceive(const std::string& name, const std::string&)
+bool CommHostLine::StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy)
 {
-    return TheComm().StartReceive(name) != 0;
+    return TheComm().StartReceive(name, policy) != 0;
 }
 
 void CommHostLine::CancelReceive() { TheComm().CancelTransfer(); }

@@ -25,7 +25,7 @@ public:
     void SetTransferWindow(int style) override;
     void SetProtocol(int protocol) override;
     int GetProtocol() override;
-    bool StartReceive(const std::string& name, const std::string& asked) override;
+    bool StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy) override;
     void CancelReceive() override;
     bool ReceiveRunning() override;
     int GetTransferStatus() override;

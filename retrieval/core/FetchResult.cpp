@@ -49,6 +49,13 @@ TransferVerdict ClassifyTransferStatus(int status)
     return TransferVerdict::Failed;
 }
 
+const std::vector<std::string>& HostMessageFiles()
+{
+    static const std::vector<std::string> names = {"error.msg", "confirm.msg", "prompt.msg", "passwd.msg",
+                                                   "userpw.msg"};
+    return names;
+}
+
 FetchResult CheckFetchResult(const std::string& cacheDir, const std::string& file, HostProgram program)
 {
     FetchResult result;
@@ -61,9 +68,8 @@ FetchResult CheckFetchResult(const std::string& cacheDir, const std::string& fil
             result.message = EmptyFileMessage(program);
         return result;
     }
-    static const char* const messageFiles[] = {"error.msg", "confirm.msg", "prompt.msg", "passwd.msg", "userpw.msg"};
-    for (const char* name : messageFiles)
-        if (TakeMessageFile(cacheDir, name, result.message))
+    for (const std::string& name : HostMessageFiles())
+        if (TakeMessageFile(cacheDir, name.c_str(), result.message))
             break;
     return result;
 }

@@ -3,6 +3,7 @@
 // the user (an empty file, or a message file the host sent instead).
 
 #include <string>
+#include <vector>
 
 #include "retrieval/core/HostCommandSettings.h"
 
@@ -25,4 +26,8 @@ struct FetchResult {
 // line (its first when it has one), the others their first line followed by
 // kUserAuthorizationSentence. Lines are cut to 255 characters and lose their
 // control characters.
+// The files a host program may send instead of the document, in the order
+// they are looked for.
+const std::vector<std::string>& HostMessageFiles();
+
 FetchResult CheckFetchResult(const std::string& cacheDir, const std::string& file, HostProgram program);

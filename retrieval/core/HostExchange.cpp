@@ -11,8 +11,22 @@ namespace {
 
 enum class ReceiveStart { NotAsked, Started, Failed };
 
+// What a fetch takes from the sender: the file it asked for (the only one
+// that may be continued from a partial copy) and the host's message files,
+// into the cache directory. Whatever else the sender offers is skipped.
+ulvport::ReceivePolicy FetchPolicy(const std::string& cacheDir, const std::string& file)
+{
+    ulvport::ReceivePolicy policy;
+    policy.directory = cacheDir;
+    policy.acceptedNames = {file};
+    for (const std::string& name : HostMessageFiles())
+        policy.acceptedNames.push_back(name);
+    policy.resumeOnlyName = file;
+    return policy;
+}
+
 // Carries out the engine's actions.
-ReceiveStart Perform(HostLine& line, const std::vector<ExchangeAction>& actions)
+ReceiveStart Perform(HostLine& line, const std::vector<ExchangeAction>& actions, const std::string& cacheDir)
 {
     using Kind = ExchangeAction::Kind;
     ReceiveStart start = ReceiveStart::NotAsked;
@@ -27,7 +41,8 @@ ReceiveStart Perform(HostLine& line, const std::vector<ExchangeAction>& actions)
         case Kind::SetProtocol: line.SetProtocol(action.value); break;
         case Kind::TransferWindow: line.SetTransferWindow(action.value); break;
         case Kind::StartReceive:
-            start = line.StartReceive(ReceiveNameFor(line.GetProtocol(), action.text), action.text)
+            start = line.StartReceive(ReceiveNameFor(line.GetProtocol(), action.text),
+                                      FetchPolicy(cacheDir, action.text))
                         ? ReceiveStart::Started
                         : ReceiveStart::Failed;
             break;
@@ -43,12 +58,12 @@ ReceiveStart Perform(HostLine& line, const std::vector<ExchangeAction>& actions)
 // Runs the exchange to its end. Stop Transfer is taken from the shared flag
 // each time the program has run; it is cleared once passed on, so a second
 // press is seen too, and left set at the end when the exchange was stopped.
-void Run(HostLine& line, const ExchangeContext& context, HostExchangeEngine& engine)
+void Run(HostLine& line, const ExchangeContext& context, HostExchangeEngine& engine, const std::string& cacheDir)
 {
     bool stopped = false;
     bool receiveStarted = false;
     for (;;) {
-        const ReceiveStart start = Perform(line, engine.TakeActions());
+        const ReceiveStart start = Perform(line, engine.TakeActions(), cacheDir);
         if (engine.Finished())
             break;
         if (start == ReceiveStart::Failed) {
@@ -119,7 +134,7 @@ int Exchange(HostLine& line, const ExchangeContext& context, ExchangeRequest req
 {
     const std::string file = request.file;
     HostExchangeEngine engine(std::move(request), line.NowMs());
-    Run(line, context, engine);
+    Run(line, context, engine, cacheDir);
     return Result(line, context, engine, cacheDir, file);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "retrieval/core/HostCommandSettings.h"
+#include "ulvport/core/transfer/ReceivePolicy.h"
 
 class HostLine {
 public:
@@ -32,10 +33,11 @@ public:
     virtual void SetTransferWindow(int style) = 0;
     virtual void SetProtocol(int protocol) = 0;
     virtual int GetProtocol() = 0;
-    // Receives into the cache directory: `name` is the receiver's name (empty:
-    // the sender's), `asked` the file the fetch asked for. False when the
+    // Receives as `policy` says (the cache directory; the file asked for and
+    // the message files, nothing else): `name` is the receiver's name for
+    // protocols that do not send one (empty: the sender's). False when the
     // receive could not start.
-    virtual bool StartReceive(const std::string& name, const std::string& asked) = 0;
+    virtual bool StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy) = 0;
     virtual void CancelReceive() = 0;
     virtual bool ReceiveRunning() = 0;
     virtual int GetTransferStatus() = 0;

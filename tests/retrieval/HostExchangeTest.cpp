@@ -92,7 +92,11 @@ TEST_F(Exchange, EachHostProgramGetsItsLinesAndTheFileComes)
         host.arrivingFiles = {{"a.htm", "<html>page</html>"}};
         EXPECT_EQ(Fetch(row.program), 1);
         EXPECT_EQ(host.Sent(), row.fetch + row.removal);
-        EXPECT_EQ(host.receiveName, "");  // ZMODEM takes the sender's name
+        EXPECT_EQ(host.receiveName, "");  // ZMODEM takes the sender's name, within the policy:
+        EXPECT_EQ(host.receivePolicy.directory, cache.path());
+        EXPECT_EQ(host.receivePolicy.acceptedNames,
+                  (Texts{"a.htm", "error.msg", "confirm.msg", "prompt.msg", "passwd.msg", "userpw.msg"}));
+        EXPECT_EQ(host.receivePolicy.resumeOnlyName, "a.htm");
         EXPECT_EQ(host.transferWindow, 3);
         EXPECT_EQ(host.terminalInput, 3);
         EXPECT_TRUE(host.flushed);

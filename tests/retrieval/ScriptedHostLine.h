@@ -64,6 +64,7 @@ public:
     std::vector<std::string> statuses;
     std::string shownByTerminal;  // host bytes that arrived in terminal input 3
     std::string receiveName = "(none)";
+    ulvport::ReceivePolicy receivePolicy;
     int terminalInput = 3;
     int transferWindow = -1;
     int cancels = 0;
@@ -131,9 +132,10 @@ public:
     void SetTransferWindow(int style) override { transferWindow = style; }
     void SetProtocol(int p) override { protocol = p; }
     int GetProtocol() override { return protocol; }
-    bool StartReceive(const std::string& name, const std::string&) override
+    bool StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy) override
     {
         receiveName = name;
+        receivePolicy = policy;
         m_transferEndsAt = now + transferMs;
         m_status = 1;
         return true;

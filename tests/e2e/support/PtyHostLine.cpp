@@ -61,7 +61,7 @@ std::string PtyHostLine::AwaitInput(uint64_t deadlineMs)
     return taken;
 }
 
-bool PtyHostLine::StartReceive(const std::string&, const std::string&)
+bool PtyHostLine::StartReceive(const std::string&, const ulvport::ReceivePolicy&)
 {
     const int code = m_host.RunOnTerminal({"rz", "-q"}, m_cacheDir);
     m_status = code == 0 ? 0 : -1;

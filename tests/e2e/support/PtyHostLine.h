@@ -38,7 +38,7 @@ public:
     void SetProtocol(int protocol) override { m_protocol = protocol; }
     int GetProtocol() override { return m_protocol; }
     // rz runs to its end here: the receive is over when this returns.
-    bool StartReceive(const std::string& name, const std::string& asked) override;
+    bool StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy) override;
     void CancelReceive() override {}
     bool ReceiveRunning() override { return false; }
     int GetTransferStatus() override { return m_status; }
