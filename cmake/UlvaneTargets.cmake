@@ -28,15 +28,13 @@ endfunction()
 # headless. QT tests get QTest and the offscreen platform at discovery time too.
 function(ulv_test name)
   cmake_parse_arguments(ARG "QT" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  # A test whose sources are not all written yet is left out with a warning,
-  # so that one room's work in progress never stops the others' configure.
+  # A missing source is a mistake in the list, never a reason to drop the test.
   foreach(src IN LISTS ARG_SOURCES)
     if(NOT IS_ABSOLUTE ${src})
       set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
     endif()
     if(NOT EXISTS ${src})
-      message(WARNING "test ${name} left out: ${src} is missing")
-      return()
+      message(FATAL_ERROR "test ${name}: ${src} is missing")
     endif()
   endforeach()
   add_executable(${name} ${ARG_SOURCES})

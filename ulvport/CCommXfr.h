@@ -96,5 +96,4 @@ private:
     QElapsedTimer m_clock;
     uint64_t m_startedAt = 0;
     QBasicTimer m_tick;
-    bool m_inEngine = false;  // guards against re-entry from the event loop
 };

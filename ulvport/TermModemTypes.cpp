@@ -26,15 +26,6 @@ constexpr std::array<ModemType, 10> kModemTypes = {{
 
 std::span<const ModemType> ModemTypes() { return kModemTypes; }
 
-bool IsKnownModemType(int id)
-{
-    for (const ModemType& type : kModemTypes) {
-        if (type.id == id)
-            return true;
-    }
-    return false;
-}
-
 const ModemType& ModemTypeById(int id)
 {
     for (const ModemType& type : kModemTypes) {

@@ -16,6 +16,5 @@ struct ModemType {
 std::span<const ModemType> ModemTypes();
 // The type with that identifier; the first (generic Hayes) for an unknown one.
 const ModemType& ModemTypeById(int id);
-bool IsKnownModemType(int id);
 
 }  // namespace ulvport

@@ -29,8 +29,6 @@ public:
     QString FieldText(const QString& field) const;
 
 private:
-    QLabel* AddField(const QString& field, const QString& caption);
-
     Style m_style;
     std::function<void()> m_onCancel;
     QLabel* m_name = nullptr;

@@ -97,11 +97,6 @@ void ZmodemSession::SendHex(uint8_t type, uint32_t position)
     m_encoder.AppendHexHeader(m_output, Header::WithPosition(type, position));
 }
 
-void ZmodemSession::SendHexFlags(uint8_t type, uint8_t zf0)
-{
-    m_encoder.AppendHexHeader(m_output, Header::WithFlags(type, zf0));
-}
-
 void ZmodemSession::SendCancelOnce()
 {
     if (m_cancelSent)

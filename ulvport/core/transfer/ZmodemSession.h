@@ -47,7 +47,6 @@ protected:
     virtual int GoodbyeStatus() const = 0;
 
     void SendHex(uint8_t type, uint32_t position);
-    void SendHexFlags(uint8_t type, uint8_t zf0);
     void SendCancelOnce();
     void Finish(int status);
     // A bad frame; false (and the session failed) when there were too many.
