@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "resources/CommandIds.h"
+
 namespace TermCmd {
 constexpr int CaptureStandard = 33780;
 constexpr int CaptureBinary = 33781;
@@ -24,13 +26,13 @@ constexpr int ProtocolYmodemG = 33792;
 constexpr int ProtocolZmodem = 33794;
 constexpr int ProtocolKermit = 33795;
 constexpr int ProtocolCompuServeBPlus = 33796;
-constexpr int Download = 33787;
-constexpr int Upload = 33788;
+constexpr int Download = Cmd::Download;
+constexpr int Upload = Cmd::Upload;
 constexpr int Font = 33783;
 constexpr int Copy = 57634;
 constexpr int Paste = 57637;
 constexpr int Clear = 32769;
-constexpr int PhoneBook = 32817;
+constexpr int PhoneBook = Cmd::TerminalPhoneBook;
 } // namespace TermCmd
 
 // A menu choice that sets one value of the comm object.

@@ -123,9 +123,6 @@ void RegisterViewCommands(CPagoraView& view)
     BindToggle(view, Cmd::CleanCacheOnExit, settings.cleanCacheOnExit);
     BindHostPrograms(view);
 
-    view.OnCommand(Cmd::StopTransfer, [] { TheApp().stopRequested = true; });
-    view.OnUpdate(Cmd::StopTransfer, [](CmdUI& ui) { ui.Enable(TheApp().busy); });
-
     view.OnCommand(Cmd::CreateFormControls, [&view] {
         if (CPagoraDoc* doc = view.PageDocument())
             view.Forms().CreateFormControls(doc->Page());
