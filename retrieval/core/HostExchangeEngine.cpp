@@ -30,10 +30,11 @@ void HostExchangeEngine::Push(ExchangeAction::Kind kind, int value, std::string 
     m_actions.push_back(ExchangeAction{kind, value, std::move(text)});
 }
 
-void HostExchangeEngine::SendAll(const std::vector<std::string>& writes)
+void HostExchangeEngine::Type(const std::vector<std::string>& writes, uint64_t nowMs)
 {
     for (const std::string& bytes : writes)
         Push(ExchangeAction::Kind::Send, 0, bytes);
+    m_lastActivityAt = nowMs;
 }
 
 void HostExchangeEngine::Refuse(HostFailure failure)
@@ -70,11 +71,11 @@ void HostExchangeEngine::Begin(uint64_t nowMs)
     Push(Kind::FlushQueues);
     if (post) {
         Push(Kind::SetProtocol, kZmodem);
-        SendAll(command.writes);
+        Type(command.writes, nowMs);
         Push(Kind::TerminalInput, kTerminalToExchange);  // the terminal showed the echo of the lines
     } else {
         Push(Kind::TerminalInput, kTerminalToExchange);
-        SendAll(command.writes);
+        Type(command.writes, nowMs);
     }
     WaitSpinner::Begin(m_progressText);
     m_nextTurnAt = nowMs + m_timing.spinnerMs;
@@ -83,10 +84,17 @@ void HostExchangeEngine::Begin(uint64_t nowMs)
 
 void HostExchangeEngine::Receive(std::string_view bytes, uint64_t nowMs)
 {
+    if (!bytes.empty())
+        m_lastActivityAt = nowMs;
     switch (m_phase) {
     case Phase::WaitSender:
-        if (bytes.find(kZdle) != std::string_view::npos)
+        if (bytes.find(kZdle) != std::string_view::npos) {
             StartReceive();
+            if (m_stopHeld) {  // the sender came first: its receiver has a cancel of its own
+                m_stopHeld = false;
+                Push(ExchangeAction::Kind::CancelReceive);
+            }
+        }
         break;
     case Phase::Settling:
     case Phase::Recovering:
@@ -126,6 +134,10 @@ void HostExchangeEngine::Tick(uint64_t nowMs)
 {
     switch (m_phase) {
     case Phase::WaitSender:
+        if (m_stopHeld && nowMs >= StopHoldEnds()) {
+            SendStopBytes(nowMs);
+            break;
+        }
         TurnSpinner(nowMs);
         break;
     case Phase::Settling:
@@ -148,12 +160,18 @@ void HostExchangeEngine::Stop(uint64_t nowMs)
 {
     switch (m_phase) {
     case Phase::WaitSender:
-        if (m_request.operation == HostOperation::Post)
-            SendAll({PostStopBytes()});
-        else
-            SendAll(FetchStopWrites());
-        m_end = ExchangeEnd::Stopped;
-        StartRecovery(nowMs, AfterRecovery::Finish);
+        // When the stop's Ctrl-C reaches bash between its fork of a command
+        // and the child taking the terminal, bash drops the command and
+        // takes the terminal back, the child takes it after all, and bash,
+        // now in the background, reads EIO and exits: the user is logged out.
+        // Bash writes the command's line end just before that fork, so a
+        // Ctrl-C is safe once the line has been quiet for a moment.
+        if (!m_stopHeld) {
+            m_stopHeld = true;
+            m_stopPressedAt = nowMs;
+        }
+        if (nowMs >= StopHoldEnds())
+            SendStopBytes(nowMs);
         break;
     case Phase::Receiving:
         Push(ExchangeAction::Kind::CancelReceive);
@@ -167,6 +185,20 @@ void HostExchangeEngine::Stop(uint64_t nowMs)
     case Phase::Done:
         break;
     }
+}
+
+uint64_t HostExchangeEngine::StopHoldEnds() const
+{
+    return std::min(m_lastActivityAt + m_timing.stopHoldMs, m_stopPressedAt + m_timing.longestStopHoldMs);
+}
+
+void HostExchangeEngine::SendStopBytes(uint64_t nowMs)
+{
+    m_stopHeld = false;
+    Type(m_request.operation == HostOperation::Post ? std::vector<std::string>{PostStopBytes()} : FetchStopWrites(),
+         nowMs);
+    m_end = ExchangeEnd::Stopped;
+    StartRecovery(nowMs, AfterRecovery::Finish);
 }
 
 void HostExchangeEngine::TransferEnded(int status, uint64_t nowMs)
@@ -238,14 +270,15 @@ void HostExchangeEngine::RecoveryStep(uint64_t nowMs)
     }
     if (m_probesSent == 1)
         Push(Kind::Send, 0, ulvport::zmodem::AbortSequence());
-    Push(Kind::Send, 0, "\x03");
+    Type({"\x03"}, nowMs);
     ++m_probesSent;
     StartQuietWait(nowMs);
 }
 
 void HostExchangeEngine::FinishTransfer()
 {
-    SendAll(BuildRemovalLines(m_request.commands, m_request.file));
+    for (const std::string& line : BuildRemovalLines(m_request.commands, m_request.file))
+        Push(ExchangeAction::Kind::Send, 0, line);
     Finish(ExchangeEnd::Transferred);
 }
 
@@ -266,7 +299,7 @@ uint64_t HostExchangeEngine::NextDeadline() const
 {
     switch (m_phase) {
     case Phase::WaitSender:
-        return m_nextTurnAt;
+        return m_stopHeld ? std::min(m_nextTurnAt, StopHoldEnds()) : m_nextTurnAt;
     case Phase::Settling:
     case Phase::Recovering:
         return std::min(m_lastByteAt + m_timing.quietMs, m_quietStartedAt + m_timing.longestQuietMs);

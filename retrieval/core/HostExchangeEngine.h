@@ -58,6 +58,11 @@ struct ExchangeTiming {
     uint64_t longestQuietMs = 3000; // a quiet wait ends after this in any case
     uint64_t spinnerMs = 250;       // one turn of the spinner
     int shellProbes = 10;           // Ctrl-Cs sent until the shell answers one
+    // A stop's Ctrl-C waits until the line has been this long without a byte
+    // either way (bash may be starting a command), but no longer than the
+    // second figure after Stop was pressed.
+    uint64_t stopHoldMs = 200;
+    uint64_t longestStopHoldMs = 2000;
 };
 
 enum class ExchangeEnd {
@@ -107,9 +112,11 @@ private:
     enum class AfterRecovery { Finish, Removal };
 
     void Begin(uint64_t nowMs);
+    void Type(const std::vector<std::string>& writes, uint64_t nowMs);
+    void SendStopBytes(uint64_t nowMs);
+    uint64_t StopHoldEnds() const;
     void Refuse(HostFailure failure);
     void Push(ExchangeAction::Kind kind, int value = 0, std::string text = {});
-    void SendAll(const std::vector<std::string>& writes);
     void StartQuietWait(uint64_t nowMs);
     bool QuietWaitOver(uint64_t nowMs) const;
     void StartRecovery(uint64_t nowMs, AfterRecovery after);
@@ -127,6 +134,11 @@ private:
     std::vector<ExchangeAction> m_actions;
     std::string m_progressText;
     uint64_t m_nextTurnAt = 0;
+
+    // The last byte typed or received, and a stop kept back until the line is quiet.
+    uint64_t m_lastActivityAt = 0;
+    bool m_stopHeld = false;
+    uint64_t m_stopPressedAt = 0;
 
     // The quiet wait in progress (settling, recovering).
     uint64_t m_quietStartedAt = 0;

@@ -147,6 +147,54 @@ TEST_F(Exchange, StopInEachPhaseOfTheWaitSendsTheStopBytesAndWaitsForThePrompt)
     }
 }
 
+TEST_F(Exchange, AStopWhileTheShellMayBeStartingACommandWaitsForAQuietLine)
+{
+    // Bash writes a command's line end, then forks it: a Ctrl-C arriving
+    // before the child has the terminal logs the user out. Typed lines, their
+    // echo and the next command's line end all hold the stop back.
+    struct Case {
+        const char* moment;
+        uint64_t stopAt;
+        std::vector<std::pair<uint64_t, std::string>> hostSends;
+        uint64_t stopBytesAt;
+    };
+    const std::vector<Case> cases = {
+        {"as the lines are typed", 0, {{30, "lynx \"http://h.org/a.htm\" -source > a.htm\r\n"}}, 230},
+        {"with the echo arriving", 31, {{30, "lynx \"http://h.org"}, {32, "/a.htm\" -source"}}, 232},
+        {"as lynx ends and bash starts sz", 1001, {{30, "lynx\r\n"}, {1000, "$ sz a.htm\r\n\x1b[?2004l\r"}}, 1200},
+        {"long after the echo", 2000, {{30, "lynx\r\n"}}, 2000},
+        {"with a host that never falls quiet", 100, {}, 2100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        FreshHost();
+        for (const auto& [at, bytes] : c.hostSends)
+            host.Arrive(at, bytes);
+        if (c.hostSends.empty())
+            for (uint64_t t = 0; t < 5000; t += 50)
+                host.Arrive(t, "output ");
+        host.PressStopAt(c.stopAt);
+        EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+        EXPECT_EQ(host.WhenSent("\x03\x03"), c.stopBytesAt);
+        EXPECT_EQ(host.SentFrom("\x03\x03\x18"), kStopBytes + "\x03");
+        EXPECT_TRUE(app.stopRequested);
+    }
+}
+
+TEST_F(Exchange, AStopKeptBackUntilTheSenderShowsItselfCancelsTheReceiveInstead)
+{
+    host.Arrive(30, "lynx\r\n");
+    host.Arrive(1000, "$ sz a.htm\r\n");
+    host.Arrive(1004, kSenderStart);
+    host.transferMs = 5000;
+    host.PressStopAt(1001);
+    EXPECT_EQ(Fetch(HostProgram::lynx), 0);
+    EXPECT_EQ(host.cancels, 1);
+    EXPECT_EQ(host.Sent().find("\x03\x03"), std::string::npos);  // the receiver's cancel, no Ctrl-C
+    EXPECT_TRUE(app.stopRequested);
+    EXPECT_NE(host.Sent().find("rm -f a.htm"), std::string::npos);
+}
+
 TEST_F(Exchange, StopDuringTheTransferCancelsItAndTheRemovalWaitsForTheShell)
 {
     for (const uint64_t stopAt : {40u, 300u}) {  // with the first header, and in mid-transfer
