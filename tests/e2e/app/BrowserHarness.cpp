@@ -170,7 +170,7 @@ void BrowserOnAccount::LogIn()
     ASSERT_NE(answer.find("$ "), std::string::npos) << answer;
 }
 
-void BrowserOnAccount::ExpectShellAgain()
+int BrowserOnAccount::ExpectShellAgain()
 {
     // A program that leaves late flushes its terminal and may swallow a line
     // typed meanwhile, so the question is asked again.
@@ -179,7 +179,7 @@ void BrowserOnAccount::ExpectShellAgain()
         TypeLine("echo READY-$((40+2))");
         seen += ReadFromHostUntil("READY-42", std::chrono::seconds(3));
         if (seen.find("READY-42") != std::string::npos)
-            return;
+            return attempt + 1;
     }
     std::string shown;
     for (const unsigned char c : seen)
@@ -190,6 +190,7 @@ void BrowserOnAccount::ExpectShellAgain()
         screen += emulator.RowText(row) + "\n";
     ADD_FAILURE() << "the shell did not answer after the stop; the line brought: " << shown
                   << "\ntransfer running: " << TheComm().IsTransferRunning() << ", the terminal shows:\n" << screen;
+    return 0;
 }
 
 void BrowserOnAccount::OpenTheSiteStoppingAtItsFirstPicture()

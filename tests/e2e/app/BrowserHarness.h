@@ -62,8 +62,9 @@ protected:
     // user name and password typed (what the host answered).
     void OpenLineToLogin();
     std::string AnswerLogin();
-    // After a stopped transfer: waits until the shell answers again.
-    void ExpectShellAgain();
+    // After a stopped transfer: waits until the shell answers again; the
+    // number of times the question was asked.
+    int ExpectShellAgain();
     // Starts, logs in and opens the test site's index, with Stop Transfer
     // during the first of its two pictures.
     void OpenTheSiteStoppingAtItsFirstPicture();

@@ -49,7 +49,9 @@ TEST_P(StopAtRandom, TheShellSurvivesEveryStopAndTheNextFetchWorks)
         stopper_.reset();
         messages_.clear();
 
-        ExpectShellAgain();
+        // The exchange has seen the shell answer before it ended: the first
+        // line the user types after the stop is read.
+        EXPECT_EQ(ExpectShellAgain(), 1);
         OpenRemote(SiteUrl("/page2.htm"));
         WaitUntilIdle();
         EXPECT_EQ(Title(), "Page Two");
