@@ -12,6 +12,7 @@
 
 #include "retrieval/core/AddressText.h"
 #include "retrieval/core/ShellSafeText.h"
+#include "ulvport/core/FileReplace.h"
 
 const char* const kCacheIndexName = "index";
 const char* const kCacheIndexTempName = "index.tmp";
@@ -174,10 +175,8 @@ bool CleanCacheEntries(const std::string& cacheDir, const std::vector<size_t>& p
             return false;
         }
     }
-    if (std::rename(tempPath.c_str(), InCache(cacheDir, kCacheIndexName).c_str()) != 0) {
-        std::remove(tempPath.c_str());
+    if (!ulvport::ReplaceFileWith(tempPath, InCache(cacheDir, kCacheIndexName)))
         return false;
-    }
     for (const std::string& name : removedFiles)
         RemoveCacheFile(cacheDir, name);
     return true;

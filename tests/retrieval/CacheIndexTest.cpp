@@ -7,8 +7,16 @@
 
 #include "retrieval/core/CacheIndex.h"
 #include "tests/retrieval/TempDir.h"
+#include "tests/support/RenameTrace.h"
 
 namespace {
+
+void CleanOneEntry(const std::string& dir)
+{
+    std::ofstream(dir + "/index", std::ios::binary) << "http://h/a a.htm\nhttp://h/b b.htm\n";
+    CleanCacheEntries(dir, {0});
+}
+const rename_trace::TracedAction kCleanOneEntry("clean-one-entry", CleanOneEntry);
 
 struct LookupCase {
     const char* index;
@@ -166,6 +174,12 @@ TEST(CacheClean, WithNothingChosenOrNoIndexChangesNothing)
     cache.Write("index", "http://h/1 one.htm\n");
     EXPECT_TRUE(CleanCacheEntries(cache.path(), {}));
     EXPECT_EQ(cache.Read("index"), "http://h/1 one.htm\n");
+}
+
+TEST(CacheClean, TheNewIndexIsOnTheDiskBeforeItReplacesTheOld)
+{
+    TempDir cache;
+    rename_trace::ExpectEverySourceSyncedBeforeItsRename("clean-one-entry", cache.path());
 }
 
 TEST(CacheCleanAll, DeletesEveryNamedFileWithTheGifOfABmpAndTheIndex)
