@@ -9,6 +9,7 @@
 #include "browse/core/LinkText.h"
 #include "display/CPagoraView.h"
 #include "framework/MessageBox.h"
+#include "retrieval/CacheFileFetch.h"
 #include "retrieval/OpenAddress.h"
 #include "retrieval/RemoteFetch.h"
 #include "retrieval/core/AddressNormalizer.h"
@@ -53,7 +54,7 @@ std::optional<std::string> RemoteFile(CPagoraView& view, const QPoint& point, st
     if (std::optional<std::string> cached = LookupCache(address))
         return cached;
     const std::string file = NewCacheName(address, TheApp().settings.useLocalCache);
-    if (!FetchIntoCache(address, file, "Downloading HTML file: " + address + " ... "))
+    if (!FetchCacheFile(address, file, "Downloading HTML file: " + address + " ... ", StoppedArrival::Keep))
         return std::nullopt;
     RecordInCache(address, file);
     fresh = true;

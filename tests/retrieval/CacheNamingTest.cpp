@@ -135,4 +135,16 @@ TEST(CacheNewName, CounterNamesOfEveryWidthAreFetchedAndRecorded)
     }
 }
 
+TEST(CacheTemporaryName, IsAFreeBareNameWithTheSameExtension)
+{
+    TempDir cache;
+    EXPECT_EQ(CacheTemporaryName(cache.path(), "logo.gif"), "tmp0.gif");
+    cache.Write("tmp0.gif", "x");
+    cache.Write("tmp1.gif", "x");
+    EXPECT_EQ(CacheTemporaryName(cache.path(), "logo.gif"), "tmp2.gif");
+    EXPECT_EQ(CacheTemporaryName(cache.path(), "html65535.htm"), "tmp0.htm");
+    for (const char* file : {"logo.gif", "html65535.htm", "a.c", "README"})
+        EXPECT_TRUE(IsSafeHostFileName(CacheTemporaryName(cache.path(), file))) << file;
+}
+
 }  // namespace
