@@ -11,6 +11,7 @@
 #include "display/core/dib/CPageDibFile.h"
 #include "document/core/HtmlElement.h"
 #include "gif2bmp/core/Gif2Bmp.h"
+#include "retrieval/CacheFileFetch.h"
 #include "retrieval/OpenAddress.h"
 #include "retrieval/RemoteFetch.h"
 #include "retrieval/core/AddressNormalizer.h"
@@ -83,16 +84,17 @@ ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& addres
         return Step::Next;
     }
     const std::string file = NewCacheName(address, app.settings.useLocalCache);
-    const int fetched = FetchIntoCache(address, file, ImageProgressText(k, n));
+    const int fetched = FetchCacheFile(address, file, ImageProgressText(k, n), StoppedArrival::Drop);
     if (!PageStillShown())
         return Step::Gone;
-    if (fetched && app.stopRequested) {
+    // Stopped while the host prepared the picture, while it arrived, or once
+    // it was in (then it has been dropped again).
+    if (app.stopRequested) {
         Frame().SetStatusText("Transfer Aborted !");
-        std::remove(CachePath(file).c_str());
         return Step::Leave;
     }
     if (!fetched)
-        return app.stopRequested ? Step::Leave : Step::Next;
+        return Step::Next;
     Frame().SetStatusText("Reading Image ... ...");
     if (LoadImageFile(image, file)) {
         RecordInCache(address, file);

@@ -9,6 +9,7 @@
 #include "browse/core/LinkText.h"
 #include "display/CPagoraView.h"
 #include "framework/MessageBox.h"
+#include "retrieval/CacheFileFetch.h"
 #include "retrieval/OpenAddress.h"
 #include "retrieval/RemoteFetch.h"
 #include "retrieval/core/AddressNormalizer.h"
@@ -44,19 +45,29 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// How the file of a remote address was found.
+struct RemoteSource {
+    bool fresh = false;        // fetched by the click itself
+    bool transferred = false;  // from the host, by the click or by an image map's steps
+};
+
 // The file for a remote address: from a map, the cache or the host. None when
 // the click ends without one (the fetch has told the user why).
-std::optional<std::string> RemoteFile(CPagoraView& view, const QPoint& point, std::string& address, bool& fresh)
+std::optional<std::string> RemoteFile(CPagoraView& view, const QPoint& point, std::string& address,
+                                      RemoteSource& source)
 {
-    if (const auto hit = ImageMapAt(view, point); hit && TheImageMapSteps().serverMap)
-        return TheImageMapSteps().serverMap(*hit, address);
+    if (const auto hit = ImageMapAt(view, point); hit && TheImageMapSteps().serverMap) {
+        std::optional<std::string> answer = TheImageMapSteps().serverMap(*hit, address);
+        source.transferred = answer.has_value();
+        return answer;
+    }
     if (std::optional<std::string> cached = LookupCache(address))
         return cached;
     const std::string file = NewCacheName(address, TheApp().settings.useLocalCache);
-    if (!FetchIntoCache(address, file, "Downloading HTML file: " + address + " ... "))
+    if (!FetchCacheFile(address, file, "Downloading HTML file: " + address + " ... ", StoppedArrival::Keep))
         return std::nullopt;
     RecordInCache(address, file);
-    fresh = true;
+    source.fresh = source.transferred = true;
     return file;
 }
 
@@ -124,7 +135,7 @@ void OnPageLeftButtonDown(CPagoraView& view, const QPoint& point)
     const std::optional<std::string> link = LinkAt(view, point);
     if (!link)
         return;
-    RetrievalScope retrieval;
+    std::optional<RetrievalScope> retrieval(std::in_place);
     if (!link->empty() && link->front() == '#') {
         ScrollToFragment(view, link->substr(1));
         return;
@@ -139,12 +150,16 @@ void OnPageLeftButtonDown(CPagoraView& view, const QPoint& point)
         return;
     }
     std::string address = normalized.address;
-    bool fresh = false;
+    RemoteSource source;
     // The view may be gone once the file is dispatched (its page closes).
     const std::optional<std::string> file =
-        IsLocalAddress(address) ? LocalFile(view, point, address) : RemoteFile(view, point, address, fresh);
+        IsLocalAddress(address) ? LocalFile(view, point, address) : RemoteFile(view, point, address, source);
+    // A transfer ends the retrieval before its file is handed on: no Stop
+    // Transfer and no lost hints while a viewer or a message box is open.
+    if (source.transferred)
+        retrieval.reset();
     if (file)
-        DispatchFile(*file, address, fresh);
+        DispatchFile(*file, address, source.fresh);
 }
 
 void OnPageRightButtonDown(CPagoraView& view, const QPoint& point)

@@ -1,6 +1,7 @@
 #include "retrieval/BatchFetch.h"
 
 #include "app/core/AppState.h"
+#include "retrieval/CacheFileFetch.h"
 #include "retrieval/RemoteFetch.h"
 #include "retrieval/core/AddressNormalizer.h"
 #include "retrieval/core/AddressText.h"
@@ -25,7 +26,7 @@ int BatchFetch(const std::string& address)
         return 1;
     RetrievalScope retrieval;
     const std::string file = NewCacheName(address, false);
-    if (!FetchIntoCache(address, file, PageProgressText(address)))
+    if (!FetchCacheFile(address, file, PageProgressText(address), StoppedArrival::Keep))
         return 0;
     RecordInCache(address, file);
     return 1;

@@ -1,6 +1,7 @@
 #include "retrieval/OpenAddress.h"
 
 #include "app/core/AppState.h"
+#include "retrieval/CacheFileFetch.h"
 #include "retrieval/FileHandOver.h"
 #include "retrieval/MediaRules.h"
 #include "retrieval/RemoteFetch.h"
@@ -23,7 +24,7 @@ void OpenAddress(const std::string& address, bool replace)
         } else {
             RetrievalScope retrieval;
             file = NewCacheName(address, app.settings.useLocalCache);
-            if (!FetchIntoCache(address, file, PageProgressText(address)))
+            if (!FetchCacheFile(address, file, PageProgressText(address), StoppedArrival::Keep))
                 return;
             RecordInCache(address, file);
             fresh = true;

@@ -36,11 +36,12 @@ struct AppState {
     std::string HomeFile(const std::string& name) const { return homeDir + "/home/" + name; }
     std::string CacheDir() const { return homeDir + "/cache"; }
     std::string DownloadDir() const { return homeDir + "/download"; }
-    // A setting that names a file is used unchanged when it holds a slash or a
-    // backslash, otherwise it names a file in <homeDir>/home/.
+    // A setting that names a file: an absolute path is used unchanged; any
+    // other name, with directories or without, is a file below <homeDir>/home/
+    // (never relative to the working directory, which is the cache).
     std::string UserFile(const std::string& setting) const
     {
-        return setting.find_first_of("/\\") != std::string::npos ? setting : HomeFile(setting);
+        return !setting.empty() && setting.front() == '/' ? setting : HomeFile(setting);
     }
 };
 

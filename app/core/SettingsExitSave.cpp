@@ -5,6 +5,7 @@
 
 #include "app/core/Settings.h"
 #include "app/core/SettingsText.h"
+#include "ulvport/core/FileReplace.h"
 
 namespace {
 
@@ -67,11 +68,12 @@ void SaveSettingsAtExit(AppSettings& settings, const std::string& iniPath, bool 
         WriteSettings(settings, iniPath);
     } else {
         const std::string tempPath = SettingsTempPath(iniPath);
-        std::error_code error;
-        if (CopyWithSavingOff(iniPath, tempPath, configEdited))
-            std::filesystem::rename(tempPath, iniPath, error);  // replaces it in one step
-        if (error || std::filesystem::exists(tempPath, error))
+        if (CopyWithSavingOff(iniPath, tempPath, configEdited)) {
+            ulvport::ReplaceFileWith(tempPath, iniPath);  // replaces it in one step
+        } else {
+            std::error_code error;
             std::filesystem::remove(tempPath, error);
+        }
     }
     settings.mediaPrograms.clear();
     settings.mediaPrograms.shrink_to_fit();

@@ -5,6 +5,7 @@
 
 #include "app/core/Settings.h"
 #include "app/core/SettingsText.h"
+#include "ulvport/core/FileReplace.h"
 
 namespace {
 
@@ -183,15 +184,10 @@ bool WriteSettings(AppSettings& settings, const std::string& iniPath)
         return false;
     WriteAll(out, settings);
     out.close();
-    std::error_code error;
     if (out.fail()) {
+        std::error_code error;
         std::filesystem::remove(tempPath, error);
         return false;
     }
-    std::filesystem::rename(tempPath, iniPath, error);
-    if (error) {
-        std::filesystem::remove(tempPath, error);
-        return false;
-    }
-    return true;
+    return ulvport::ReplaceFileWith(tempPath, iniPath);
 }

@@ -24,8 +24,16 @@ int MatchTagName(std::string_view text, std::string_view name);
 // Finds `name` in a tag text and copies its value to `out` (empty when there
 // is none). Returns whether the name was found. Edits `tagText` itself: the
 // spaces around every '=' are removed, so later reads see the edited text.
-// The value passes through the model's scratch buffer, at most 511 characters.
+// The value passes through the model's scratch buffer, at most 511 characters,
+// and comes out decoded (DecodeAttributeValue).
 bool GetAttribute(PageModel& model, std::string& tagText, std::string_view name, std::string& out);
 
 // Replaces &lt; &gt; &amp; and &quot; (exact case) in place.
 void DecodeEntities(std::string& run);
+
+// An attribute value as it is meant: the four entities of DecodeEntities and
+// the numeric references "&#65;" and "&#x41;" (a semicolon ends each) become
+// their characters, code points from 128 on in UTF-8. A reference to 0, to a
+// surrogate or past U+10FFFF, or with more than seven digits, stays as
+// written. One pass; the value never grows.
+void DecodeAttributeValue(std::string& value);

@@ -72,13 +72,28 @@ std::string WithoutQuoteAndDollar(std::string_view text)
     return out;
 }
 
+// "file://localhost/path" names the same file as "file:///path": this
+// machine's, never one of the host.
+std::string WithoutLocalHost(std::string_view text)
+{
+    constexpr std::string_view kScheme = "file://";
+    constexpr std::string_view kLocalHost = "localhost";
+    const std::string_view host = text.substr(std::min(text.size(), kScheme.size()));
+    const bool named = StartsWithNoCase(text, kScheme) && StartsWithNoCase(host, kLocalHost) &&
+                       (host.size() == kLocalHost.size() || host[kLocalHost.size()] == '/');
+    if (!named)
+        return std::string(text);
+    const std::string_view path = host.substr(kLocalHost.size());
+    return std::string(text.substr(0, kScheme.size())).append(path.empty() ? "/" : path);
+}
+
 }  // namespace
 
 NormalizedAddress NormalizeAddress(std::string_view text)
 {
     NormalizedAddress result;
     text = text.substr(0, kMaxAddressLength);
-    const std::string withoutDots = RemoveDotSegments(text);
+    const std::string withoutDots = RemoveDotSegments(WithoutLocalHost(text));
     if (IsLocalAddress(withoutDots)) {
         result.accepted = true;
         result.address = withoutDots;

@@ -17,8 +17,9 @@ struct NormalizedAddress {
 // they are whole segments. A remote address then loses '"' and '$' and has
 // the rest of the shell-unsafe characters, '!' among them, percent-encoded
 // (ShellSafeAddress). It is refused when it does not begin with a letter or
-// ends up longer than 255 characters. A local address ("file:///...") keeps
-// its characters: it never reaches the host's shell.
+// ends up longer than 255 characters. A local address ("file:///...", also
+// written "file://localhost/...", which becomes "file:///...") keeps its
+// characters: it never reaches the host's shell.
 NormalizedAddress NormalizeAddress(std::string_view text);
 
 // The message texts, for callers and tests.

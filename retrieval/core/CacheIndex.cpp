@@ -1,12 +1,18 @@
 #include "retrieval/core/CacheIndex.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string_view>
 
 #include "retrieval/core/AddressText.h"
 #include "retrieval/core/ShellSafeText.h"
+#include "ulvport/core/FileReplace.h"
 
 const char* const kCacheIndexName = "index";
 const char* const kCacheIndexTempName = "index.tmp";
@@ -60,6 +66,49 @@ std::optional<std::string> MatchEntry(std::string_view piece, std::string_view k
     return std::string(piece.substr(start, end - start));
 }
 
+// Writes all of `bytes` at the end of the file, or fails.
+bool WriteAtEnd(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+void CutBackTo(int fd, off_t size)
+{
+    while (::ftruncate(fd, size) != 0 && errno == EINTR) {
+    }
+}
+
+// Appends `line` as a whole line, or leaves the file as it was: what a full
+// disk let through is cut off again. A file whose last line was left
+// unfinished gets a line end first, so the new line is never glued to it.
+bool AppendWholeLine(const std::string& path, std::string line)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool appended = ::fstat(fd, &info) == 0;
+    char last = '\n';
+    if (appended && info.st_size > 0)
+        appended = ::pread(fd, &last, 1, info.st_size - 1) == 1;
+    if (appended) {
+        if (last != '\n')
+            line.insert(line.begin(), '\n');
+        appended = WriteAtEnd(fd, line);
+        if (!appended)
+            CutBackTo(fd, info.st_size);
+    }
+    return ::close(fd) == 0 && appended;
+}
+
 }  // namespace
 
 std::optional<std::string> CacheLookup(const std::string& cacheDir, const std::string& address, bool useLocalCache)
@@ -91,11 +140,7 @@ bool CacheRecord(const std::string& cacheDir, const std::string& address, const 
         return true;
     if (address.empty() || address.find_first_of(" \t\r\n") != std::string::npos || !IsSafeHostFileName(file))
         return false;
-    std::FILE* index = std::fopen(InCache(cacheDir, kCacheIndexName).c_str(), "ab");
-    if (!index)
-        return false;
-    const bool written = std::fprintf(index, "%s %s\n", address.c_str(), file.c_str()) > 0;
-    return std::fclose(index) == 0 && written;
+    return AppendWholeLine(InCache(cacheDir, kCacheIndexName), address + " " + file + "\n");
 }
 
 std::vector<std::string> ReadIndexAddresses(const std::string& cacheDir)
@@ -130,10 +175,8 @@ bool CleanCacheEntries(const std::string& cacheDir, const std::vector<size_t>& p
             return false;
         }
     }
-    if (std::rename(tempPath.c_str(), InCache(cacheDir, kCacheIndexName).c_str()) != 0) {
-        std::remove(tempPath.c_str());
+    if (!ulvport::ReplaceFileWith(tempPath, InCache(cacheDir, kCacheIndexName)))
         return false;
-    }
     for (const std::string& name : removedFiles)
         RemoveCacheFile(cacheDir, name);
     return true;

@@ -17,7 +17,8 @@ std::optional<std::string> CacheLookup(const std::string& cacheDir, const std::s
 
 // Appends "<address> <file>\n" unless the address already has an entry (looked
 // up with the cache forced on). Returns true when the index holds the address
-// afterwards. An address with a space or a line break, or a file name that is
+// afterwards. The line goes in whole or not at all (a full disk leaves the
+// index as it was), and never onto the end of an unfinished last line. An address with a space or a line break, or a file name that is
 // not a bare name, is not recorded.
 bool CacheRecord(const std::string& cacheDir, const std::string& address, const std::string& file);
 

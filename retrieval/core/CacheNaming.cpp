@@ -103,6 +103,19 @@ std::string CacheNamer::NewName(const std::string& cacheDir, const std::string& 
     return name;
 }
 
+std::string CacheTemporaryName(const std::string& cacheDir, const std::string& file)
+{
+    constexpr int kMaxTemporaryTries = 1000;
+    const size_t dot = file.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
+    for (int n = 0; n < kMaxTemporaryTries; ++n) {
+        const std::string name = "tmp" + std::to_string(n) + extension;
+        if (!IsTaken(cacheDir, name))
+            return name;
+    }
+    return std::string();
+}
+
 CacheNamer& TheCacheNamer()
 {
     static CacheNamer namer;

@@ -24,6 +24,11 @@ private:
     uint16_t m_counter = 0;  // numbers html0.htm, html1.htm, ...
 };
 
+// A name beside `file` in `cacheDir` that no file has yet, for receiving a new
+// copy of `file` before it replaces the old one: "tmp" + a number + the
+// extension of `file`, as bare as every cache name. Empty when none is free.
+std::string CacheTemporaryName(const std::string& cacheDir, const std::string& file);
+
 // The program's one namer (its counter lives for the whole run).
 CacheNamer& TheCacheNamer();
 

@@ -24,7 +24,7 @@ void AppendEncoded(std::string& out, unsigned char c)
 
 bool IsSafeHostFileName(std::string_view name)
 {
-    if (name.empty() || name.size() > 12 || name[0] == '-' || name[0] == '.')
+    if (name.empty() || name.size() > kMaxCacheNameLength || name[0] == '-' || name[0] == '.')
         return false;
     for (char c : name)
         if (!IsNameCharacter(c))

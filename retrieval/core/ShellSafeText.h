@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+// The longest cache file name the naming rules give: an 8.3 name, or one
+// numbered by the 16-bit counter, "html65535.htm".
+constexpr size_t kMaxCacheNameLength = 13;
+
 // A cache file name that can be typed bare: letters, digits, '.', '-' and '_',
-// at least one character, not beginning with '-' or '.', at most 12 characters
-// (an 8.3 name).
+// at least one character, not beginning with '-' or '.', at most
+// kMaxCacheNameLength characters.
 bool IsSafeHostFileName(std::string_view name);
 
 // "%XX" with upper-case hexadecimal digits.

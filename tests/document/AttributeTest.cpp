@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{" checked", "checked", false, ""},                 // no '=' at all
         AttributeCase{" type=text", "value", false, ""},
         AttributeCase{" value=a\nb c", "value", true, "a\nb"},
-        AttributeCase{" value=\"&lt;\"", "value", true, "&lt;"}));      // never decoded
+        AttributeCase{" value=\"&lt;&gt;&quot;&amp;\"", "value", true, "<>\"&"},
+        AttributeCase{" href=\"a?x=1&amp;y=2\"", "href", true, "a?x=1&y=2"},
+        AttributeCase{" src=a&#38;b.gif", "src", true, "a&b.gif"}));
 
 TEST(GetAttributeTest, EditsTagTextInPlace)
 {
@@ -70,6 +72,36 @@ TEST(MatchTagNameTest, PrefixWithoutCase)
     EXPECT_EQ(MatchTagName("", "a"), 0);
     EXPECT_EQ(MatchTagName("\xC9m", "em"), 0);  // bytes above 127 never fold
 }
+
+struct ReferenceCase {
+    const char* value;
+    const char* decoded;
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.value; }
+
+class AttributeReferences : public testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(AttributeReferences, AreDecodedLikeText)
+{
+    std::string value = GetParam().value;
+    DecodeAttributeValue(value);
+    EXPECT_EQ(value, GetParam().decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttributeReferences,
+    testing::Values(
+        ReferenceCase{"&lt;b&gt; &quot;x&quot; &amp;amp;", "<b> \"x\" &amp;"},
+        ReferenceCase{"&#10;&#38;&#x26;&#X41;&#065;", "\n&&AA"},
+        ReferenceCase{"caf&#233; &#x20AC; &#x1F600;", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        ReferenceCase{"&#1114111;", "\xF4\x8F\xBF\xBF"},
+        // Not references: left as written.
+        ReferenceCase{"&LT; &nbsp; &amp &#65 &#; &#x; &#xG1;", "&LT; &nbsp; &amp &#65 &#; &#x; &#xG1;"},
+        ReferenceCase{"&#0; &#xD800; &#x110000; &#12345678; &#x1234567;",
+                      "&#0; &#xD800; &#x110000; &#12345678; &#x1234567;"},
+        ReferenceCase{"&&#38;#38;", "&&#38;"},  // decoded once
+        ReferenceCase{"", ""}));
 
 TEST(DecodeEntitiesTest, FourEntitiesOnly)
 {

@@ -42,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                     AnchorCase{"<a href = \"x.htm\" >", "x.htm", std::nullopt},
                     AnchorCase{"<a\nhref=\"a\r\nb.htm\">", "ab.htm", std::nullopt},
                     AnchorCase{"<a href=\"name.htm\" title=\"t\">", "name.htm", "t"},
-                    AnchorCase{"<a href=\"rename.htm\">", "rename.htm", std::nullopt}));
+                    AnchorCase{"<a href=\"rename.htm\">", "rename.htm", std::nullopt},
+                    // References are read before the fragment is split off.
+                    AnchorCase{"<a href=\"a.cgi?x=1&amp;y=2\">", "a.cgi?x=1&y=2", std::nullopt},
+                    AnchorCase{"<a href=\"a.cgi?x=1&#38;y=2\">", "a.cgi?x=1&y=2", std::nullopt},
+                    AnchorCase{"<a href=\"a.htm&#10;b\">", "a.htm\nb", std::nullopt},
+                    AnchorCase{"<a href=\"p.htm&#35;f\">", "p.htm", "#f"}));
 
 TEST(PageModelTest, AnchorWithoutTargetOrEndTagCreatesNothing)
 {

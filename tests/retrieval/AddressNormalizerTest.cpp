@@ -53,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Local addresses keep their characters; only dot segments go.
         NormalizeCase{"file:///home/u/a/../b!$.htm", "file:///home/u/b!$.htm"},
         NormalizeCase{"file:///../x", "file:///x"},
-        NormalizeCase{"FILE:///c:\\dir\\..\\x.htm", "FILE:///c:\\x.htm"}));
+        NormalizeCase{"FILE:///c:\\dir\\..\\x.htm", "FILE:///c:\\x.htm"},
+        // "localhost" names this machine: the same local file as with no host.
+        NormalizeCase{"file://localhost/home/u/a.htm", "file:///home/u/a.htm"},
+        NormalizeCase{"FILE://LocalHost/home/u/a/../b!.htm", "FILE:///home/u/b!.htm"},
+        NormalizeCase{"file://localhost", "file:///"},
+        NormalizeCase{"file://localhost.example.org/a", "file://localhost.example.org/a"},
+        NormalizeCase{"http://localhost/a", "http://localhost/a"}));
 
 TEST(NormalizeAddress, RefusesAnAddressThatWouldReadAsAnOption)
 {

@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "retrieval/core/CacheIndex.h"
 #include "tests/retrieval/TempDir.h"
+#include "tests/support/RenameTrace.h"
 
 namespace {
+
+void CleanOneEntry(const std::string& dir)
+{
+    std::ofstream(dir + "/index", std::ios::binary) << "http://h/a a.htm\nhttp://h/b b.htm\n";
+    CleanCacheEntries(dir, {0});
+}
+const rename_trace::TracedAction kCleanOneEntry("clean-one-entry", CleanOneEntry);
 
 struct LookupCase {
     const char* index;
@@ -78,6 +91,50 @@ TEST(CacheRecord, RefusesWhatWouldBreakTheIndexFormat)
     EXPECT_FALSE(cache.Has("index"));
 }
 
+// Records an entry in a child process whose files may not grow past `limit`
+// bytes, as on a full disk; true when the child reported it recorded.
+bool RecordWithFileSizeLimit(const std::string& cacheDir, const std::string& address, const std::string& file,
+                             rlim_t limit)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+        const rlimit fileSize{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+            ::_exit(2);
+        ::_exit(CacheRecord(cacheDir, address, file) ? 1 : 0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the child could not set its limit";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+TEST(CacheRecord, AFullDiskLeavesTheIndexAsItWasAndTheNextEntryWhole)
+{
+    TempDir cache;
+    const std::string first = "http://h/a.htm a.htm\n";
+    cache.Write("index", first);
+    for (const rlim_t room : {0, 10, 30}) {
+        EXPECT_FALSE(RecordWithFileSizeLimit(cache.path(), "http://127.0.0.1:8080/img/logo.gif", "logo.gif",
+                                             first.size() + room))
+            << room;
+        EXPECT_EQ(cache.Read("index"), first) << room;
+    }
+    EXPECT_TRUE(CacheRecord(cache.path(), "http://h/b.htm", "b.htm"));
+    EXPECT_EQ(cache.Read("index"), first + "http://h/b.htm b.htm\n");
+    EXPECT_EQ(CacheLookup(cache.path(), "http://h/b.htm").value_or("(none)"), "b.htm");
+}
+
+TEST(CacheRecord, AnIndexLeftWithHalfALineGetsTheNewEntryOnALineOfItsOwn)
+{
+    TempDir cache;
+    cache.Write("index", "http://h/a.htm a.htm\nhttp://127");
+    EXPECT_TRUE(CacheRecord(cache.path(), "http://h/b.htm", "b.htm"));
+    EXPECT_EQ(cache.Read("index"), "http://h/a.htm a.htm\nhttp://127\nhttp://h/b.htm b.htm\n");
+    EXPECT_EQ(CacheLookup(cache.path(), "http://h/b.htm").value_or("(none)"), "b.htm");
+}
+
 TEST(CacheClean, RemovesTheChosenLinesKeepingTheOrderOfTheRest)
 {
     TempDir cache;
@@ -117,6 +174,12 @@ TEST(CacheClean, WithNothingChosenOrNoIndexChangesNothing)
     cache.Write("index", "http://h/1 one.htm\n");
     EXPECT_TRUE(CleanCacheEntries(cache.path(), {}));
     EXPECT_EQ(cache.Read("index"), "http://h/1 one.htm\n");
+}
+
+TEST(CacheClean, TheNewIndexIsOnTheDiskBeforeItReplacesTheOld)
+{
+    TempDir cache;
+    rename_trace::ExpectEverySourceSyncedBeforeItsRename("clean-one-entry", cache.path());
 }
 
 TEST(CacheCleanAll, DeletesEveryNamedFileWithTheGifOfABmpAndTheIndex)

@@ -2,6 +2,7 @@
 
 #include "retrieval/core/CacheIndex.h"
 #include "retrieval/core/CacheNaming.h"
+#include "retrieval/core/HostCommandLines.h"
 #include "retrieval/core/ShellSafeText.h"
 #include "tests/retrieval/TempDir.h"
 
@@ -108,6 +109,42 @@ TEST(CacheNewName, EveryNameCanBeTypedBareOnTheHost)
         const std::string name = namer.NewName(cache.path(), address, true);
         EXPECT_TRUE(IsSafeHostFileName(name)) << address << " -> " << name;
     }
+}
+
+// The counter runs for the whole session: a cache of some ten thousand
+// counter-named files brings it to five digits, up to the 16-bit limit.
+TEST(CacheNewName, CounterNamesOfEveryWidthAreFetchedAndRecorded)
+{
+    TempDir cache;
+    CacheNamer namer;
+    const HostCommandSettings lynx{HostProgram::lynx, "", "", "", ""};
+    std::vector<std::string> names;
+    for (int n = 0; n < 65535; ++n) {
+        const std::string name = namer.NewName(cache.path(), "http://localhost/", true);
+        if (n == 9999 || n == 10000 || n == 65534)
+            names.push_back(name);
+    }
+    // A segment without a base takes the counter's value as it stands.
+    names.push_back(namer.NewName(cache.path(), "http://h.org/?q=1", true));
+    names.push_back(namer.NewName(cache.path(), "http://h.org/.gif", true));
+    EXPECT_EQ(names, (std::vector<std::string>{"html9999.htm", "html10000.htm", "html65534.htm",
+                                               "html65535.htm", "html65535.gif"}));
+    for (const std::string& name : names) {
+        EXPECT_TRUE(BuildFetchCommand(lynx, "http://localhost/", name).ok()) << name;
+        EXPECT_TRUE(CacheRecord(cache.path(), "http://localhost/" + name, name)) << name;
+    }
+}
+
+TEST(CacheTemporaryName, IsAFreeBareNameWithTheSameExtension)
+{
+    TempDir cache;
+    EXPECT_EQ(CacheTemporaryName(cache.path(), "logo.gif"), "tmp0.gif");
+    cache.Write("tmp0.gif", "x");
+    cache.Write("tmp1.gif", "x");
+    EXPECT_EQ(CacheTemporaryName(cache.path(), "logo.gif"), "tmp2.gif");
+    EXPECT_EQ(CacheTemporaryName(cache.path(), "html65535.htm"), "tmp0.htm");
+    for (const char* file : {"logo.gif", "html65535.htm", "a.c", "README"})
+        EXPECT_TRUE(IsSafeHostFileName(CacheTemporaryName(cache.path(), file))) << file;
 }
 
 }  // namespace

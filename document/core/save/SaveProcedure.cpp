@@ -6,6 +6,7 @@
 #include "document/core/save/AsciiWriter.h"
 #include "document/core/save/HtmlWriter.h"
 #include "document/core/save/ImageCopies.h"
+#include "ulvport/core/FileReplace.h"
 
 const char* const kSaveHtmlFailedMessage = "Save as HTML failed.";
 const char* const kSaveAsciiFailedMessage = "Save as ASCII failed.";
@@ -72,13 +73,7 @@ bool WriteFileReplacing(const std::string& target, const std::function<bool(std:
     const fs::file_status previous = fs::status(target, error);
     if (!error && fs::exists(previous))
         fs::permissions(scratch, previous.permissions(), error);
-    error.clear();
-    fs::rename(scratch, target, error);
-    if (error) {
-        RemoveQuietly(scratch);
-        return false;
-    }
-    return true;
+    return ulvport::ReplaceFileWith(scratch, target);
 }
 
 bool SaveHtmlCopy(const std::string& ownPath, const std::string& target, const HtmlSaveContext& context)

@@ -5,8 +5,28 @@
 
 #include "app/core/Settings.h"
 #include "TestFiles.h"
+#include "tests/support/RenameTrace.h"
 
 namespace {
+
+// Both ways ulvane.ini is replaced at exit: written whole, or copied with
+// saving marked off.
+void ReplaceTheSettingsBothWays(const std::string& dir)
+{
+    AppSettings settings;
+    const std::string ini = dir + "/ulvane.ini";
+    WriteSettings(settings, ini);
+    SaveSettingsAtExit(settings, ini, false);
+    settings.saveSettingsOnExit = false;
+    SaveSettingsAtExit(settings, ini, false);
+}
+const rename_trace::TracedAction kReplaceSettings("replace-settings", ReplaceTheSettingsBothWays);
+
+TEST(SettingsWriter, TheNewFileIsOnTheDiskBeforeItReplacesTheOld)
+{
+    testfiles::ScratchDir dir;
+    rename_trace::ExpectEverySourceSyncedBeforeItsRename("replace-settings", dir.path());
+}
 
 std::string Written(AppSettings& settings)
 {

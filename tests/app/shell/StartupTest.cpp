@@ -22,6 +22,8 @@
 #include "framework/FwView.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "retrieval/core/AddressText.h"
+#include "retrieval/core/LinkResolver.h"
 #include "tests/support/NoLinePorts.h"
 #include "ulvport/CommInstance.h"
 
@@ -249,6 +251,29 @@ TEST_F(Startup, ConfiguredHomepageInHomeIsOpened)
     EXPECT_EQ(QFileInfo(doc->PathName()).canonicalFilePath(),
               QFileInfo(HomePath("home/homepage.htm")).canonicalFilePath());
     EXPECT_FALSE(QFile::exists(HomePath("cache/homepage.htm")));
+    ASSERT_TRUE(CloseFrame());
+}
+
+TEST_F(Startup, HomepageGivenAsARelativePathIsAFileBelowHomeWithLocalLinks)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("home/sub")));
+    ASSERT_TRUE(QDir().mkpath(HomePath("cache/sub")));
+    QByteArray ini = DefaultListing();
+    ini.replace("[Homepage]\nhomepage.htm\n", "[Homepage]\nsub/h.htm\n");
+    WriteAll(HomePath("home/ulvane.ini"), ini);
+    WriteAll(HomePath("home/sub/h.htm"), "<title>Sub Home</title><a href=\"next.htm\">next</a>");
+    WriteAll(HomePath("cache/sub/h.htm"), "<title>Not This</title>");
+
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    FwDocument* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(QFileInfo(doc->PathName()).canonicalFilePath().toStdString(),
+              QFileInfo(HomePath("home/sub/h.htm")).canonicalFilePath().toStdString());
+    const std::string address = TheApp().currentAddress;
+    EXPECT_EQ(address, "file://" + HomePath("home/sub/h.htm").toStdString());
+    EXPECT_TRUE(IsLocalAddress(ResolveLink("next.htm", address))) << ResolveLink("next.htm", address);
+    EXPECT_EQ(TheApp().settings.homepageFile, "sub/h.htm") << "the setting itself is kept as written";
     ASSERT_TRUE(CloseFrame());
 }
 

@@ -7,8 +7,17 @@
 #include "document/core/save/FormControlState.h"
 #include "document/core/save/SaveProcedure.h"
 #include "tests/document/save/SaveTestSupport.h"
+#include "tests/support/RenameTrace.h"
 
 namespace {
+
+void SaveOverAnOldCopy(const std::string& dir)
+{
+    const auto write = [](std::ostream& out) { return static_cast<bool>(out << "text\n"); };
+    WriteFileReplacing(dir + "/page.txt", write);
+    WriteFileReplacing(dir + "/page.txt", write);
+}
+const rename_trace::TracedAction kSaveOverAnOldCopy("save-over-an-old-copy", SaveOverAnOldCopy);
 
 namespace fs = std::filesystem;
 
@@ -111,6 +120,12 @@ TEST(SaveProcedure, MessagesOfTheSaveCommands)
               (std::vector<std::string>{"Save as HTML failed.", "Save as ASCII failed.",
                                         "Can't find Ulvane cache directory !",
                                         "Html Document window is not supposed to be closed!"}));
+}
+
+TEST(SaveProcedure, TheSavedFileIsOnTheDiskBeforeItReplacesTheOld)
+{
+    testsupport::ScratchDir dir;
+    rename_trace::ExpectEverySourceSyncedBeforeItsRename("save-over-an-old-copy", dir.path());
 }
 
 }  // namespace

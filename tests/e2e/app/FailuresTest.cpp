@@ -1,5 +1,6 @@
 // What the user is told when a fetch brings nothing, and Stop Transfer.
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
@@ -10,8 +11,12 @@
 #include "framework/FwDocTemplate.h"
 #include "framework/FwDocument.h"
 #include "framework/FwView.h"
+#include "display/core/dib/CPageDibFile.h"
+#include "document/CPagoraDoc.h"
+#include "document/core/HtmlElement.h"
 #include "resources/CommandIds.h"
 #include "tests/e2e/app/BrowserHarness.h"
+#include "ulvport/CommInstance.h"
 
 namespace {
 
@@ -19,6 +24,26 @@ bool IndexHas(const std::vector<std::string>& lines, const std::string& address)
 {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& line) { return line.rfind(address + " ", 0) == 0; });
+}
+
+int LoadedImages(CPagoraDoc* doc)
+{
+    int loaded = 0;
+    for (HtmlImage* image = doc ? doc->Page().m_firstImage : nullptr; image; image = image->next)
+        if (image->bitmap && image->bitmap->HasBits())
+            ++loaded;
+    return loaded;
+}
+
+QByteArray ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Shown(const std::vector<std::string>& statuses, const std::string& text)
+{
+    return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
 }
 
 } // namespace
@@ -80,6 +105,7 @@ TEST_F(BrowserOnAccount, StopTransferDuringTheFirstPictureEndsTheRunAndLeavesThe
     const std::vector<std::string> statuses = TakeStatuses();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Document Done."), 0);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Downloading 2 of  2 images ... "), 0);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Transfer Aborted !"), 1);
     EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/img/logo.gif")));
     EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/img/pic.bmp")));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
@@ -156,4 +182,102 @@ TEST_F(BrowserOnAccount, AFetchBeforeLoginTypesNothingAndSendsTheUserToTheTermin
     WaitUntilIdle();
     EXPECT_EQ(Title(), "Page Two");
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
+
+TEST_F(BrowserOnAccount, StopTransferWhileAPictureArrivesSaysTransferAborted)
+{
+    Start(QByteArray(), 960);  // slow enough to stop in the middle of a picture
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    StopWhen([this] {
+        const std::vector<std::string>& texts = statuses_->texts;
+        return TheComm().IsTransferRunning() &&
+               std::find(texts.begin(), texts.end(), "Downloading 1 of  2 images ... ") != texts.end();
+    });
+    OpenRemote(SiteUrl("/index.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Ulvane Test Site");
+    EXPECT_FALSE(stopper_->isActive()) << "the picture arrived before Stop Transfer";
+    const std::vector<std::string> statuses = TakeStatuses();
+    EXPECT_TRUE(Shown(statuses, "Transfer Aborted !"));
+    EXPECT_FALSE(Shown(statuses, "Document Done."));
+    EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/img/logo.gif")));
+    EXPECT_FALSE(TheApp().stopRequested);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    ExpectShellAgain();
+}
+
+TEST_F(BrowserOnAccount, StopTransferAtTheEndOfFetchingACachedPictureAgainKeepsTheCachedCopy)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    OpenRemote(SiteUrl("/index.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(LoadedImages(Doc()), 2);
+    const std::vector<std::string> entries = IndexLines();
+    const QByteArray logo = ReadFile(CacheFile("logo.gif"));
+    ASSERT_FALSE(logo.isEmpty());
+
+    // With the cache off the page and its pictures are fetched again, into
+    // their old names. Stop Transfer comes once the first picture is in,
+    // while the host's sender is leaving.
+    TheApp().settings.useLocalCache = false;
+    TakeStatuses();
+    StopWhen([this] {
+        const std::vector<std::string>& texts = statuses_->texts;
+        const std::vector<std::string>& received = TheComm().ReceivedNames();
+        return std::find(texts.begin(), texts.end(), "Downloading 1 of  2 images ... ") != texts.end() &&
+               !TheComm().IsTransferRunning() && received.size() == 1 && received[0].ends_with(".gif");
+    });
+    OpenRemote(SiteUrl("/index.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Ulvane Test Site");
+    EXPECT_FALSE(stopper_->isActive()) << "the run ended before Stop Transfer";
+    EXPECT_TRUE(Shown(TakeStatuses(), "Transfer Aborted !"));
+    EXPECT_EQ(IndexLines(), entries);
+    EXPECT_EQ(ReadFile(CacheFile("logo.gif")), logo);
+    for (const QString& name : QDir(QString::fromStdString(TheApp().CacheDir())).entryList(QDir::Files))
+        EXPECT_TRUE(name == "index" || name == "index.htm" || name == "logo.gif" || name == "pic.bmp" ||
+                    name == "homepage.htm")
+            << name.toStdString() << " left in the cache";
+
+    // The cached copy still serves the page, once it is opened again.
+    ExpectShellAgain();
+    TheApp().settings.useLocalCache = true;
+    OpenRemote(SiteUrl("/page2.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Page Two");
+    const LineCounts before = Counts();
+    OpenRemote(SiteUrl("/index.htm"));
+    WaitUntilIdle();
+    EXPECT_EQ(LoadedImages(Doc()), 2);
+    EXPECT_EQ(Counts().up, before.up) << "everything came from the cache";
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+}
+
+TEST_F(BrowserOnAccount, AFailedFetchOfAKnownAddressAgainKeepsTheCachedCopyAndTellsWhy)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    TheApp().settings.hostProgram = HostProgram::ulvagent;
+    // An earlier visit left a copy of a page the site no longer has.
+    const std::string gone = SiteUrl("/missing.htm");
+    const QByteArray copy = "<title>The Earlier Copy</title>";
+    {
+        QFile index(QString::fromStdString(CacheFile("index")));
+        ASSERT_TRUE(index.open(QIODevice::Append));
+        index.write(QByteArray::fromStdString(gone + " missing.htm\n"));
+        QFile page(QString::fromStdString(CacheFile("missing.htm")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(copy);
+    }
+    TheApp().settings.useLocalCache = false;
+    OpenRemote(gone);
+    WaitUntilIdle();
+    ASSERT_EQ(messages_.size(), 1) << "the host's answer was taken for the page";
+    EXPECT_TRUE(messages_[0].contains("404")) << messages_[0].toStdString();
+    EXPECT_NE(Title(), "The Earlier Copy");
+    EXPECT_EQ(ReadFile(CacheFile("missing.htm")), copy);
+    const std::vector<std::string> entries = IndexLines();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), gone + " missing.htm"), 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(CacheFile("error.msg"))));
 }

@@ -3,10 +3,16 @@
 
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QToolBar>
+#include <memory>
 
+#include "app/CMainFrame.h"
 #include "app/CPagoraApp.h"
+#include "framework/MessageBox.h"
+#include "resources/CommandIds.h"
 #include "retrieval/FileHandOver.h"
 #include "tests/e2e/app/BrowserHarness.h"
 
@@ -74,4 +80,37 @@ TEST_F(BrowserOnAccount, LocalLinksToWhatIsNotAPageAreNeitherReadNorCalledDownlo
     EXPECT_EQ(messages_.join("\n").toStdString(), "file:///dev/zero is not a page, and no viewer program is set for it.\n" +
                                                        notesAddress +
                                                        " is not a page, and no viewer program is set for it.");
+}
+
+TEST_F(BrowserOnAccount, TheSavedAsMessageAfterAFetchComesWithTheRetrievalOver)
+{
+    Start();
+    LogIn();
+    OpenRemote(SiteUrl("/media.htm"));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Media Links");
+
+    // What the user sees while the message box is open.
+    struct Moment {
+        bool busy;
+        bool stopButtonEnabled;
+    };
+    // The responder outlives the test body (the frame asks at exit).
+    auto seen = std::make_shared<std::vector<Moment>>();
+    SetMessageBoxResponder([this, seen](const QString& text, MbButtons buttons) {
+        messages_ << text;
+        bool stopEnabled = false;
+        for (QToolBar* bar : app_->Frame()->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->data().toInt() == Cmd::StopTransfer)
+                    stopEnabled = stopEnabled || action->isEnabled();
+        seen->push_back({TheApp().busy, stopEnabled});
+        return buttons == MbButtons::Ok ? IDOK : IDYES;
+    });
+    ClickLink("img/logo.gif");
+    WaitUntilIdle();
+    ASSERT_EQ(seen->size(), 1u) << messages_.join("|").toStdString();
+    EXPECT_TRUE(messages_.back().contains("has been downloaded and saved as"));
+    EXPECT_FALSE(seen->front().busy);
+    EXPECT_FALSE(seen->front().stopButtonEnabled);
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "ulvport/core/FileReplace.h"
+
 namespace ulvport {
 
 DiskFileStore::~DiskFileStore()
@@ -62,7 +64,7 @@ bool DiskFileStore::EndWrite(bool keep)
     if (m_resumed)
         return good && keep;
     if (keep && good)
-        return std::rename(m_writingName.c_str(), m_finalName.c_str()) == 0;
+        return ReplaceFileWith(m_writingName, m_finalName);
     std::remove(m_writingName.c_str());
     return false;
 }
