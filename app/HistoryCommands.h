@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/core/PageHistory.h"
+#include "state/core/PageHistory.h"
 
 class CommandTarget;
 class FwDocument;

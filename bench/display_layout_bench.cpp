@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 #include "display/core/PageLayout.h"
 #include "display/core/RecordingDevice.h"
 #include "document/core/HtmlParser.h"

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "display/core/FontRecords.h"
+#include "state/core/FontRecords.h"
 
 QFont QFontFromLogFont(const LogFont& record);
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 #include "display/core/LayoutDigest.h"
 #include "display/core/PageLayout.h"
 #include "display/core/RecordingDevice.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 
 enum class MediaKind { Program, Sound, Movie, Page, Other };
 

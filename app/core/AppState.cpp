@@ -13,7 +13,21 @@ public:
 
 FrameServices* installedFrame = nullptr;
 
+// The address list shows the titles of the history, whichever frame is installed.
+class AddressListFollower final : public PageHistoryObserver {
+public:
+    void TitleRecorded(const std::string& title) override { Frame().AddAddressTitle(title); }
+    void TitleForgotten(const std::string& title) override { Frame().RemoveAddressTitle(title); }
+};
+
+AddressListFollower addressList;
+
 } // namespace
+
+AppState::AppState()
+{
+    history.SetObserver(&addressList);
+}
 
 AppState& TheApp()
 {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 
 // Sets every default, then reads the file when it can be opened.
 void ReadSettings(AppSettings& settings, const std::string& iniPath);

@@ -1,5 +1,5 @@
 // Font keys and the default font table of AppSettings.
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 
 const char* FontKey(FontSlot slot)
 {

@@ -2,7 +2,7 @@
 // The page view's form child controls, reached by id (edit fields and text
 // areas from 10000, buttons from 10080, drop-down lists from 10205).
 
-#include "display/core/FontRecords.h"
+#include "state/core/FontRecords.h"
 
 class ChildControlHost {
 public:

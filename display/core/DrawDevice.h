@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "display/core/FontRecords.h"
+#include "state/core/FontRecords.h"
 #include "display/core/BitmapView.h"
 
 struct Rgb {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/core/FontRecords.h"
+#include "state/core/FontRecords.h"
 
 using FontTable = std::array<FontSetting, kFontSlotCount>;
 

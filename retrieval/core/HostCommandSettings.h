@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "retrieval/core/HostProgram.h"
+#include "state/core/HostProgram.h"
 
 // Each text is cut to 21 characters when used; empty means the default of the
 // host type.

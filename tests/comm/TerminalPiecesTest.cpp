@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 #include "comm/CCommDoc.h"
 #include "comm/terminal/StartBanner.h"
 #include "comm/terminal/TerminalClipboard.h"

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 #include "document/core/HtmlParser.h"
 
 

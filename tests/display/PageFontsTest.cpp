@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 #include "display/core/FontCommands.h"
 #include "display/core/PageLayout.h"
 

@@ -17,7 +17,7 @@
 
 #include "../gif2bmp/GifWriter.h"
 #include "TestPictures.h"
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 #include "display/PrinterDevice.h"
 #include "display/ScreenDevice.h"
 #include "display/core/PageLayout.h"

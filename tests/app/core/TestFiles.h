@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/core/AppSettings.h"
+#include "state/core/AppSettings.h"
 #include "tests/support/ScratchDir.h"
 
 namespace testfiles {

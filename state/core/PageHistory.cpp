@@ -1,8 +1,7 @@
-#include "app/core/PageHistory.h"
+#include "state/core/PageHistory.h"
 
 #include <algorithm>
 
-#include "app/core/AppState.h"
 
 void PageHistory::Fill(int slot, const std::string& path, const std::string& title,
                        const std::string& address)
@@ -23,6 +22,18 @@ bool PageHistory::TitleElsewhere(const std::string& title, int exceptSlot) const
     return false;
 }
 
+void PageHistory::Tell(const std::string& title) const
+{
+    if (observer_)
+        observer_->TitleRecorded(title);
+}
+
+void PageHistory::Forget(const std::string& title) const
+{
+    if (observer_)
+        observer_->TitleForgotten(title);
+}
+
 void PageHistory::RecordPage(const std::string& path, const std::string& title, const std::string& address)
 {
     int slot = count_;
@@ -33,7 +44,7 @@ void PageHistory::RecordPage(const std::string& path, const std::string& title, 
         // the address list unless another page still carries it.
         const std::string& evicted = entry(1).title;
         if (!evicted.empty() && !TitleElsewhere(evicted, 1))
-            Frame().RemoveAddressTitle(evicted);
+            Forget(evicted);
         std::move(entries_.begin() + 2, entries_.end(), entries_.begin() + 1);
         ++evictions_;
         slot = kSlots - 1;
@@ -42,7 +53,7 @@ void PageHistory::RecordPage(const std::string& path, const std::string& title, 
     current_ = slot;
     top_ = slot;
     if (!entry(slot).title.empty())
-        Frame().AddAddressTitle(entry(slot).title);
+        Tell(entry(slot).title);
 }
 
 std::optional<int> PageHistory::FindEntryByPath(const std::string& path) const
@@ -141,5 +152,5 @@ void PageHistory::RestoreOnlyEntry(const HistoryEntry& kept)
     current_ = 0;
     top_ = 0;
     if (!kept.title.empty())
-        Frame().AddAddressTitle(kept.title);
+        Tell(kept.title);
 }

@@ -35,8 +35,22 @@ struct HistoryMovePlan {
     std::uint64_t evictionsBefore = 0;
 };
 
+// Told when a title enters the log or leaves it, so that the main frame's
+// address list follows the history.
+class PageHistoryObserver {
+public:
+    virtual ~PageHistoryObserver() = default;
+    // A page was recorded (or kept) under this title.
+    virtual void TitleRecorded(const std::string& title) = 0;
+    // The title left the log and no page still in it carries it.
+    virtual void TitleForgotten(const std::string& title) = 0;
+};
+
 class PageHistory {
 public:
+    // Nobody is told until an observer is set; the history does not own it.
+    void SetObserver(PageHistoryObserver* observer) { observer_ = observer; }
+
     static constexpr int kSlots = 32;
     static constexpr std::size_t kPathLimit = 127;
     static constexpr std::size_t kTitleLimit = 127;
@@ -44,7 +58,7 @@ public:
 
     // After a page file has been read and parsed: appends it (evicting slot 1
     // when full), makes it current and the end of Next, and selects its title
-    // in the main frame's address list.
+    // in the address list (through the observer).
     void RecordPage(const std::string& path, const std::string& title, const std::string& address);
 
     // The first slot holding exactly this path / this title.
@@ -88,6 +102,9 @@ public:
     const HistoryEntry* CurrentEntry() const { return count_ > 0 ? &entry(current_) : nullptr; }
 
 private:
+    void Tell(const std::string& title) const;
+    void Forget(const std::string& title) const;
+
     void Fill(int slot, const std::string& path, const std::string& title, const std::string& address);
     bool TitleElsewhere(const std::string& title, int exceptSlot) const;
     template <typename Store>
@@ -98,4 +115,5 @@ private:
     int current_ = 0;
     int top_ = 0;
     std::uint64_t evictions_ = 0;  // times slot 1 was dropped; tells FinishMove whether slots moved
+    PageHistoryObserver* observer_ = nullptr;
 };

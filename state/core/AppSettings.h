@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "display/core/FontRecords.h"
-#include "retrieval/core/HostProgram.h"
+#include "state/core/FontRecords.h"
+#include "state/core/HostProgram.h"
 
 // Lengths of the text fields (characters, without a terminator).
 namespace SettingLimits {

@@ -5,19 +5,15 @@
 #include <random>
 #include <vector>
 
-#include "app/core/AppState.h"
-#include "app/core/PageHistory.h"
+#include "state/core/PageHistory.h"
 
 namespace {
 
-// Records what the history asks of the address list.
-class RecordingFrame final : public FrameServices {
+// Records what the history tells the address list.
+class RecordingFrame final : public PageHistoryObserver {
 public:
-    void SetStatusText(const std::string&) override {}
-    void ShowToolbarLayout(ToolbarLayout) override {}
-    void AddAddressTitle(const std::string& title) override { added.push_back(title); }
-    void RemoveAddressTitle(const std::string& title) override { removed.push_back(title); }
-    void ClearAddressList() override {}
+    void TitleRecorded(const std::string& title) override { added.push_back(title); }
+    void TitleForgotten(const std::string& title) override { removed.push_back(title); }
 
     std::vector<std::string> added;
     std::vector<std::string> removed;
@@ -64,8 +60,7 @@ private:
 
 class PageHistoryTest : public testing::Test {
 protected:
-    void SetUp() override { InstallFrameServices(&frame); }
-    void TearDown() override { InstallFrameServices(nullptr); }
+    void SetUp() override { history.SetObserver(&frame); }
 
     void VisitNumbered(int first, int last)
     {
