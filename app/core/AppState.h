@@ -6,6 +6,7 @@
 #include <string>
 
 #include "state/core/AppSettings.h"
+#include "state/core/FrameServices.h"
 #include "state/core/PageHistory.h"
 #include "state/core/SessionState.h"
 
@@ -22,20 +23,6 @@ struct AppState : SessionState {
 };
 
 AppState& TheApp();
-
-// Services of the main frame that rooms below the application call without
-// knowing its window class. The main frame installs itself at creation.
-class FrameServices {
-public:
-    enum class ToolbarLayout { StartUp, PageView, TerminalView, PhoneBookView };
-
-    virtual ~FrameServices() = default;
-    virtual void SetStatusText(const std::string& text) = 0;
-    virtual void ShowToolbarLayout(ToolbarLayout layout) = 0;
-    virtual void AddAddressTitle(const std::string& title) = 0;
-    virtual void RemoveAddressTitle(const std::string& title) = 0;
-    virtual void ClearAddressList() = 0;
-};
 
 // The installed frame, or a silent stand-in when none exists (tests, start-up).
 FrameServices& Frame();

@@ -4,6 +4,10 @@ runs up the house, on a core that includes Qt or a window-side header, and on
 the installer including anything of the browser. The rooms and what each may
 use are those of CODE-MAP.md; keep the two together.
 
+Includes that still run up while the rooms are moved onto contexts are listed
+in known_upward_includes.txt: one not listed fails, and so does a listed one
+that is gone (take it off the list), so the list only shrinks.
+
   check_arrows.py [SOURCE_DIR]
 """
 
@@ -13,19 +17,19 @@ import sys
 
 # What each room may include besides itself (its core and, for the Qt side,
 # its own window-side headers). Cores may include only cores.
+LOWER = {"state", "framework", "ulvport", "gif2bmp", "resources"}
 MAY_USE = {
-    "app": {"settings", "browse", "comm", "display", "document", "retrieval", "framework", "ulvport", "gif2bmp",
-            "resources"},
-    "browse": {"settings", "retrieval", "display", "document", "framework", "ulvport", "gif2bmp", "resources"},
-    "comm": {"settings", "framework", "ulvport", "resources"},
-    "retrieval": {"settings", "framework", "ulvport", "resources"},
-    "display": {"settings", "document", "framework", "gif2bmp", "resources"},
-    "document": {"settings", "framework", "resources"},
-    "settings": set(),
+    "app": {"browse", "comm", "display", "document", "retrieval"} | LOWER,
+    "browse": {"retrieval", "display", "document"} | LOWER,
+    "comm": LOWER,
+    "retrieval": {"document"} | LOWER,
+    "display": {"document"} | LOWER,
+    "document": LOWER,
+    "ulvport": {"state", "framework"},
+    "framework": {"state"},
     "resources": {"framework"},
-    "framework": set(),
-    "ulvport": set(),
     "gif2bmp": set(),
+    "state": set(),
     "setup": set(),
 }
 ROOMS = set(MAY_USE)
@@ -34,7 +38,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 def is_core(path):
     parts = path.split("/")
-    return len(parts) > 2 and parts[1] == "core" or parts[0] == "settings"
+    return len(parts) > 2 and parts[1] == "core" or False
 
 
 def qt_header(name):
@@ -57,7 +61,7 @@ def check(top):
                         if not found:
                             continue
                         header = found.group(2)
-                        where = "%s:%d: includes %s" % (path, number, header)
+                        where = "%s includes %s" % (path, header)
                         target = header.split("/")[0]
                         if core and qt_header(header):
                             faults.append(where + " (a core holds no Qt)")
@@ -71,15 +75,31 @@ def check(top):
     return faults
 
 
+def known_upward(here):
+    known = set()
+    with open(os.path.join(here, "known_upward_includes.txt")) as listing:
+        for line in listing:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                known.add(line)
+    return known
+
+
 def main():
-    top = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    here = os.path.dirname(os.path.abspath(__file__))
+    top = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(here))
     faults = check(top)
-    for fault in faults:
+    known = known_upward(here)
+    new = [fault for fault in faults if fault.split(" (")[0] not in known]
+    seen = {fault.split(" (")[0] for fault in faults}
+    gone = sorted(known - seen)
+    for fault in new:
         print(fault)
-    if faults:
-        print("%d include(s) break the rules of CODE-MAP.md" % len(faults))
+    for entry in gone:
+        print("%s: no longer there; take it off known_upward_includes.txt" % entry)
+    if new or gone:
         return 1
-    print("every include follows CODE-MAP.md")
+    print("every include follows CODE-MAP.md (%d known upward includes left)" % len(known))
     return 0
 
 
