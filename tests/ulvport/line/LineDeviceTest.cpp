@@ -132,17 +132,26 @@ TEST(ExecLineTest, UnstartableCommandFails)
     EXPECT_FALSE(ExecLine::Start("echo \"unterminated"));
 }
 
-TEST(TcpLineTest, LoopbackStreamAndRefusedPort)
+// A listening socket on a free loopback port; its port as text.
+static std::string ListenOnLoopback(int& server)
 {
-    int server = socket(AF_INET, SOCK_STREAM, 0);
+    server = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return {};
     socklen_t size = sizeof address;
     getsockname(server, reinterpret_cast<sockaddr*>(&address), &size);
     listen(server, 1);
-    std::string port = std::to_string(ntohs(address.sin_port));
+    return std::to_string(ntohs(address.sin_port));
+}
+
+TEST(TcpLineTest, LoopbackStreamAndRefusedPort)
+{
+    int server = -1;
+    const std::string port = ListenOnLoopback(server);
+    ASSERT_FALSE(port.empty());
 
     std::unique_ptr<TcpLine> line = TcpLine::Connect("127.0.0.1", port);
     ASSERT_TRUE(line);
@@ -162,15 +171,10 @@ TEST(TcpLineTest, LoopbackStreamAndRefusedPort)
 
 TEST(TcpLineTest, OutputThePeerHasNotTakenCountsAsQueued)
 {
-    int server = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t size = sizeof address;
-    getsockname(server, reinterpret_cast<sockaddr*>(&address), &size);
-    listen(server, 1);
-    std::unique_ptr<TcpLine> line = TcpLine::Connect("127.0.0.1", std::to_string(ntohs(address.sin_port)));
+    int server = -1;
+    const std::string port = ListenOnLoopback(server);
+    ASSERT_FALSE(port.empty());
+    std::unique_ptr<TcpLine> line = TcpLine::Connect("127.0.0.1", port);
     ASSERT_TRUE(line);
     int peer = accept(server, nullptr, nullptr);
     EXPECT_EQ(line->QueuedOutput(), 0u);
