@@ -70,8 +70,9 @@ void CPagoraApp::RegisterTemplates()
 {
     AddDocTemplate(std::make_unique<FwDocTemplate>(
         3, kPageTemplateString,
-        FwDocTemplate::Factories{[] { return new CPagoraDoc; }, [] { return new CHtmlChildWnd; },
-                                 [] { return new CPagoraView; }}));
+        FwDocTemplate::Factories{[this] { return new CPagoraDoc(DocumentContextOf(TheApp(), m_pageWindow)); },
+                                 [] { return new CHtmlChildWnd; },
+                                 [this] { return new CPagoraView(DisplayContextOf(TheApp(), m_pageWindow)); }}));
     AddDocTemplate(std::make_unique<PhoneBookTemplate>(
         5, kPhoneBookTemplateString,
         FwDocTemplate::Factories{[] { return new CPhBookDoc; }, [] { return new FwChildFrame; },
@@ -106,7 +107,7 @@ bool CPagoraApp::InitInstance()
     RegisterOptionCommands(*this);
     RegisterWindowCommands(*this, *frame);
     RegisterPageCommands(*this, *frame);
-    InstallBrowsing(*this);
+    InstallBrowsing(*this, m_pageWindow.view, m_pageWindow.reopenAddress);
     OnCommand(FwCmd::FileNew, [this] { OpenHomePage(); });
 
     // The MDI area activates a child of its own choosing when it is first shown;

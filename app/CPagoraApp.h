@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <memory>
 
+#include "app/RoomContexts.h"
 #include "framework/FwApplication.h"
 
 class CMainFrame;
@@ -24,6 +25,8 @@ public:
 
     CMainFrame* Frame() const;
     const QCursor& HandCursor() const { return handCursor_; }
+    // What the page documents and views read of the program, installed at start-up.
+    PageWindowServices& PageWindow() { return m_pageWindow; }
 
     // Template positions.
     static constexpr std::size_t kPageTemplate = 0;
@@ -35,6 +38,7 @@ private:
     FwDocument* OpenPageFile(const QString& path);
 
     QCursor handCursor_;
+    PageWindowServices m_pageWindow;
 };
 
 CPagoraApp* PagoraApp();

@@ -18,9 +18,8 @@
 
 namespace {
 
-void InstallDocumentServices()
+void InstallDocumentServices(PageDocumentServices& services)
 {
-    PageDocumentServices& services = CPagoraDoc::Services();
     services.addresses.resolveLink = [](std::string_view link, std::string_view page) {
         return ResolveLink(link, page);
     };
@@ -66,8 +65,8 @@ void OpenAddressForReload(const std::string& address)
 
 void RegisterPageCommands(CPagoraApp& app, CMainFrame& frame)
 {
-    InstallDocumentServices();
-    CPagoraView::OpenAddressHook() = OpenAddressForReload;
+    InstallDocumentServices(app.PageWindow().document);
+    app.PageWindow().reopenAddress = OpenAddressForReload;
     RegisterHistoryCommands(app);
     frame.onAddressTitleChosen = [](const std::string& title) { GoToTitle(title); };
     app.OnCommand(FwCmd::FileOpen, [] { OpenLocal(); });

@@ -23,9 +23,8 @@ void BindViewCommands(CPagoraView& view)
 
 } // namespace
 
-void InstallBrowsing(CommandTarget& application)
+void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload)
 {
-    PageViewHooks& hooks = CPagoraView::Hooks();
     hooks.created = BindViewCommands;
     hooks.mouseMove = OnPageMouseMove;
     hooks.leftButtonDown = OnPageLeftButtonDown;
@@ -34,7 +33,6 @@ void InstallBrowsing(CommandTarget& application)
     TheFileHandOver() = FileHandOver{OpenPageFile, RunMediaProgram, PlaySoundFile};
 
     // The page window reads a local page again; remote ones come from the host.
-    auto& reload = CPagoraView::OpenAddressHook();
     RereadPageHook() = reload;
     reload = [local = reload](const std::string& address) {
         if (address.find("://") == std::string::npos || IsLocalAddress(address)) {

@@ -5,6 +5,10 @@
 // remote pages. Call after the page window's own wiring, before the first
 // page opens.
 
+#include "display/DisplayContext.h"
+
 class CommandTarget;
 
-void InstallBrowsing(CommandTarget& application);
+// `hooks` and `reload` are the page views' own; the page window's wiring has
+// set `reload` to the reading of local pages before.
+void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload);

@@ -9,7 +9,6 @@
 #include <QWheelEvent>
 #include <cstdlib>
 
-#include "app/core/AppState.h"
 #include "display/ScreenDevice.h"
 #include "display/view/ViewCommandIds.h"
 #include "display/view/ViewCommands.h"
@@ -37,12 +36,12 @@ protected:
     void paintEvent(QPaintEvent* event) override { view_.PaintCanvas(event->rect()); }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (const auto& hook = CPagoraView::Hooks().mouseMove)
+        if (const auto& hook = view_.Context().hooks.mouseMove)
             hook(view_, event->position().toPoint());
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        const PageViewHooks& hooks = CPagoraView::Hooks();
+        const PageViewHooks& hooks = view_.Context().hooks;
         const QPoint point = event->position().toPoint();
         if (event->button() == Qt::LeftButton && hooks.leftButtonDown)
             hooks.leftButtonDown(view_, point);
@@ -85,19 +84,8 @@ QScrollBar* MakeBar(Qt::Orientation orientation, QWidget* parent)
 
 } // namespace
 
-std::function<void(const std::string&)>& CPagoraView::OpenAddressHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-PageViewHooks& CPagoraView::Hooks()
-{
-    static PageViewHooks hooks;
-    return hooks;
-}
-
-CPagoraView::CPagoraView(QWidget* parent) : FwView(parent), layout_(TheApp().settings.fonts)
+CPagoraView::CPagoraView(const DisplayContext& context, QWidget* parent)
+    : FwView(parent), m_context(context), layout_(context.settings.fonts)
 {
     setObjectName("myHtmlView");
     setAutoFillBackground(true);
@@ -123,14 +111,14 @@ CPagoraView::CPagoraView(QWidget* parent) : FwView(parent), layout_(TheApp().set
     layout_.onDocumentHeight = [this](std::int32_t height) {
         // A printer pass measures the printed page, not the window's.
         if (!layout_.m_printing)
-            TheApp().history.SetDocumentHeight(height);
+            m_context.history.SetDocumentHeight(height);
     };
     layout_.m_relayoutPending = 1;
     RegisterViewCommands(*this);
     // Alt+T goes to the next window (the terminal) as the toolbar button does.
     AddAccelerator(this, QKeySequence("Alt+T"), Cmd::NextWindow);
-    if (Hooks().created)
-        Hooks().created(*this);
+    if (m_context.hooks.created)
+        m_context.hooks.created(*this);
 }
 
 CPagoraView::~CPagoraView()
@@ -148,7 +136,7 @@ CPagoraDoc* CPagoraView::PageDocument() const { return static_cast<CPagoraDoc*>(
 void CPagoraView::OnInitialUpdate()
 {
     CPagoraDoc* doc = PageDocument();
-    TheApp().currentDocument = doc;
+    m_context.currentDocument = doc;
     layout_.m_relayoutPending = 1;
     if (doc) {
         doc->m_view = this;
@@ -160,8 +148,8 @@ void CPagoraView::OnActivateView(bool activate)
 {
     if (!activate)
         return;
-    ::Frame().ShowToolbarLayout(FrameServices::ToolbarLayout::PageView);
-    TheApp().terminalActive = false;
+    m_context.frame.ShowToolbarLayout(FrameServices::ToolbarLayout::PageView);
+    m_context.session.terminalActive = false;
 }
 
 bool CPagoraView::CanCloseFrame()
@@ -219,8 +207,8 @@ void CPagoraView::PaintCanvas(const QRect& update)
         if (g_formControlsPending)
             forms_->CreateFormControls(doc->Page());
     };
-    hooks.setTitleToCurrentAddress = [doc] {
-        const QString address = QString::fromStdString(TheApp().currentAddress);
+    hooks.setTitleToCurrentAddress = [this, doc] {
+        const QString address = QString::fromStdString(m_context.session.currentAddress);
         if (doc->Title() != address)
             doc->SetTitle(address);
     };
@@ -263,7 +251,7 @@ void CPagoraView::OnVScroll(int code, int thumb)
     const std::int32_t old = layout_.m_vScrollPos;
     layout_.m_vScrollPos = *target;
     const int barPos = VerticalBarPosition(layout_.m_vScrollPos, layout_.m_vScrollRange);
-    TheApp().history.SetScrollPosition(barPos);
+    m_context.history.SetScrollPosition(barPos);
     ShowBarPosition(vBar_, barPos);
     const std::int64_t d = std::int64_t{old} - *target;
     // The boxes move with the content before the uncovered strip is painted:

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "display/DisplayContext.h"
 #include "display/core/PageLayout.h"
 #include "display/forms/FormControls.h"
 #include "display/view/ScrollSteps.h"
@@ -29,21 +30,11 @@
 class QPoint;
 class QScrollBar;
 class PageCanvas;
-class CPagoraView;
-
-// What the browsing side does with a new view and with the mouse over the
-// page (client points of the canvas); the application installs them.
-struct PageViewHooks {
-    std::function<void(CPagoraView&)> created;  // after the view's own commands are bound
-    std::function<void(CPagoraView&, const QPoint&)> mouseMove;
-    std::function<void(CPagoraView&, const QPoint&)> leftButtonDown;
-    std::function<void(CPagoraView&, const QPoint&)> rightButtonDown;
-};
 
 class CPagoraView : public FwView, public PageDocumentView {
     Q_OBJECT
 public:
-    explicit CPagoraView(QWidget* parent = nullptr);
+    explicit CPagoraView(const DisplayContext& context, QWidget* parent = nullptr);
     ~CPagoraView() override;
 
     CPagoraDoc* PageDocument() const;
@@ -74,9 +65,7 @@ public:
     void RelayoutAndRepaintNow() override;
     const FormControlState& FormControls() const override { return *forms_; }
 
-    // Opens an address again (Reload); the page window installs it.
-    static std::function<void(const std::string& address)>& OpenAddressHook();
-    static PageViewHooks& Hooks();
+    const DisplayContext& Context() const { return m_context; }
 
     // Canvas side (called by the canvas widget).
     void PaintCanvas(const QRect& update);
@@ -97,6 +86,7 @@ private:
     void ShiftBoxes(std::int32_t dx, std::int32_t dy);
     void ShowBarPosition(QScrollBar* bar, int position);
 
+    DisplayContext m_context;
     PageLayout layout_;
     PageCanvas* canvas_ = nullptr;
     QScrollBar* vBar_ = nullptr;

@@ -5,15 +5,11 @@
 #include <QFileDialog>
 #include <QIODevice>
 
-#include "app/core/AppState.h"
 #include "document/core/HtmlParser.h"
 #include "document/core/save/FormControlState.h"
 #include "document/core/save/OpenRules.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
-
-SaveMode CPagoraDoc::saveMode = SaveMode::Html;
-std::string CPagoraDoc::saveTargetPath;
 
 namespace {
 
@@ -25,9 +21,11 @@ public:
     int SelectedIndex(int) const override { return -1; }
 };
 
-std::optional<QString> AskSaveName(const QString& proposal)
+// A proposal without a directory starts the dialog in the cache directory.
+std::optional<QString> AskSaveName(const QString& proposal, const QString& cacheDir)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), proposal, "HTML Document (*.htm)");
+    const QString start = proposal.isEmpty() ? cacheDir : QDir(cacheDir).absoluteFilePath(proposal);
+    QFileDialog dialog(QApplication::activeWindow(), QString(), start, "HTML Document (*.htm)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix("htm");
@@ -39,13 +37,7 @@ std::optional<QString> AskSaveName(const QString& proposal)
 
 } // namespace
 
-PageDocumentServices& CPagoraDoc::Services()
-{
-    static PageDocumentServices services;
-    return services;
-}
-
-CPagoraDoc::CPagoraDoc()
+CPagoraDoc::CPagoraDoc(const DocumentContext& context) : m_context(context)
 {
     OnCommand(Cmd::SaveAsHtml, [this] { SaveAsHtml(); });
     OnCommand(FwCmd::FileSaveAs, [this] { SaveAsAscii(); });
@@ -53,34 +45,35 @@ CPagoraDoc::CPagoraDoc()
 
 CPagoraDoc::~CPagoraDoc()
 {
-    if (TheApp().currentDocument == this)
-        TheApp().currentDocument = nullptr;
+    if (m_context.currentDocument == this)
+        m_context.currentDocument = nullptr;
 }
 
 bool CPagoraDoc::OnOpenDocument(const QString& path)
 {
-    AppState& app = TheApp();
+    SessionState& session = m_context.session;
+    PageHistory& history = m_context.history;
     const std::string p = path.toStdString();
-    const std::string addressBefore = app.currentAddress;
+    const std::string addressBefore = session.currentAddress;
     page_.ClearPage();
     page_.SetTitle("");
     std::optional<PageNames> historyEntry;
-    if (const auto slot = app.history.FindEntryByPath(p))
-        historyEntry = PageNames{app.history.entry(*slot).title, app.history.entry(*slot).address};
-    const PageNames names = NamesBeforeParse(p, historyEntry, {page_.m_title, app.currentAddress});
+    if (const auto slot = history.FindEntryByPath(p))
+        historyEntry = PageNames{history.entry(*slot).title, history.entry(*slot).address};
+    const PageNames names = NamesBeforeParse(p, historyEntry, {page_.m_title, session.currentAddress});
     page_.SetTitle(names.title);
-    app.currentAddress = names.currentAddress;
-    Frame().SetStatusText(ReadingFileStatus(p));
+    session.currentAddress = names.currentAddress;
+    m_context.frame.SetStatusText(ReadingFileStatus(p));
 
     if (!FwDocument::OnOpenDocument(path)) {
         // The page on display stays, so its address does too.
-        app.currentAddress = addressBefore;
+        session.currentAddress = addressBefore;
         return false;
     }
 
-    page_.SetTitle(TitleAfterParse(page_.m_title, app.currentAddress));
-    if (ShouldRecordPage(app.reloading))
-        app.history.RecordPage(p, page_.m_title, app.currentAddress);
+    page_.SetTitle(TitleAfterParse(page_.m_title, session.currentAddress));
+    if (ShouldRecordPage(session.reloading))
+        history.RecordPage(p, page_.m_title, session.currentAddress);
     return true;
 }
 
@@ -97,8 +90,9 @@ bool CPagoraDoc::SerializeLoad(QIODevice& in)
 
 void CPagoraDoc::LoadImagesOnDisk()
 {
-    const PageDocumentServices& services = Services();
-    const std::vector<DiskImage> images = FindImagesOnDisk(page_, TheApp().currentAddress, services.addresses);
+    const PageDocumentServices& services = m_context.services;
+    const std::vector<DiskImage> images =
+        FindImagesOnDisk(page_, m_context.session.currentAddress, services.addresses);
     if (!services.loadImage)
         return;
     for (const DiskImage& image : images)
@@ -110,36 +104,36 @@ void CPagoraDoc::AfterParse()
     if (!m_view)
         return;
     m_view->SendViewCommand(Cmd::CreateFormControls);
-    if (TheApp().settings.loadInlineImages) {
+    if (m_context.settings.loadInlineImages) {
         m_view->RelayoutAndRepaintNow();
         m_view->PostViewCommand(Cmd::FetchInlineImages);
     }
 }
 
-void CPagoraDoc::ReturnToCacheDirectory()
+void CPagoraDoc::CheckCacheDirectory() const
 {
-    // The file dialog may have moved us; the cache look-ups rely on it.
-    if (!QDir::setCurrent(QString::fromStdString(TheApp().CacheDir())))
+    // The pages and images of the cache are looked up there after the save.
+    if (!QDir(QString::fromStdString(m_context.session.CacheDir())).exists())
         FwMessageBox(kNoCacheDirectoryMessage);
 }
 
 bool CPagoraDoc::SaveAsHtml()
 {
-    saveMode = SaveMode::Html;
+    m_saveMode = SaveMode::Html;
     const bool saved = DoSave(QString(), true);
     if (!saved)
         FwMessageBox(kSaveHtmlFailedMessage);
-    ReturnToCacheDirectory();
+    CheckCacheDirectory();
     return saved;
 }
 
 bool CPagoraDoc::SaveAsAscii()
 {
-    saveMode = SaveMode::Ascii;
+    m_saveMode = SaveMode::Ascii;
     const bool saved = DoSave(QString(), false);
     if (!saved)
         FwMessageBox(kSaveAsciiFailedMessage);
-    ReturnToCacheDirectory();
+    CheckCacheDirectory();
     return saved;
 }
 
@@ -148,8 +142,9 @@ bool CPagoraDoc::DoSave(const QString& path, bool replaceFlag)
     QString chosen = path;
     if (chosen.isEmpty()) {
         const QString proposal = QString::fromStdString(ProposeSaveName(PathName().toStdString(), replaceFlag));
-        const auto& choose = Services().chooseSaveName;
-        const std::optional<QString> answer = choose ? choose(proposal) : AskSaveName(proposal);
+        const auto& choose = m_context.services.chooseSaveName;
+        const std::optional<QString> answer =
+            choose ? choose(proposal) : AskSaveName(proposal, QString::fromStdString(m_context.session.CacheDir()));
         if (!answer || answer->isEmpty())
             return false;
         chosen = *answer;
@@ -157,20 +152,19 @@ bool CPagoraDoc::DoSave(const QString& path, bool replaceFlag)
     if (IsDocumentOwnFile(chosen.toStdString(), PathName().toStdString()))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    saveTargetPath = chosen.toStdString();
     // The write goes to a file beside the target, so a failure leaves nothing half-written.
-    const bool stored = Store(saveTargetPath);
+    const bool stored = Store(chosen.toStdString());
     QApplication::restoreOverrideCursor();
     return stored;
 }
 
 bool CPagoraDoc::Store(const std::string& target)
 {
-    AppState& app = TheApp();
-    if (saveMode == SaveMode::Html)
+    const SessionState& session = m_context.session;
+    if (m_saveMode == SaveMode::Html)
         return SaveHtmlCopy(PathName().toStdString(), target,
-                            HtmlSaveContext{app.currentAddress, app.homeDir, Services().addresses});
+                            HtmlSaveContext{session.currentAddress, session.homeDir, m_context.services.addresses});
     static const NoControls noControls;
     const FormControlState& controls = m_view ? m_view->FormControls() : noControls;
-    return SavePageText(page_, app.currentAddress, controls, target);
+    return SavePageText(page_, session.currentAddress, controls, target);
 }

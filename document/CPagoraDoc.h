@@ -6,13 +6,10 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
-#include <optional>
 #include <string>
 
+#include "document/DocumentContext.h"
 #include "document/core/PageModel.h"
-#include "document/core/save/AddressServices.h"
-#include "document/core/save/DiskImages.h"
 #include "document/core/save/SaveProcedure.h"
 #include "framework/FwDocument.h"
 
@@ -31,21 +28,10 @@ public:
     virtual const FormControlState& FormControls() const = 0;
 };
 
-// Services the page window installs: address and cache look-ups, the bitmap
-// loader for images already on disk, and the save dialog (tests answer it).
-struct PageDocumentServices {
-    AddressServices addresses;
-    std::function<void(const DiskImage& image)> loadImage;
-    // The name chosen in the save dialog, starting from `proposal`; none on cancel.
-    std::function<std::optional<QString>(const QString& proposal)> chooseSaveName;
-};
-
 class CPagoraDoc : public FwDocument {
 public:
-    CPagoraDoc();
+    explicit CPagoraDoc(const DocumentContext& context);
     ~CPagoraDoc() override;
-
-    static PageDocumentServices& Services();
 
     bool OnOpenDocument(const QString& path) override;
     bool SerializeLoad(QIODevice& in) override;
@@ -66,15 +52,14 @@ public:
 
     PageDocumentView* m_view = nullptr;
 
-    // Application-wide: the mode of the save under way and the path it writes.
-    static SaveMode saveMode;
-    static std::string saveTargetPath;
-
 private:
     bool Store(const std::string& target);
     void LoadImagesOnDisk();
-    static void ReturnToCacheDirectory();
+    void CheckCacheDirectory() const;
 
+    DocumentContext m_context;
+    // The mode of the last save; the write reads it.
+    SaveMode m_saveMode = SaveMode::Html;
     QByteArray source_;
     PageModel page_;
 };

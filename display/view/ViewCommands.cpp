@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "app/core/AppState.h"
 #include "display/CPagoraView.h"
 #include "display/PageFontDialog.h"
 #include "display/core/FontCommands.h"
@@ -77,12 +76,12 @@ void BindHostPrograms(CPagoraView& view)
     };
     for (const auto& [id, program] : kChoices) {
         const HostProgram choice = program;
-        view.OnCommand(id, [choice] {
-            HostProgram& setting = TheApp().settings.hostProgram;
+        HostProgram& setting = view.Context().settings.hostProgram;
+        view.OnCommand(id, [&setting, choice] {
             if (setting != choice)
                 setting = choice;
         });
-        view.OnUpdate(id, [choice](CmdUI& ui) { ui.SetCheck(TheApp().settings.hostProgram == choice); });
+        view.OnUpdate(id, [&setting, choice](CmdUI& ui) { ui.SetCheck(setting == choice); });
     }
 }
 
@@ -102,20 +101,21 @@ void BindFontCommands(CPagoraView& view)
 void ReloadPage(CPagoraView& view)
 {
     view.Layout().m_relayoutPending = 1;
-    AppState& app = TheApp();
-    const bool useLocalCache = app.settings.useLocalCache;
-    app.settings.useLocalCache = false;
-    app.reloading = true;
-    // The view may be replaced by the page opened; nothing of it is used after.
-    if (auto& open = CPagoraView::OpenAddressHook())
-        open(app.currentAddress);
-    app.settings.useLocalCache = useLocalCache;
-    app.reloading = false;
+    // The view may be replaced by the page opened; nothing of it is used after,
+    // so what is needed is taken from its context first.
+    const DisplayContext context = view.Context();
+    const bool useLocalCache = context.settings.useLocalCache;
+    context.settings.useLocalCache = false;
+    context.session.reloading = true;
+    if (context.reopenAddress)
+        context.reopenAddress(context.session.currentAddress);
+    context.settings.useLocalCache = useLocalCache;
+    context.session.reloading = false;
 }
 
 void RegisterViewCommands(CPagoraView& view)
 {
-    AppSettings& settings = TheApp().settings;
+    AppSettings& settings = view.Context().settings;
     view.OnCommand(Cmd::Reload, [&view] { ReloadPage(view); });
     BindFontCommands(view);
     BindToggle(view, Cmd::LoadInlineImages, settings.loadInlineImages);
@@ -145,9 +145,10 @@ void RegisterViewCommands(CPagoraView& view)
         }
     });
 
+    const SessionState& session = view.Context().session;
     for (int id : kBusyDisabled)
-        view.OnUpdate(id, [&view](CmdUI& ui) {
-            if (TheApp().busy)
+        view.OnUpdate(id, [&view, &session](CmdUI& ui) {
+            if (session.busy)
                 ui.Enable(false);
             else
                 UpdateBelowView(view, ui);

@@ -33,9 +33,9 @@ void Settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void AnswerSaveWith(const QString& path, QString* proposal = nullptr)
+void AnswerSaveWith(CPagoraApp& app, const QString& path, QString* proposal = nullptr)
 {
-    CPagoraDoc::Services().chooseSaveName = [path, proposal](const QString& offered) -> std::optional<QString> {
+    app.PageWindow().document.chooseSaveName = [path, proposal](const QString& offered) -> std::optional<QString> {
         if (proposal)
             *proposal = offered;
         if (path.isEmpty())
@@ -104,7 +104,7 @@ TEST_F(PageWindowTest, SaveAsAsciiWritesThePlainTextRenderingWithTheControlsAsTy
     QString proposal;
     const QString target = HomePath("out/every.txt");
     QDir().mkpath(HomePath("out"));
-    AnswerSaveWith(target, &proposal);
+    AnswerSaveWith(*app_, target, &proposal);
     FwApp()->SendCommand(FwCmd::FileSaveAs);
     EXPECT_EQ(proposal, HomePath("pages/every.txt"));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
@@ -151,7 +151,7 @@ TEST_F(PageWindowTest, SaveAsHtmlNamesCachedImagesByTheirCacheFilesAndCopiesThem
     QString proposal;
     const QString elsewhere = HomePath("saved/copy.htm");
     QDir().mkpath(HomePath("saved"));
-    AnswerSaveWith(elsewhere, &proposal);
+    AnswerSaveWith(*app_, elsewhere, &proposal);
     FwApp()->SendCommand(33830);
     EXPECT_EQ(proposal, cache + "/html6.htm");
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
@@ -166,7 +166,7 @@ TEST_F(PageWindowTest, SaveAsHtmlNamesCachedImagesByTheirCacheFilesAndCopiesThem
 
     // Into the cache itself: nothing to copy, nothing left over.
     const QStringList before = QDir(cache).entryList(QDir::Files);
-    AnswerSaveWith(cache + "/html9.htm");
+    AnswerSaveWith(*app_, cache + "/html9.htm");
     FwApp()->SendCommand(33830);
     QStringList after = QDir(cache).entryList(QDir::Files);
     after.removeAll("html9.htm");
@@ -179,16 +179,16 @@ TEST_F(PageWindowTest, SavesRefuseTheOwnFileAndReportCancel)
     Start("<title>Home</title>home");
     const QString page = WritePage("pages/own.htm", "<title>Own</title>text");
     ASSERT_TRUE(OpenLocalFile(page));
-    AnswerSaveWith(page);
+    AnswerSaveWith(*app_, page);
     FwApp()->SendCommand(33830);
     FwApp()->SendCommand(FwCmd::FileSaveAs);
     EXPECT_EQ(messages_, (QStringList{"Save as HTML failed.", "Save as ASCII failed."}));
     EXPECT_EQ(ReadAll(page), "<title>Own</title>text");
 
     messages_.clear();
-    AnswerSaveWith(QString());  // cancel
+    AnswerSaveWith(*app_, QString());  // cancel
     FwApp()->SendCommand(FwCmd::FileSaveAs);
-    AnswerSaveWith(HomePath("no/such/dir/x.htm"));
+    AnswerSaveWith(*app_, HomePath("no/such/dir/x.htm"));
     FwApp()->SendCommand(33830);
     EXPECT_EQ(messages_, (QStringList{"Save as ASCII failed.", "Save as HTML failed."}));
     EXPECT_FALSE(QFile::exists(HomePath("no/such/dir/x.htm")));
@@ -233,7 +233,7 @@ TEST_F(PageWindowTest, OpenLocalReportsAMissingCacheDirectory)
     EXPECT_EQ(messages_, QStringList{"Can't find program's cache directory !"});
     // The saves report it in their own words.
     messages_.clear();
-    AnswerSaveWith(HomePath("pages/a-copy.htm"));
+    AnswerSaveWith(*app_, HomePath("pages/a-copy.htm"));
     FwApp()->SendCommand(33830);
     EXPECT_EQ(messages_, QStringList{"Can't find Ulvane cache directory !"});
     EXPECT_TRUE(QFile::exists(HomePath("pages/a-copy.htm")));

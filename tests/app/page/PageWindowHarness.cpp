@@ -38,7 +38,6 @@ void PageWindowTest::TearDown()
     }
     app_.reset();
     OpenLocalChooser() = nullptr;
-    CPagoraDoc::Services().chooseSaveName = nullptr;
     SetMessageBoxResponder({});
     std::filesystem::current_path(before_);
     qunsetenv("ULVANE_HOME");

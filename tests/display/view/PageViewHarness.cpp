@@ -3,19 +3,20 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "app/core/AppState.h"
 #include "display/CPagoraView.h"
 #include "document/CPagoraDoc.h"
 #include "framework/FwChildFrame.h"
 
 void PageViewTest::SetUp()
 {
-    TheApp() = AppState{};
-    TheApp().homeDir = dir_.path().toStdString();
+    session_.homeDir = dir_.path().toStdString();
+    const DocumentContext document{session_, settings_, history_, frame_, currentDocument_, documentServices_};
+    const DisplayContext display{session_,         settings_,  history_,      frame_,
+                                 currentDocument_, viewHooks_, reopenAddress_};
     template_ = std::make_unique<FwDocTemplate>(
         3, "\nHTML_Doc\nHTML Document\nHTML Document (*.htm)\n.htm",
-        FwDocTemplate::Factories{[] { return new CPagoraDoc; }, [] { return new FwChildFrame; },
-                                 [] { return new CPagoraView; }});
+        FwDocTemplate::Factories{[document] { return new CPagoraDoc(document); }, [] { return new FwChildFrame; },
+                                 [display] { return new CPagoraView(display); }});
 }
 
 void PageViewTest::TearDown()
@@ -34,7 +35,7 @@ CPagoraView* PageViewTest::Open(const QByteArray& html, int width, int height)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(html);
     file.close();
-    TheApp().currentAddress = "file://" + path.toStdString();
+    session_.currentAddress = "file://" + path.toStdString();
     doc_ = static_cast<CPagoraDoc*>(template_->OpenDocumentFile(path));
     EXPECT_NE(doc_, nullptr);
     view_ = static_cast<CPagoraView*>(doc_->FirstView());

@@ -6,11 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "display/DisplayContext.h"
+#include "document/DocumentContext.h"
 #include "framework/FwDocTemplate.h"
 
 class CPagoraDoc;
 class CPagoraView;
+
+// The main frame's services, silent.
+class NoFrameServices final : public FrameServices {
+public:
+    void SetStatusText(const std::string&) override {}
+    void ShowToolbarLayout(ToolbarLayout) override {}
+    void AddAddressTitle(const std::string&) override {}
+    void RemoveAddressTitle(const std::string&) override {}
+    void ClearAddressList() override {}
+};
 
 class PageViewTest : public ::testing::Test {
 protected:
@@ -22,6 +35,15 @@ protected:
     void Paint() const;
 
     QTemporaryDir dir_;
+    // What the program would give the page document and its view.
+    SessionState session_;
+    AppSettings settings_;
+    PageHistory history_;
+    NoFrameServices frame_;
+    CPagoraDoc* currentDocument_ = nullptr;
+    PageDocumentServices documentServices_;
+    PageViewHooks viewHooks_;
+    ReopenAddress reopenAddress_;
     std::unique_ptr<FwDocTemplate> template_;
     CPagoraDoc* doc_ = nullptr;
     CPagoraView* view_ = nullptr;

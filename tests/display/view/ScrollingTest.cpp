@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 
 #include "PageViewHarness.h"
-#include "app/core/AppState.h"
 #include "display/CPagoraView.h"
 #include "display/view/ViewCommandIds.h"
 #include "document/CPagoraDoc.h"
@@ -133,7 +132,7 @@ TEST_F(PageViewTest, KeysRepeatAtMostFiveTimesAndHomeAndEndJump)
 
 TEST_F(PageViewTest, ScrollingMovesLinkBoxesAndTheHistoryPosition)
 {
-    TheApp().history.RecordPage((dir_.path() + "/page.htm").toStdString(), "Lines", "file://x");
+    history_.RecordPage((dir_.path() + "/page.htm").toStdString(), "Lines", "file://x");
     CPagoraView* view = Open(LinesPage(200));
     HtmlAnchor* first = doc_->Page().m_firstAnchor;
     ASSERT_NE(first, nullptr);
@@ -144,8 +143,8 @@ TEST_F(PageViewTest, ScrollingMovesLinkBoxesAndTheHistoryPosition)
     view->OnHScroll(ScrollCode::LineDown);
     EXPECT_EQ(first->left, left - 15);
     view->OnVScroll(ScrollCode::Bottom);
-    EXPECT_EQ(TheApp().history.CurrentEntry()->scrollPos, 100);
-    EXPECT_EQ(TheApp().history.CurrentEntry()->docHeight, view->Layout().m_vScrollRange);
+    EXPECT_EQ(history_.CurrentEntry()->scrollPos, 100);
+    EXPECT_EQ(history_.CurrentEntry()->docHeight, view->Layout().m_vScrollRange);
 }
 
 namespace {
@@ -168,8 +167,7 @@ TEST_F(PageViewTest, MouseMessagesReachTheInstalledHandlerInClientCoordinates)
 {
     CPagoraView* view = Open(LinesPage(10));
     RecordingMouse mouse;
-    PageViewHooks& hooks = CPagoraView::Hooks();
-    const PageViewHooks saved = hooks;
+    PageViewHooks& hooks = viewHooks_;
     hooks.mouseMove = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("move " + mouse.Point(at)); };
     hooks.leftButtonDown = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("left " + mouse.Point(at)); };
     hooks.rightButtonDown = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("right " + mouse.Point(at)); };
@@ -177,7 +175,6 @@ TEST_F(PageViewTest, MouseMessagesReachTheInstalledHandlerInClientCoordinates)
     SendMouse(view->Canvas(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(31, 41));
     SendMouse(view->Canvas(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(31, 41));
     SendMouse(view->Canvas(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 6));
-    hooks = saved;
     EXPECT_EQ(mouse.events, (std::vector<std::string>{"move 30,40", "left 31,41", "right 5,6"}));
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+// The contexts the application hands to the rooms it creates objects of:
+// each room's part built from the application's state in one place.
+
+#include "app/core/AppState.h"
+#include "display/DisplayContext.h"
+#include "document/DocumentContext.h"
+
+// ---- The page window: its document and its view -------------------------
+
+// What the application installs for the page window at start-up and the
+// page documents and views it creates read from then on.
+struct PageWindowServices {
+    PageDocumentServices document;
+    PageViewHooks view;
+    ReopenAddress reopenAddress;  // Reload
+};
+
+DocumentContext DocumentContextOf(AppState& app, const PageWindowServices& services);
+DisplayContext DisplayContextOf(AppState& app, const PageWindowServices& services);
