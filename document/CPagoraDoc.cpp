@@ -112,7 +112,7 @@ void CPagoraDoc::AfterParse()
 
 void CPagoraDoc::CheckCacheDirectory() const
 {
-    // The pages and images of the cache are looked up there after the save.
+    // Cached pages and images are looked up there: a save tells the user when it is gone.
     if (!QDir(QString::fromStdString(m_context.session.CacheDir())).exists())
         FwMessageBox(kNoCacheDirectoryMessage);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/DisplayContext.h"
 #include "document/DocumentContext.h"
@@ -15,14 +16,16 @@
 class CPagoraDoc;
 class CPagoraView;
 
-// The main frame's services, silent.
-class NoFrameServices final : public FrameServices {
+// The main frame's services: the toolbar layouts asked for are kept.
+class RecordingFrame final : public FrameServices {
 public:
     void SetStatusText(const std::string&) override {}
-    void ShowToolbarLayout(ToolbarLayout) override {}
+    void ShowToolbarLayout(ToolbarLayout layout) override { layouts.push_back(layout); }
     void AddAddressTitle(const std::string&) override {}
     void RemoveAddressTitle(const std::string&) override {}
     void ClearAddressList() override {}
+
+    std::vector<ToolbarLayout> layouts;
 };
 
 class PageViewTest : public ::testing::Test {
@@ -39,7 +42,7 @@ protected:
     SessionState session_;
     AppSettings settings_;
     PageHistory history_;
-    NoFrameServices frame_;
+    RecordingFrame frame_;
     CPagoraDoc* currentDocument_ = nullptr;
     PageDocumentServices documentServices_;
     PageViewHooks viewHooks_;
