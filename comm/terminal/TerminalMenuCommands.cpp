@@ -58,8 +58,8 @@ void BindTransfers(CMyCommView& view)
 {
     BindChoices(view, kProtocolChoices, &CommObject::SetProtocol, &CommObject::GetProtocol, nullptr,
                 &ProtocolChoiceEnabled);
-    view.OnCommand(TermCmd::Download, [&view] { RunDownload(TheComm(), &view); });
-    view.OnCommand(TermCmd::Upload, [&view] { RunUpload(TheComm(), &view); });
+    view.OnCommand(TermCmd::Download, [&view] { RunDownload(TheComm(), TheApp().DownloadDir(), &view); });
+    view.OnCommand(TermCmd::Upload, [&view] { RunUpload(TheComm(), TheApp().CacheDir(), &view); });
     for (int id : {TermCmd::Download, TermCmd::Upload})
         view.OnUpdate(id, [](CmdUI& ui) { ui.Enable(TransferCommandsEnabled(TheComm())); });
 }

@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <filesystem>
 
-#include "app/core/AppState.h"
 #include "framework/MessageBox.h"
 #include "ulvport/CCommXfr.h"
 
@@ -18,10 +17,10 @@ TransferFileQuestion& Responder()
     return responder;
 }
 
-std::optional<std::string> AskForFile(bool save, QWidget* parent, const std::string& directory = {})
+std::optional<std::string> AskForFile(bool save, QWidget* parent, const std::string& directory)
 {
     if (Responder())
-        return Responder()(save);
+        return Responder()(save, directory);
     QString chosen;
     QString start = QString::fromStdString(directory);
     if (save)
@@ -33,17 +32,7 @@ std::optional<std::string> AskForFile(bool save, QWidget* parent, const std::str
     return chosen.toStdString();
 }
 
-// Changes into the directory; on failure says so and carries on.
-void ChangeDirectoryOrSay(const std::string& directory, const char* failure)
-{
-    std::error_code error;
-    std::filesystem::current_path(directory, error);
-    if (error)
-        FwMessageBox(failure);
-}
-
 const char* const kNoDownloadDirectory = "Can't find Ulvane download directory !";
-const char* const kNoCacheDirectory = "Can't find Ulvane cache directory !";
 
 // Start-up makes the directory; one removed since is made again.
 bool HaveDirectory(const std::string& directory)
@@ -68,12 +57,12 @@ void SetTransferFileResponder(TransferFileQuestion responder)
     Responder() = std::move(responder);
 }
 
-void RunDownload(CCommXfr& comm, QWidget* dialogParent)
+void RunDownload(CCommXfr& comm, const std::string& downloadDirectory, QWidget* dialogParent)
 {
     // The files go to the download directory by name, never to the current
-    // directory (the cache): without the directory there is no download.
+    // directory: without the directory there is no download.
     ulvport::ReceivePolicy target;
-    target.directory = TheApp().DownloadDir();
+    target.directory = downloadDirectory;
     if (!HaveDirectory(target.directory)) {
         FwMessageBox(kNoDownloadDirectory);
         return;
@@ -88,12 +77,12 @@ void RunDownload(CCommXfr& comm, QWidget* dialogParent)
     comm.SendBytes("\r\n");
 }
 
-void RunUpload(CCommXfr& comm, QWidget* dialogParent)
+void RunUpload(CCommXfr& comm, const std::string& startDirectory, QWidget* dialogParent)
 {
     comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
     if (comm.GetProtocol() == CCommXfr::kCompuServeBPlus) {
         comm.StartSend(std::string());
-    } else if (std::optional<std::string> path = AskForFile(false, dialogParent)) {
+    } else if (std::optional<std::string> path = AskForFile(false, dialogParent, startDirectory)) {
         if (comm.GetProtocol() == CCommXfr::kZmodem)
             comm.SendBytes("\nrz\n");
         // The path keeps its case: names differ by case on this system.
@@ -103,7 +92,6 @@ void RunUpload(CCommXfr& comm, QWidget* dialogParent)
     if (comm.GetTransferStatus() != 0)
         FwMessageBox("File upload failed.");
     comm.SendBytes("\n\n");
-    ChangeDirectoryOrSay(TheApp().CacheDir(), kNoCacheDirectory);
 }
 
 bool ProtocolChoiceEnabled(const CCommXfr& comm)

@@ -1,7 +1,7 @@
 #pragma once
 // Download and Upload of the terminal window: the directory the file lands
-// in, the file dialogs where the protocol carries no file names, the host's
-// receiver started for a ZMODEM upload, and the way back to the cache.
+// in, the file dialogs where the protocol carries no file names and the
+// host's receiver started for a ZMODEM upload.
 
 #include <functional>
 #include <optional>
@@ -11,14 +11,18 @@ class CCommXfr;
 class QWidget;
 
 // Asks for a file name; nullopt when the user cancels. `save` chooses a
-// name to write, otherwise an existing file to read.
-using TransferFileQuestion = std::function<std::optional<std::string>(bool save)>;
+// name to write, otherwise an existing file to read; the dialog opens in
+// `startDirectory` (empty: wherever the dialog likes).
+using TransferFileQuestion = std::function<std::optional<std::string>(bool save, const std::string& startDirectory)>;
 
 // Tests answer the file dialogs themselves; an empty function restores them.
 void SetTransferFileResponder(TransferFileQuestion responder);
 
-void RunDownload(CCommXfr& comm, QWidget* dialogParent);
-void RunUpload(CCommXfr& comm, QWidget* dialogParent);
+// Receives into `downloadDirectory` (made again when it has gone); a name
+// asked for is asked in that directory.
+void RunDownload(CCommXfr& comm, const std::string& downloadDirectory, QWidget* dialogParent);
+// Sends a file; the dialog asking for it opens in `startDirectory`.
+void RunUpload(CCommXfr& comm, const std::string& startDirectory, QWidget* dialogParent);
 
 // The protocol choices are offered while no transfer runs; Download and
 // Upload also need the line open.

@@ -18,8 +18,9 @@ protected:
     void SetUp() override
     {
         TerminalApp::SetUp();
-        SetTransferFileResponder([this](bool save) -> std::optional<std::string> {
+        SetTransferFileResponder([this](bool save, const std::string& startDirectory) -> std::optional<std::string> {
             questions_.push_back(save ? "save" : "open");
+            startDirectories_.push_back(startDirectory);
             return answer_;
         });
     }
@@ -34,6 +35,7 @@ protected:
     }
 
     std::vector<std::string> questions_;
+    std::vector<std::string> startDirectories_;
     std::optional<std::string> answer_;
 };
 
@@ -158,6 +160,39 @@ TEST_F(TerminalTransfer, ACancelledTransferLeavesTheTransferCommandsOn)
     EXPECT_TRUE(Update(TermCmd::Download).enabled);
     EXPECT_TRUE(Update(TermCmd::Upload).enabled);
     EXPECT_TRUE(Update(TermCmd::ProtocolKermit).enabled);
+}
+
+// Run from another directory, the file dialogs still open in the directory
+// of the transfer and the current directory is left where it was.
+TEST_F(TerminalTransfer, TransfersNeitherUseNorMoveTheCurrentDirectory)
+{
+    struct Case {
+        int protocol;
+        int command;
+        const char* question;
+        const char* startDirectory;
+    };
+    const Case kCases[] = {
+        {TermCmd::ProtocolXmodemCrc, TermCmd::Download, "save", "download"},
+        {TermCmd::ProtocolKermit, TermCmd::Upload, "open", "cache"},
+        {TermCmd::ProtocolZmodem, TermCmd::Upload, "open", "cache"},
+    };
+    WritePorts("exec:cat");
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.question) + " in " + c.startDirectory);
+        questions_.clear();
+        startDirectories_.clear();
+        Start();
+        ActivateTerminal();
+        const std::filesystem::path elsewhere = std::filesystem::canonical(HomePath("home").toStdString());
+        std::filesystem::current_path(elsewhere);
+        ASSERT_TRUE(Send(c.protocol));
+        ASSERT_TRUE(Send(c.command));
+        EXPECT_EQ(questions_, std::vector<std::string>{c.question});
+        EXPECT_EQ(startDirectories_, std::vector<std::string>{HomePath(c.startDirectory).toStdString()});
+        EXPECT_EQ(std::filesystem::current_path(), elsewhere);
+        Stop();
+    }
 }
 
 } // namespace
