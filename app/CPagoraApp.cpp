@@ -58,7 +58,8 @@ CPagoraApp::CPagoraApp() = default;
 
 CPagoraApp::~CPagoraApp()
 {
-    DestroyTheComm();
+    InstallTheComm(nullptr);
+    m_comm.reset();
 }
 
 CMainFrame* CPagoraApp::Frame() const
@@ -91,7 +92,9 @@ bool CPagoraApp::InitInstance()
     // to every caption, the main frame's included.
     SetMessageBoxTitle(QString(kMainFrameString).section('\n', 0, 0));
 
-    TheComm(); // the comm object lives from here to the end of the run
+    // The comm object lives from here to the end of the run.
+    m_comm = std::make_unique<CommObject>();
+    InstallTheComm(m_comm.get());
     RegisterTemplates();
 
     auto* frame = new CMainFrame; // finds the home directory and reads the settings

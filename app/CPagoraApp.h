@@ -7,6 +7,7 @@
 
 #include "app/RoomContexts.h"
 #include "framework/FwApplication.h"
+#include "ulvport/CommObject.h"
 
 class CMainFrame;
 class FwDocument;
@@ -24,6 +25,8 @@ public:
     void OpenTerminalDocument();
 
     CMainFrame* Frame() const;
+    // The one comm object, from the start of InitInstance to the end of the run.
+    CommObject& Comm() const { return *m_comm; }
     const QCursor& HandCursor() const { return handCursor_; }
     // What the page documents and views read of the program, installed at start-up.
     PageWindowServices& PageWindow() { return m_pageWindow; }
@@ -37,6 +40,7 @@ private:
     void RegisterTemplates();
     FwDocument* OpenPageFile(const QString& path);
 
+    std::unique_ptr<CommObject> m_comm;
     QCursor handCursor_;
     PageWindowServices m_pageWindow;
 };

@@ -1,31 +1,27 @@
 #include "ulvport/CommInstance.h"
 
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
-std::unique_ptr<CommObject>& Instance()
-{
-    static std::unique_ptr<CommObject> comm;
-    return comm;
-}
+CommObject* installed = nullptr;
 } // namespace
 
 CommObject& TheComm()
 {
-    auto& comm = Instance();
-    if (!comm) {
-        comm = std::make_unique<CommObject>();
-        comm->setObjectName("SaxCommObject");
+    if (!installed) {
+        std::fputs("TheComm(): the application has no comm object\n", stderr);
+        std::abort();
     }
-    return *comm;
+    return *installed;
 }
 
 bool CommExists()
 {
-    return Instance() != nullptr;
+    return installed != nullptr;
 }
 
-void DestroyTheComm()
+void InstallTheComm(CommObject* comm)
 {
-    Instance().reset();
+    installed = comm;
 }

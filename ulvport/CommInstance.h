@@ -1,12 +1,13 @@
 #pragma once
-// The one comm object of the run: created on first use (start-up does that),
-// destroyed at exit. Every room that talks to the line reaches it here.
+// The application's comm object, for the code that does not get it handed
+// in. The application owns the object and installs it here at start-up,
+// for the whole run; nothing is created here.
 
 #include "ulvport/CCommXfrTrm.h"
+#include "ulvport/CommObject.h"
 
-// The class of the instance: the comm object with its terminal.
-using CommObject = CCommXfrTrm;
-
+// The installed object; there must be one.
 CommObject& TheComm();
 bool CommExists();
-void DestroyTheComm();
+// The application's own object, or nullptr when it goes.
+void InstallTheComm(CommObject* comm);
