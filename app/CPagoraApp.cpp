@@ -76,12 +76,14 @@ void CPagoraApp::RegisterTemplates()
                                  [this] { return new CPagoraView(DisplayContextOf(TheApp(), m_pageWindow)); }}));
     AddDocTemplate(std::make_unique<PhoneBookTemplate>(
         5, kPhoneBookTemplateString,
-        FwDocTemplate::Factories{[] { return new CPhBookDoc; }, [] { return new FwChildFrame; },
-                                 [] { return new CPhBookView; }}));
+        FwDocTemplate::Factories{[this] { return new CPhBookDoc(CommContextOf(TheApp(), Comm())); },
+                                 [] { return new FwChildFrame; },
+                                 [this] { return new CPhBookView(CommContextOf(TheApp(), Comm())); }}));
     AddDocTemplate(std::make_unique<FwDocTemplate>(
         4, kTerminalTemplateString,
-        FwDocTemplate::Factories{[] { return new CCommDoc; }, [] { return new FwChildFrame; },
-                                 [] { return new CMyCommView; }}));
+        FwDocTemplate::Factories{[this] { return new CCommDoc(CommContextOf(TheApp(), Comm())); },
+                                 [] { return new FwChildFrame; },
+                                 [this] { return new CMyCommView(CommContextOf(TheApp(), Comm())); }}));
 }
 
 bool CPagoraApp::InitInstance()

@@ -39,3 +39,10 @@ DisplayContext DisplayContextOf(AppState& app, const PageWindowServices& service
                           services.view,
                           services.reopenAddress};
 }
+
+// ---- The terminal and phone book windows ---------------------------------
+
+CommContext CommContextOf(AppState& app, CommObject& comm)
+{
+    return CommContext{app, app.settings, comm, Frame()};
+}

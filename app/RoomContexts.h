@@ -3,6 +3,7 @@
 // each room's part built from the application's state in one place.
 
 #include "app/core/AppState.h"
+#include "comm/CommContext.h"
 #include "display/DisplayContext.h"
 #include "document/DocumentContext.h"
 
@@ -18,3 +19,9 @@ struct PageWindowServices {
 
 DocumentContext DocumentContextOf(AppState& app, const PageWindowServices& services);
 DisplayContext DisplayContextOf(AppState& app, const PageWindowServices& services);
+
+// ---- The terminal and phone book windows ---------------------------------
+
+// On the application's comm object and the main frame installed when the
+// window is created (the windows live inside that frame).
+CommContext CommContextOf(AppState& app, CommObject& comm);

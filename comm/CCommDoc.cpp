@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/AppState.h"
 #include "comm/terminal/TerminalFontMath.h"
 #include "framework/MessageBox.h"
 
@@ -26,9 +25,9 @@ int ScreenDpiNow()
 
 } // namespace
 
-CCommDoc::CCommDoc() : m_dpi(ScreenDpiNow())
+CCommDoc::CCommDoc(const CommContext& context) : m_settings(context.settings), m_dpi(ScreenDpiNow())
 {
-    FromSetting(TheApp().settings.font(FontSlot::Terminal), m_dpi, m_faceName, m_size, m_italic, m_bold);
+    FromSetting(m_settings.font(FontSlot::Terminal), m_dpi, m_faceName, m_size, m_italic, m_bold);
     BuildTerminalFont();
 }
 
@@ -80,7 +79,7 @@ void CCommDoc::TakeChosenFont(const std::string& face, int sizeTenths, bool ital
     m_italic = italic ? 1 : 0;
     m_bold = bold ? 1 : 0;
 
-    FontSetting& setting = TheApp().settings.font(FontSlot::Terminal);
+    FontSetting& setting = m_settings.font(FontSlot::Terminal);
     setting.font.faceName = m_faceName;
     setting.font.height = static_cast<std::int16_t>(termfont::PixelHeightFromTenths(m_size, m_dpi));
     setting.font.weight = static_cast<std::int16_t>(bold ? kBoldWeight : kNormalWeight);

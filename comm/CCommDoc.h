@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/CommContext.h"
 #include "framework/FwDocument.h"
 
 struct FontSetting;
@@ -13,7 +14,7 @@ struct FontSetting;
 class CCommDoc : public FwDocument {
 public:
     // Takes the terminal font of the settings and the screen's resolution.
-    CCommDoc();
+    explicit CCommDoc(const CommContext& context);
 
     bool SerializeLoad(QIODevice&) override { return true; }
     // Refuses, with the message that says why.
@@ -38,6 +39,7 @@ public:
     static QFont MakeFont(const std::string& face, int sizeTenths, bool italic, bool bold, int dpi);
 
 private:
+    AppSettings& m_settings;
     QFont m_font;
     std::string m_faceName;
     std::int16_t m_size = 0;

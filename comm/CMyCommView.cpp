@@ -7,31 +7,31 @@
 #include "framework/Accelerators.h"
 #include <QVBoxLayout>
 
-#include "app/core/AppState.h"
 #include "comm/CCommDoc.h"
 #include "comm/terminal/StartBanner.h"
 #include "comm/terminal/TerminalMenuCommands.h"
 #include "framework/FwApplication.h"
 #include "framework/FwMdiFrame.h"
 #include "resources/CommandIds.h"
-#include "ulvport/CommInstance.h"
+#include "ulvport/CCommXfrTrm.h"
 #include "ulvport/XfrProgressWindow.h"
 
-CMyCommView::CMyCommView(QWidget* parent) : FwView(parent)
+CMyCommView::CMyCommView(const CommContext& context, QWidget* parent)
+    : FwView(parent), m_context(context), m_commAlive(&context.comm)
 {
     setObjectName("CMyCommView");
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setFocusPolicy(Qt::StrongFocus);
-    BindTerminalCommands(*this);
+    BindTerminalCommands(*this, m_context);
     AddAccelerators();
 }
 
 CMyCommView::~CMyCommView()
 {
-    if (!CommExists())
+    if (!m_commAlive)
         return;
-    CommObject& comm = TheComm();
+    CommObject& comm = m_context.comm;
     if (comm.parentWidget() != this)
         return;
     // A transfer window opened while the comm window lived here belongs to
@@ -53,7 +53,7 @@ CCommDoc* CMyCommView::GetDocument() const
 
 void CMyCommView::HostCommWindow()
 {
-    CommObject& comm = TheComm();
+    CommObject& comm = m_context.comm;
     if (comm.parentWidget() != this) {
         comm.setParent(this);
         m_layout->addWidget(&comm);
@@ -65,17 +65,18 @@ void CMyCommView::HostCommWindow()
 void CMyCommView::OnInitialUpdate()
 {
     HostCommWindow();
-    CommObject& comm = TheComm();
+    CommObject& comm = m_context.comm;
+    SessionState& session = m_context.session;
     // The program polls the comm object; its notifications need no answer.
     comm.SetNotifyCallback([](int) {});
     comm.SetYieldCallback([] { QCoreApplication::processEvents(); });
-    comm.SetStopQuery([] { return TheApp().stopRequested; });
+    comm.SetStopQuery([&session] { return session.stopRequested; });
     if (FwApplication* app = FwApp())
         comm.SetOwnerWindow(app->MainFrame());
     comm.SetEmulation(CCommXfrTrm::kEmulationAnsi);
     ApplyTerminalFont();
 
-    const AppSettings& settings = TheApp().settings;
+    const AppSettings& settings = m_context.settings;
     comm.SetEmulatorOption(CCommXfrTrm::kOptionScrollback, 100);
     comm.SetEmulation(settings.terminalEmulation);
     comm.SetColorMode(settings.terminalColors);
@@ -86,7 +87,7 @@ void CMyCommView::OnInitialUpdate()
     comm.DisplayText(TerminalStartBanner());
 
     comm.SetModemType(settings.modemType);
-    comm.SetPortsFile(TheApp().HomeFile("ports"));
+    comm.SetPortsFile(session.HomeFile("ports"));
     comm.SetPortNumber(settings.portNumber);
     comm.SetPortOpen(1); // a missing line is not an error yet: the user sets the port up
     comm.SetLineSettings(settings.portSpeed + "," + settings.portFraming);
@@ -99,9 +100,9 @@ void CMyCommView::OnActivateView(bool activate)
         return;
     // The frame's terminal layout hides the address list, repaints the bar
     // and maximises the active child.
-    ::Frame().ShowToolbarLayout(FrameServices::ToolbarLayout::TerminalView);
+    m_context.frame.ShowToolbarLayout(FrameServices::ToolbarLayout::TerminalView);
     FocusCommWindow();
-    TheApp().terminalActive = true;
+    m_context.session.terminalActive = true;
 }
 
 bool CMyCommView::CanCloseFrame()
@@ -113,12 +114,12 @@ bool CMyCommView::CanCloseFrame()
 void CMyCommView::ApplyTerminalFont()
 {
     if (CCommDoc* document = GetDocument())
-        TheComm().SetTerminalFont(document->TerminalFont());
+        m_context.comm.SetTerminalFont(document->TerminalFont());
 }
 
 void CMyCommView::FocusCommWindow()
 {
-    CommObject& comm = TheComm();
+    CommObject& comm = m_context.comm;
     if (comm.parentWidget() == this)
         comm.TakeKeyboard();
 }

@@ -3,6 +3,9 @@
 // brings the line up on first display and carries the Terminal menu's
 // commands and accelerators.
 
+#include <QPointer>
+
+#include "comm/CommContext.h"
 #include "framework/FwView.h"
 
 class CCommDoc;
@@ -11,7 +14,7 @@ class QVBoxLayout;
 class CMyCommView : public FwView {
     Q_OBJECT
 public:
-    explicit CMyCommView(QWidget* parent = nullptr);
+    explicit CMyCommView(const CommContext& context, QWidget* parent = nullptr);
     // Hands the comm window back out: it outlives every view.
     ~CMyCommView() override;
 
@@ -33,5 +36,8 @@ private:
     void HostCommWindow();
     void AddAccelerators();
 
+    CommContext m_context;
+    // Null once the application has let the comm object go.
+    QPointer<QWidget> m_commAlive;
     QVBoxLayout* m_layout = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "comm/CPhBookDoc.h"
 
-#include "app/core/AppState.h"
-
 CPhBookDoc::~CPhBookDoc()
 {
-    TheApp().phoneBookOpen = false;
+    m_session.phoneBookOpen = false;
 }

@@ -1,8 +1,8 @@
 #include "comm/terminal/TerminalMenuCommands.h"
 
-#include "app/core/AppState.h"
 #include "comm/CCommDoc.h"
 #include "comm/CMyCommView.h"
+#include "comm/CommContext.h"
 #include "comm/terminal/QtClipboardAccess.h"
 #include "comm/terminal/TerminalClipboard.h"
 #include "comm/terminal/TerminalFontCommand.h"
@@ -10,7 +10,7 @@
 #include "framework/FwApplication.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
-#include "ulvport/CommInstance.h"
+#include "ulvport/CCommXfrTrm.h"
 
 namespace {
 
@@ -19,18 +19,19 @@ using Getter = int (CommObject::*)() const;
 
 // One checked item per value; `saved` (when given) keeps the choice in the settings.
 template <std::size_t N>
-void BindChoices(CMyCommView& view, const std::array<TermChoice, N>& choices, Setter set, Getter get,
-                 int AppSettings::*saved, bool (*enabled)(const CCommXfr&) = nullptr)
+void BindChoices(CMyCommView& view, const CommContext& context, const std::array<TermChoice, N>& choices,
+                 Setter set, Getter get, int AppSettings::*saved, bool (*enabled)(const CCommXfr&) = nullptr)
 {
+    CommObject& comm = context.comm;
+    AppSettings& settings = context.settings;
     for (const TermChoice& choice : choices) {
         const int value = choice.value;
-        view.OnCommand(choice.id, [set, saved, value] {
-            (TheComm().*set)(value);
+        view.OnCommand(choice.id, [&comm, &settings, set, saved, value] {
+            (comm.*set)(value);
             if (saved)
-                TheApp().settings.*saved = value;
+                settings.*saved = value;
         });
-        view.OnUpdate(choice.id, [get, value, enabled](CmdUI& ui) {
-            CommObject& comm = TheComm();
+        view.OnUpdate(choice.id, [&comm, get, value, enabled](CmdUI& ui) {
             ui.SetCheck((comm.*get)() == value);
             if (enabled)
                 ui.Enable(enabled(comm));
@@ -43,68 +44,69 @@ void ShowMessage(const char* text)
     FwMessageBox(text);
 }
 
-void BindCapture(CMyCommView& view)
+void BindCapture(CMyCommView& view, const CommContext& context)
 {
-    BindChoices(view, kCaptureChoices, &CommObject::SetCaptureMode, &CommObject::GetCaptureMode, nullptr);
+    BindChoices(view, context, kCaptureChoices, &CommObject::SetCaptureMode, &CommObject::GetCaptureMode,
+                nullptr);
     // Binary capture first tells the user what the library says about it.
-    view.OnCommand(TermCmd::CaptureBinary, [] {
-        CommObject& comm = TheComm();
+    view.OnCommand(TermCmd::CaptureBinary, [&comm = context.comm] {
         FwMessageBox(QString::fromStdString(comm.GetCaptureInfo()));
         comm.SetCaptureMode(1);
     });
 }
 
-void BindTransfers(CMyCommView& view)
+void BindTransfers(CMyCommView& view, const CommContext& context)
 {
-    BindChoices(view, kProtocolChoices, &CommObject::SetProtocol, &CommObject::GetProtocol, nullptr,
+    BindChoices(view, context, kProtocolChoices, &CommObject::SetProtocol, &CommObject::GetProtocol, nullptr,
                 &ProtocolChoiceEnabled);
-    view.OnCommand(TermCmd::Download, [&view] { RunDownload(TheComm(), TheApp().DownloadDir(), &view); });
-    view.OnCommand(TermCmd::Upload, [&view] { RunUpload(TheComm(), TheApp().CacheDir(), &view); });
+    CommObject& comm = context.comm;
+    const SessionState& session = context.session;
+    view.OnCommand(TermCmd::Download, [&view, &comm, &session] { RunDownload(comm, session.DownloadDir(), &view); });
+    // An upload's dialog opens in the cache, where the pages just fetched are.
+    view.OnCommand(TermCmd::Upload, [&view, &comm, &session] { RunUpload(comm, session.CacheDir(), &view); });
     for (int id : {TermCmd::Download, TermCmd::Upload})
-        view.OnUpdate(id, [](CmdUI& ui) { ui.Enable(TransferCommandsEnabled(TheComm())); });
+        view.OnUpdate(id, [&comm](CmdUI& ui) { ui.Enable(TransferCommandsEnabled(comm)); });
 }
 
-void BindClipboard(CMyCommView& view)
+void BindClipboard(CMyCommView& view, CommObject& comm)
 {
-    view.OnCommand(TermCmd::Copy, [] {
-        CommObject& comm = TheComm();
+    view.OnCommand(TermCmd::Copy, [&comm] {
         CopySource source{[&comm] { return comm.GetSelectionLength(); },
                           [&comm](char* buffer, std::int32_t size) { return comm.GetSelectedText(buffer, size); }};
         QtClipboardAccess clipboard;
         CopySelection(source, clipboard, ShowMessage);
     });
-    view.OnUpdate(TermCmd::Copy, [](CmdUI& ui) { ui.Enable(TheComm().GetSelectionLength() != 0); });
-    view.OnCommand(TermCmd::Paste, [] {
+    view.OnUpdate(TermCmd::Copy, [&comm](CmdUI& ui) { ui.Enable(comm.GetSelectionLength() != 0); });
+    view.OnCommand(TermCmd::Paste, [&comm] {
         QtClipboardAccess clipboard;
-        PasteClipboard(clipboard, [](const std::string& bytes) { TheComm().SendBytes(bytes); }, ShowMessage);
+        PasteClipboard(clipboard, [&comm](const std::string& bytes) { comm.SendBytes(bytes); }, ShowMessage);
     });
     view.OnUpdate(TermCmd::Paste, [](CmdUI& ui) { ui.Enable(QtClipboardAccess().HasText()); });
 }
 
 } // namespace
 
-void BindTerminalCommands(CMyCommView& view)
+void BindTerminalCommands(CMyCommView& view, const CommContext& context)
 {
-    BindCapture(view);
-    BindChoices(view, kEmulationChoices, &CommObject::SetEmulation, &CommObject::GetEmulation,
+    BindCapture(view, context);
+    BindChoices(view, context, kEmulationChoices, &CommObject::SetEmulation, &CommObject::GetEmulation,
                 &AppSettings::terminalEmulation);
-    BindChoices(view, kColorChoices, &CommObject::SetColorMode, &CommObject::GetColorMode,
+    BindChoices(view, context, kColorChoices, &CommObject::SetColorMode, &CommObject::GetColorMode,
                 &AppSettings::terminalColors);
-    BindTransfers(view);
-    BindClipboard(view);
+    BindTransfers(view, context);
+    BindClipboard(view, context.comm);
 
     view.OnCommand(TermCmd::Font, [&view] {
         if (CCommDoc* document = view.GetDocument(); document && ChooseTerminalFont(*document, &view))
             view.ApplyTerminalFont();
     });
-    view.OnCommand(TermCmd::Clear, [] {
-        CommObject& comm = TheComm();
+    view.OnCommand(TermCmd::Clear, [&comm = context.comm] {
         comm.FlushQueues();
         comm.DisplayText("\f");
         comm.ClearTerminal();
     });
-    view.OnCommand(TermCmd::PhoneBook, [] {
-        if (!TheApp().phoneBookOpen)
+    view.OnCommand(TermCmd::PhoneBook, [&session = context.session] {
+        if (!session.phoneBookOpen)
             FwApp()->SendCommand(Cmd::PhoneBook);
     });
     // Enabled as the application's Phone Book command is.

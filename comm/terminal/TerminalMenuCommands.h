@@ -4,6 +4,8 @@
 #include "comm/terminal/TerminalCommandIds.h"
 
 class CMyCommView;
+struct CommContext;
 
-void BindTerminalCommands(CMyCommView& view);
+// The handlers keep the objects of `context` by reference; they outlive the view.
+void BindTerminalCommands(CMyCommView& view, const CommContext& context);
 
