@@ -114,6 +114,9 @@ TEST(CommTransfer, BrowserFetchAndPromptComesBack)
         EXPECT_TRUE(ReadFile(cache.path / "html3.htm") == page);
         EXPECT_EQ(comm.ReceivedNames(), std::vector<std::string>{"html3.htm"});
         EXPECT_EQ(comm.TransferWindow(), nullptr);  // closed after success
+        // The prompt comes once sz has left, so its flush can no longer
+        // throw away the line typed next.
+        ASSERT_TRUE(comm.WaitShown("ULVPROMPT> ")) << comm.shown;
         comm.SendBytes("echo DONE-$((6*7))\n");
         EXPECT_TRUE(comm.WaitShown("DONE-42")) << comm.shown;
         EXPECT_EQ(comm.shown.find("command not found"), std::string::npos) << comm.shown;
