@@ -139,6 +139,17 @@ ulvport::StreamAdapter& AdapterStreamCheck::Adapter()
     return m_vt100;
 }
 
+void AdapterStreamCheck::SetEmulation(ulvport::Emulation emulation)
+{
+    if (emulation == m_emulation)
+        return;
+    m_emulation = emulation;
+    m_tty.Reset();
+    m_vt100.Reset();
+    m_ansi.Reset();
+    m_vt52.Reset();
+}
+
 void AdapterStreamCheck::Feed(std::string_view bytes)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -150,7 +161,7 @@ void AdapterStreamCheck::Feed(std::string_view bytes)
         if (out.repeatCount > 0)
             m_probe.Write(out.repeatText);
         if (out.leaveForVt100)
-            m_emulation = ulvport::Emulation::Vt100;
+            SetEmulation(ulvport::Emulation::Vt100);
         if (!m_failure.empty())
             continue;
         if (m_probe.Repeats() > 0)

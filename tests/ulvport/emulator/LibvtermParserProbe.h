@@ -56,6 +56,8 @@ public:
     explicit AdapterStreamCheck(ulvport::Emulation emulation) : m_emulation(emulation) {}
 
     void Feed(std::string_view bytes);
+    // As the emulator changes emulation: every adapter forgets what it was reading.
+    void SetEmulation(ulvport::Emulation emulation);
     // Empty while every check held; otherwise the first failure.
     const std::string& Failure() const { return m_failure; }
     const LibvtermParserProbe& Probe() const { return m_probe; }
