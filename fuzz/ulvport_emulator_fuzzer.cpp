@@ -1,11 +1,21 @@
 // Any host bytes through the terminal emulator. The first byte picks the
 // emulation and the piece size; a 0xFF byte in the stream is a command
-// (key press, resize, clear, emulation change) taken from the byte after it.
-// After every piece the cursor must be on the screen and every cell readable.
+// (key press, resize, clear, emulation change, local text) taken from the
+// byte after it. After every piece the cursor must be on the screen and
+// every cell readable.
+//
+// The same pieces also go through the adapters alone into libvterm's own
+// parser, without its state layer: it must never read a REP or more than 16
+// arguments, and never be left inside an escape between two translations.
+// A REP that would hang libvterm is found that way as a crash, whatever the
+// glyph before it, instead of as a timeout.
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
+#include "tests/ulvport/emulator/LibvtermParserProbe.h"
 #include "ulvport/core/emulator/TermSelection.h"
 #include "ulvport/core/emulator/TerminalEmulator.h"
 
@@ -29,16 +39,32 @@ void CheckScreen(const ulvport::TerminalEmulator& emulator, bool withScrollback)
     }
 }
 
-void Command(ulvport::TerminalEmulator& emulator, uint8_t what)
+void CheckAdapters(const ulvtest::AdapterStreamCheck& adapters)
 {
-    switch (what % 6) {
-    case 0: emulator.PressKey(static_cast<ulvport::TermKey>(what / 6 % 45), what & 7); break;
-    case 1: emulator.Resize(1 + what / 6 % 30, 1 + what % 90); break;
+    if (adapters.Failure().empty())
+        return;
+    std::fprintf(stderr, "adapter output: %s\n", adapters.Failure().c_str());
+    std::abort();
+}
+
+ulvport::Emulation EmulationOf(uint8_t what) { return static_cast<ulvport::Emulation>(1 + what % 4); }
+
+// Returns true when the next piece is the program's own text.
+bool Command(ulvport::TerminalEmulator& emulator, ulvtest::AdapterStreamCheck& adapters, uint8_t what)
+{
+    switch (what % 7) {
+    case 0: emulator.PressKey(static_cast<ulvport::TermKey>(what / 7 % 45), what & 7); break;
+    case 1: emulator.Resize(1 + what / 7 % 30, 1 + what % 90); break;
     case 2: emulator.Clear(); break;
-    case 3: emulator.SetEmulation(static_cast<ulvport::Emulation>(1 + what / 6 % 4)); break;
+    case 3:
+        emulator.SetEmulation(EmulationOf(what / 7));
+        adapters.SetEmulation(EmulationOf(what / 7));
+        break;
     case 4: emulator.TypeChar(static_cast<char32_t>(what) * 37u, what & 7); break;
-    default: emulator.SetScrollbackLimit(what / 6); break;
+    case 5: emulator.SetScrollbackLimit(what / 7); break;
+    default: return true;
     }
+    return false;
 }
 
 }  // namespace
@@ -48,19 +74,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     ulvport::TerminalEmulator emulator(12, 40);
-    emulator.SetEmulation(static_cast<ulvport::Emulation>(1 + data[0] % 4));
+    emulator.SetEmulation(EmulationOf(data[0]));
+    ulvtest::AdapterStreamCheck adapters(EmulationOf(data[0]));
     const size_t piece = 1 + data[0] / 4 % 32;
+    bool localText = false;
     size_t at = 1;
     while (at < size) {
         if (data[at] == 0xFF && at + 1 < size) {
-            Command(emulator, data[at + 1]);
+            localText = Command(emulator, adapters, data[at + 1]);
             at += 2;
             continue;
         }
         size_t end = at + 1;  // at least one byte: a trailing 0xFF is data
         while (end < size && end - at < piece && data[end] != 0xFF)
             ++end;
-        emulator.Feed(data + at, end - at);
+        const std::string_view bytes(reinterpret_cast<const char*>(data + at), end - at);
+        if (localText) {
+            // In VT100 and ANSI local text is read as the host's bytes are.
+            const ulvport::Emulation emulation = emulator.GetEmulation();
+            if (emulation == ulvport::Emulation::Vt100 || emulation == ulvport::Emulation::Ansi) {
+                adapters.Feed(bytes);
+                CheckAdapters(adapters);
+            }
+            emulator.ShowLocalText(bytes);
+            localText = false;
+        } else {
+            adapters.Feed(bytes);
+            CheckAdapters(adapters);
+            emulator.Feed(bytes);
+        }
         at = end;
         CheckScreen(emulator, false);
         emulator.TakeOutput();

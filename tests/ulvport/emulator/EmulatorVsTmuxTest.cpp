@@ -131,6 +131,12 @@ TEST_F(EmulatorVsTmux, MalformedUtf8AndC1ControlsAreDropped)
                      "\xc2\xa0\xc2\xbf\r\n\xe4\xb8" "\xad split");
 }
 
+TEST_F(EmulatorVsTmux, ControlStringsShowNothing)
+{
+    ExpectSameScreen("a\x1b]0;title\x07" "b\x1bPzz\x1b\\c\x1b_apc\x1b\\d\x1bXsos\x1b\\e\x1b^pm\x1b\\f"
+                     "\x1b]0;\r\n\x07g\x1b_no\x18h\x1b]2;" + std::string(2000, 'x') + "\x07i");
+}
+
 TEST_F(EmulatorVsTmux, OtherScreenSizes)
 {
     ExpectSameScreen(Fixture("shell.bin"), 10, 40);

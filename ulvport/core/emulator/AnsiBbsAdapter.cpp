@@ -103,8 +103,8 @@ size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput&
             break;
         case State::Charset:
             // Only letters and digits name a character set; libvterm would
-            // take [ or ] here for the start of a sequence.
-            if (std::isalnum(byte)) {
+            // take [ ] or P here for the start of a sequence or string.
+            if (std::isalnum(byte) && !LibvtermOpensAfterEscape(byte)) {
                 screen += m_sequence;
                 screen.push_back(static_cast<char>(byte));
             }

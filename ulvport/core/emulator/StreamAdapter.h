@@ -48,15 +48,21 @@ private:
     Utf8Sanitizer m_text;
 };
 
+// libvterm 0.1.4 opens a control sequence ([) or string (] P) on these right
+// after ESC even when intermediate bytes came between: ESC ( P opens a DCS.
+inline bool LibvtermOpensAfterEscape(uint8_t byte) { return byte == '[' || byte == ']' || byte == 'P'; }
+
 // libvterm 0.1.4 writes past its argument array on a control sequence of more
-// than 16 arguments split by colons; such a sequence, which no terminal acts
+// than 16 arguments (split by semicolons or colons); such a sequence, which no terminal acts
 // on, must not reach it. body: the bytes between ESC [ and the final byte.
 bool LibvtermTakesControlSequence(std::string_view body);
 
 // VT100 and its xterm descendants go to libvterm nearly unchanged: the SCO
 // save/restore cursor forms (CSI s, CSI u), which libvterm 0.1.4 reads
 // otherwise, become DECSC/DECRC as hosts mean them; REP is carried out by
-// the emulator, and overlong control sequences are dropped.
+// the emulator, and overlong control sequences are dropped. Escapes,
+// sequences and control strings are held back until they are whole, so
+// libvterm is never left inside one between two pieces of the host's bytes.
 class Vt100Adapter final : public StreamAdapter {
 public:
     size_t Translate(const uint8_t* data, size_t len, AdapterOutput& out) override;
@@ -64,14 +70,22 @@ public:
 
     // Longest control sequence held; a longer one is read to its end and dropped.
     static constexpr size_t kMaxSequence = 128;
+    // Longest control string (OSC, DCS) held; a longer one is read to its end and dropped.
+    static constexpr size_t kMaxString = 1024;
 
 private:
-    enum class State { Text, Escape, EscapeIntermediate, Csi, CsiDropped, String, StringEscape };
+    enum class State { Text, Escape, Csi, CsiDropped, String, StringEscape };
+    void BeginEscape();
+    void BeginString(uint8_t opener, bool kept);
+    void HoldStringByte(uint8_t byte);
+    void FinishString(std::string_view terminator, std::string& screen);
     // True when the sequence was a REP, which ends this translation.
     bool FinishCsi(char finalByte, AdapterOutput& out);
 
     State m_state = State::Text;
-    std::string m_params;  // of the control sequence being read
+    std::string m_held;      // the escape (ESC and intermediates) or control string being read
+    bool m_stringKept = false;  // false: the string is read to its end and dropped
+    std::string m_params;    // of the control sequence being read
     RepeatGuard m_repeat;
     Utf8Sanitizer m_text;
 };

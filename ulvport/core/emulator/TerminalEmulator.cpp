@@ -245,7 +245,8 @@ void TerminalEmulator::ShowLocalText(std::string_view text)
         if (end == std::string_view::npos || text[end] != 'm')
             continue;
         Feed(text.substr(fed, esc - fed));
-        WriteToScreen(std::string(text.substr(esc, end + 1 - esc)));
+        if (LibvtermTakesControlSequence(text.substr(esc + 2, end - esc - 2)))
+            WriteToScreen(std::string(text.substr(esc, end + 1 - esc)));
         fed = end + 1;
         esc = end;
     }

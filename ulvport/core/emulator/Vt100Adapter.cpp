@@ -9,17 +9,18 @@ namespace ulvport {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kBel = 0x07;
 
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+bool IsIntermediate(uint8_t byte) { return byte >= 0x20 && byte < 0x30; }
 
 // CAN and SUB abandon a sequence.
 bool Cancels(uint8_t byte) { return byte == 0x18 || byte == 0x1A; }
 
-// ESC followed by one of these opens a control string (DCS, SOS, OSC, PM, APC).
-bool OpensString(uint8_t byte)
-{
-    return byte == 'P' || byte == 'X' || byte == ']' || byte == '^' || byte == '_';
-}
+// SOS, PM and APC: control strings libvterm does not know (it would show
+// their text); a terminal reads them to their end and shows nothing.
+bool OpensIgnoredString(uint8_t byte) { return byte == 'X' || byte == '^' || byte == '_'; }
 
 }  // namespace
 
@@ -33,8 +34,48 @@ void Vt100Adapter::Reset()
 {
     m_state = State::Text;
     m_params.clear();
+    m_held.clear();
     m_repeat.Reset();
     m_text.Break();
+}
+
+void Vt100Adapter::BeginEscape()
+{
+    m_held.assign(1, static_cast<char>(kEsc));
+    m_state = State::Escape;
+}
+
+void Vt100Adapter::BeginString(uint8_t opener, bool kept)
+{
+    m_held.clear();
+    if (kept) {
+        m_held.push_back(static_cast<char>(kEsc));
+        m_held.push_back(static_cast<char>(opener));
+    }
+    m_stringKept = kept;
+    m_state = State::String;
+}
+
+void Vt100Adapter::HoldStringByte(uint8_t byte)
+{
+    if (!m_stringKept)
+        return;
+    if (m_held.size() < kMaxString) {
+        m_held.push_back(static_cast<char>(byte));
+    } else {
+        m_held.clear();  // an overlong string is read to its end and dropped
+        m_stringKept = false;
+    }
+}
+
+void Vt100Adapter::FinishString(std::string_view terminator, std::string& screen)
+{
+    if (m_stringKept) {
+        screen += m_held;
+        screen += terminator;
+    }
+    m_held.clear();
+    m_state = State::Text;
 }
 
 bool Vt100Adapter::FinishCsi(char finalByte, AdapterOutput& out)
@@ -56,6 +97,10 @@ bool Vt100Adapter::FinishCsi(char finalByte, AdapterOutput& out)
     return repeat;
 }
 
+// libvterm is handed an escape, a control sequence or a control string only
+// once it is whole, in one piece: held back until then, it cannot be
+// completed by bytes the adapter reads as something else. Controls inside
+// an escape or sequence act at once, as they do in libvterm.
 size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& out)
 {
     std::string& screen = out.toScreen;
@@ -66,8 +111,8 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             if (byte == kEsc) {
                 m_repeat.EscapeBegins();
                 m_text.Break();
-                m_state = State::Escape;
-                continue;  // held back until the next byte tells what it opens
+                BeginEscape();
+                continue;
             }
             // Text runs up to the next ESC pass in one piece.
             const void* next = std::memchr(data + i, kEsc, len - i);
@@ -79,39 +124,43 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             continue;
         }
         case State::Escape:
+            // m_held: ESC and the intermediate bytes so far.
+            if (Cancels(byte)) {
+                m_held.clear();
+                m_state = State::Text;
+                continue;
+            }
+            if (byte == kEsc) {
+                BeginEscape();  // the escape before it is void
+                continue;
+            }
+            if (byte < 0x20)
+                break;
+            if (byte >= 0x7F)
+                continue;
+            // As libvterm, forgetting any intermediate bytes.
             if (byte == '[') {
+                m_held.clear();
                 m_params.clear();
                 m_state = State::Csi;
                 continue;
             }
-            if (Cancels(byte)) {
-                m_state = State::Text;
+            if (LibvtermOpensAfterEscape(byte)) {
+                BeginString(byte, true);
                 continue;
             }
-            if (byte < 0x20 && byte != kEsc)
-                break;  // a control inside an escape acts and the escape goes on
-            if (byte >= 0x7F)
-                continue;  // libvterm passes over these inside an escape
-            screen.push_back(static_cast<char>(kEsc));
-            if (byte == kEsc)
-                continue;
-            m_state = OpensString(byte)                  ? State::String
-                      : byte >= 0x20 && byte < 0x30      ? State::EscapeIntermediate
-                                                         : State::Text;
-            break;
-        case State::EscapeIntermediate:
-            // ESC ( B and the like: the final byte designates, it is not text.
-            // libvterm opens a sequence or string on [ ] P X ^ _ even here.
-            if (byte == kEsc || byte == '[' || OpensString(byte)) {
-                m_state = State::Escape;
-                if (byte != kEsc)
-                    --i;  // read the byte again as the start of a sequence
+            if (IsIntermediate(byte)) {
+                if (m_held.size() < kMaxSequence)
+                    m_held.push_back(static_cast<char>(byte));
                 continue;
             }
-            if (byte >= 0x7F)
+            if (m_held.size() == 1 && OpensIgnoredString(byte)) {
+                BeginString(byte, false);
                 continue;
-            if ((byte >= 0x30 && byte <= 0x7E) || Cancels(byte))
-                m_state = State::Text;
+            }
+            screen += m_held;  // the final byte: the escape is whole
+            m_held.clear();
+            m_state = State::Text;
             break;
         case State::Csi:
         case State::CsiDropped:
@@ -132,7 +181,10 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             }
             if (byte == kEsc || Cancels(byte)) {
                 m_params.clear();  // libvterm never saw the abandoned sequence
-                m_state = byte == kEsc ? State::Escape : State::Text;
+                if (byte == kEsc)
+                    BeginEscape();
+                else
+                    m_state = State::Text;
                 continue;
             }
             if (byte == 0x7F)
@@ -146,21 +198,33 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             break;  // other controls act at once, inside a sequence too
         case State::String:
             if (byte == kEsc) {
-                m_state = State::StringEscape;  // ESC \ ends the string; any other ESC starts a sequence
+                m_state = State::StringEscape;  // ESC \ ends the string; any other ESC starts an escape
                 continue;
             }
-            if (byte == 0x07 || Cancels(byte))
+            if (byte == kBel) {
+                FinishString("\a", screen);
+                continue;
+            }
+            if (Cancels(byte)) {
+                m_held.clear();  // as libvterm drops it
                 m_state = State::Text;
-            break;
-        case State::StringEscape:
-            if (byte != '\\') {
-                m_state = State::Escape;
-                --i;  // read the byte again as the start of a sequence
                 continue;
             }
-            screen.push_back(static_cast<char>(kEsc));
-            m_state = State::Text;
-            break;
+            if (byte < 0x20 || byte == 0x7F)
+                continue;  // no control acts inside a string, as in tmux
+            HoldStringByte(byte);
+            continue;
+        case State::StringEscape:
+            if (byte == '\\') {
+                FinishString("\x1b\\", screen);
+                continue;
+            }
+            if ((byte < 0x20 && byte != kEsc && !Cancels(byte)) || byte == 0x7F)
+                continue;
+            // The string is abandoned, as libvterm abandons it, and ESC begins an escape.
+            BeginEscape();
+            --i;
+            continue;
         }
         screen.push_back(static_cast<char>(byte));
     }
