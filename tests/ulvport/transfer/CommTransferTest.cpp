@@ -164,8 +164,12 @@ TEST(CommTransfer, UploadToRz)
     EXPECT_EQ(comm.GetTransferStatus(), 1);  // running: transfer commands are off
     EXPECT_FALSE(comm.TransferCommandsEnabled());
     EXPECT_NE(comm.TransferWindow(), nullptr);
+    comm.shown.clear();
     EXPECT_EQ(comm.WaitTransfer(), 0);
     EXPECT_TRUE(ReadFile(home.path / "up.bin") == data);
+    // rz leaves only after our last bytes, then the prompt comes: its flush
+    // can no longer throw away the line typed next.
+    ASSERT_TRUE(comm.WaitShown("ULVPROMPT> ")) << comm.shown;
     comm.SendBytes("\n\necho UP-$((6*7))\n");
     EXPECT_TRUE(comm.WaitShown("UP-42"));
 }
