@@ -13,6 +13,7 @@
 #include "app/CMainFrame.h"
 #include "app/OptionCommands.h"
 #include "app/PageCommands.h"
+#include "app/RoomContexts.h"
 #include "app/core/AppState.h"
 #include "browse/BrowseSetup.h"
 #include "comm/CCommDoc.h"
@@ -112,7 +113,9 @@ bool CPagoraApp::InitInstance()
     RegisterOptionCommands(*this);
     RegisterWindowCommands(*this, *frame);
     RegisterPageCommands(*this, *frame);
-    InstallBrowsing(*this, m_pageWindow.view, m_pageWindow.reopenAddress);
+    m_fileHandOver = BrowsingHandOver();
+    InstallBrowsing(*this, m_pageWindow.view, m_pageWindow.reopenAddress,
+                    RetrievalContextOf(TheApp(), Comm(), m_fileHandOver));
     OnCommand(FwCmd::FileNew, [this] { OpenHomePage(); });
 
     // The MDI area activates a child of its own choosing when it is first shown;

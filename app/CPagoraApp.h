@@ -7,6 +7,7 @@
 
 #include "app/RoomContexts.h"
 #include "framework/FwApplication.h"
+#include "retrieval/FileHandOver.h"
 #include "ulvport/CommObject.h"
 
 class CMainFrame;
@@ -30,6 +31,8 @@ public:
     const QCursor& HandCursor() const { return handCursor_; }
     // What the page documents and views read of the program, installed at start-up.
     PageWindowServices& PageWindow() { return m_pageWindow; }
+    // What becomes of an opened file (tests put recorders in).
+    FileHandOver& HandOver() { return m_fileHandOver; }
 
     // Template positions.
     static constexpr std::size_t kPageTemplate = 0;
@@ -43,6 +46,7 @@ private:
     std::unique_ptr<CommObject> m_comm;
     QCursor handCursor_;
     PageWindowServices m_pageWindow;
+    FileHandOver m_fileHandOver;
 };
 
 CPagoraApp* PagoraApp();

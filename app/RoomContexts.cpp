@@ -46,3 +46,10 @@ CommContext CommContextOf(AppState& app, CommObject& comm)
 {
     return CommContext{app, app.settings, comm, Frame()};
 }
+
+// ---- Retrieval --------------------------------------------------------------
+
+RetrievalContext RetrievalContextOf(AppState& app, CommObject& comm, const FileHandOver& handOver)
+{
+    return RetrievalContext{app, app.settings, PageWindowFrameServices(), comm, handOver};
+}

@@ -6,6 +6,7 @@
 #include "comm/CommContext.h"
 #include "display/DisplayContext.h"
 #include "document/DocumentContext.h"
+#include "retrieval/RetrievalContext.h"
 
 // ---- The page window: its document and its view -------------------------
 
@@ -25,3 +26,9 @@ DisplayContext DisplayContextOf(AppState& app, const PageWindowServices& service
 // On the application's comm object and the main frame installed when the
 // window is created (the windows live inside that frame).
 CommContext CommContextOf(AppState& app, CommObject& comm);
+
+// ---- Retrieval --------------------------------------------------------------
+
+// The session and settings of `app`, the main frame of the moment, the
+// application's comm object and the consumers of opened files.
+RetrievalContext RetrievalContextOf(AppState& app, CommObject& comm, const FileHandOver& handOver);

@@ -15,34 +15,37 @@
 
 namespace {
 
-void BindViewCommands(CPagoraView& view)
+void BindViewCommands(CPagoraView& view, const RetrievalContext& retrieval)
 {
-    RegisterRetrievalCommands(view);
-    view.OnCommand(Cmd::FetchInlineImages, [&view] { FetchInlineImages(view); });
+    RegisterRetrievalCommands(view, retrieval);
+    view.OnCommand(Cmd::FetchInlineImages, [&view, retrieval] { FetchInlineImages(retrieval, view); });
 }
 
 } // namespace
 
-void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload)
-{
-    hooks.created = BindViewCommands;
-    hooks.mouseMove = OnPageMouseMove;
-    hooks.leftButtonDown = OnPageLeftButtonDown;
-    hooks.rightButtonDown = OnPageRightButtonDown;
+FileHandOver BrowsingHandOver() { return FileHandOver{OpenPageFile, RunMediaProgram, PlaySoundFile}; }
 
-    TheFileHandOver() = FileHandOver{OpenPageFile, RunMediaProgram, PlaySoundFile};
+void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload,
+                     const RetrievalContext& retrieval)
+{
+    hooks.created = [retrieval](CPagoraView& view) { BindViewCommands(view, retrieval); };
+    hooks.mouseMove = OnPageMouseMove;
+    hooks.leftButtonDown = [retrieval](CPagoraView& view, const QPoint& point) {
+        OnPageLeftButtonDown(retrieval, view, point);
+    };
+    hooks.rightButtonDown = OnPageRightButtonDown;
 
     // The page window reads a local page again; remote ones come from the host.
     RereadPageHook() = reload;
-    reload = [local = reload](const std::string& address) {
+    reload = [local = reload, retrieval](const std::string& address) {
         if (address.find("://") == std::string::npos || IsLocalAddress(address)) {
             if (local)
                 local(address);
             return;
         }
-        OpenAddress(address, false);
+        OpenAddress(retrieval, address, false);
     };
-    RegisterRetrievalCommands(application);
+    RegisterRetrievalCommands(application, retrieval);
     // A fetch started while another window is active (Go to Site from the
     // terminal) can be stopped from there too.
     application.OnCommand(Cmd::StopTransfer, [] { TheApp().stopRequested = true; });

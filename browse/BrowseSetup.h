@@ -1,14 +1,20 @@
 #pragma once
 // Installs the browsing side at start-up: the page view's mouse handlers and
 // the commands it routes for retrieval (Open Remote, Batch Download, the
-// missing images), the file hand-over of opened addresses, and Reload of
-// remote pages. Call after the page window's own wiring, before the first
-// page opens.
+// missing images), and Reload of remote pages. Call after the page window's
+// own wiring, before the first page opens.
 
 #include "display/DisplayContext.h"
+#include "retrieval/RetrievalContext.h"
 
 class CommandTarget;
 
 // `hooks` and `reload` are the page views' own; the page window's wiring has
-// set `reload` to the reading of local pages before.
-void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload);
+// set `reload` to the reading of local pages before. `retrieval` goes to
+// every fetch the page views and the commands start.
+void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload,
+                     const RetrievalContext& retrieval);
+
+// The consumers of opened files: the page window, the user's viewers and the
+// sound player.
+FileHandOver BrowsingHandOver();

@@ -18,11 +18,11 @@ std::string NotAPageMessage(const std::string& address)
     return address + " is not a page, and no viewer program is set for it.";
 }
 
-void DispatchFile(const std::string& file, const std::string& address, bool fresh)
+void DispatchFile(const RetrievalContext& retrieval, const std::string& file, const std::string& address, bool fresh)
 {
     const AppState& app = TheApp();
     const MediaChoice choice = ChooseMedia(file, app.settings.mediaPrograms, MediaOrder::LinkDispatch);
-    if (HandOverFile(choice, file, address, false, fresh))
+    if (HandOverFile(retrieval.handOver, choice, file, address, false, fresh))
         return;
     // A local file stays where it is: it was never downloaded, nor is it read here.
     const std::string message =

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "retrieval/RetrievalContext.h"
+
 // `file`: a bare cache name or a local path; `address`: where it came from;
 // `fresh`: fetched just now (a page on display from the same file is read again).
-void DispatchFile(const std::string& file, const std::string& address, bool fresh = false);
+void DispatchFile(const RetrievalContext& retrieval, const std::string& file, const std::string& address, bool fresh = false);
 
 // "<address> has been downloaded and saved as <homeDir>/cache/<file>"
 std::string SavedAsMessage(const std::string& address, const std::string& homeDir, const std::string& file);

@@ -34,7 +34,10 @@ bool IsPictureName(const std::string& name) { return Contains(name, {".gif", ".G
 // without touching it.
 class ImageRun {
 public:
-    ImageRun(CPagoraView& view, CPagoraDoc& doc) : view_(&view), doc_(&doc) {}
+    ImageRun(const RetrievalContext& retrieval, CPagoraView& view, CPagoraDoc& doc)
+        : retrieval_(retrieval), view_(&view), doc_(&doc)
+    {
+    }
 
     void Run();
 
@@ -49,6 +52,7 @@ private:
     void LoadFound(HtmlImage& image, const std::string& file);
     void Finish(Step how);
 
+    RetrievalContext retrieval_;
     QPointer<CPagoraView> view_;
     CPagoraDoc* doc_;
     bool loadedFromDisk_ = false;
@@ -79,12 +83,12 @@ void ImageRun::LoadFound(HtmlImage& image, const std::string& file)
 ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& address, int k, int n)
 {
     AppState& app = TheApp();
-    if (std::optional<std::string> cached = LookupCache(address)) {
+    if (std::optional<std::string> cached = LookupCache(retrieval_, address)) {
         LoadFound(image, *cached);
         return Step::Next;
     }
-    const std::string file = NewCacheName(address, app.settings.useLocalCache);
-    const int fetched = FetchCacheFile(address, file, ImageProgressText(k, n), StoppedArrival::Drop);
+    const std::string file = NewCacheName(retrieval_, address, app.settings.useLocalCache);
+    const int fetched = FetchCacheFile(retrieval_, address, file, ImageProgressText(k, n), StoppedArrival::Drop);
     if (!PageStillShown())
         return Step::Gone;
     // Stopped while the host prepared the picture, while it arrived, or once
@@ -97,7 +101,7 @@ ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& addres
         return Step::Next;
     Frame().SetStatusText("Reading Image ... ...");
     if (LoadImageFile(image, file)) {
-        RecordInCache(address, file);
+        RecordInCache(retrieval_, address, file);
         Relayout(true);
     }
     return Step::Next;
@@ -187,12 +191,12 @@ bool LoadImageFile(HtmlImage& image, const std::string& file)
     return false;
 }
 
-void FetchInlineImages(CPagoraView& view)
+void FetchInlineImages(const RetrievalContext& retrieval, CPagoraView& view)
 {
     if (TheApp().busy)
         return;
     CPagoraDoc* doc = view.PageDocument();
     if (!doc)
         return;
-    ImageRun(view, *doc).Run();
+    ImageRun(retrieval, view, *doc).Run();
 }

@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "retrieval/RetrievalContext.h"
+
 class CPagoraView;
 struct HtmlImage;
 
-void FetchInlineImages(CPagoraView& view);
+void FetchInlineImages(const RetrievalContext& retrieval, CPagoraView& view);
 
 // Loads `file` (a bare cache name or a path) into the image's bitmap: a GIF
 // through the GIF converter, a BMP as it is. True when it loaded.

@@ -53,20 +53,21 @@ struct RemoteSource {
 
 // The file for a remote address: from a map, the cache or the host. None when
 // the click ends without one (the fetch has told the user why).
-std::optional<std::string> RemoteFile(CPagoraView& view, const QPoint& point, std::string& address,
-                                      RemoteSource& source)
+std::optional<std::string> RemoteFile(const RetrievalContext& retrieval, CPagoraView& view, const QPoint& point,
+                                      std::string& address, RemoteSource& source)
 {
     if (const auto hit = ImageMapAt(view, point); hit && TheImageMapSteps().serverMap) {
         std::optional<std::string> answer = TheImageMapSteps().serverMap(*hit, address);
         source.transferred = answer.has_value();
         return answer;
     }
-    if (std::optional<std::string> cached = LookupCache(address))
+    if (std::optional<std::string> cached = LookupCache(retrieval, address))
         return cached;
-    const std::string file = NewCacheName(address, TheApp().settings.useLocalCache);
-    if (!FetchCacheFile(address, file, "Downloading HTML file: " + address + " ... ", StoppedArrival::Keep))
+    const std::string file = NewCacheName(retrieval, address, TheApp().settings.useLocalCache);
+    if (!FetchCacheFile(retrieval, address, file, "Downloading HTML file: " + address + " ... ",
+                        StoppedArrival::Keep))
         return std::nullopt;
-    RecordInCache(address, file);
+    RecordInCache(retrieval, address, file);
     source.fresh = source.transferred = true;
     return file;
 }
@@ -126,7 +127,7 @@ bool ScrollToFragment(CPagoraView& view, const std::string& name)
     return true;
 }
 
-void OnPageLeftButtonDown(CPagoraView& view, const QPoint& point)
+void OnPageLeftButtonDown(const RetrievalContext& retrieval, CPagoraView& view, const QPoint& point)
 {
     AppState& app = TheApp();
     if (app.busy)
@@ -135,7 +136,7 @@ void OnPageLeftButtonDown(CPagoraView& view, const QPoint& point)
     const std::optional<std::string> link = LinkAt(view, point);
     if (!link)
         return;
-    std::optional<RetrievalScope> retrieval(std::in_place);
+    std::optional<RetrievalScope> retrievalScope(std::in_place, retrieval.session);
     if (!link->empty() && link->front() == '#') {
         ScrollToFragment(view, link->substr(1));
         return;
@@ -153,13 +154,14 @@ void OnPageLeftButtonDown(CPagoraView& view, const QPoint& point)
     RemoteSource source;
     // The view may be gone once the file is dispatched (its page closes).
     const std::optional<std::string> file =
-        IsLocalAddress(address) ? LocalFile(view, point, address) : RemoteFile(view, point, address, source);
+        IsLocalAddress(address) ? LocalFile(view, point, address)
+                                : RemoteFile(retrieval, view, point, address, source);
     // A transfer ends the retrieval before its file is handed on: no Stop
     // Transfer and no lost hints while a viewer or a message box is open.
     if (source.transferred)
-        retrieval.reset();
+        retrievalScope.reset();
     if (file)
-        DispatchFile(*file, address, source.fresh);
+        DispatchFile(retrieval, *file, address, source.fresh);
 }
 
 void OnPageRightButtonDown(CPagoraView& view, const QPoint& point)

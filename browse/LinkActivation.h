@@ -8,11 +8,12 @@
 #include <string>
 
 #include "display/core/PageLayout.h"
+#include "retrieval/RetrievalContext.h"
 
 class CPagoraView;
 
 void OnPageMouseMove(CPagoraView& view, const QPoint& point);
-void OnPageLeftButtonDown(CPagoraView& view, const QPoint& point);
+void OnPageLeftButtonDown(const RetrievalContext& retrieval, CPagoraView& view, const QPoint& point);
 void OnPageRightButtonDown(CPagoraView& view, const QPoint& point);
 
 // Scrolls the target named `name` (without its "#") to 12 pixels below the

@@ -1,6 +1,5 @@
 #include "retrieval/BatchFetch.h"
 
-#include "app/core/AppState.h"
 #include "retrieval/CacheFileFetch.h"
 #include "retrieval/RemoteFetch.h"
 #include "retrieval/core/AddressNormalizer.h"
@@ -11,34 +10,37 @@ namespace {
 // batchRunning for one fetch: it keeps two of the fetch's messages quiet.
 class BatchRunning {
 public:
-    BatchRunning() { TheApp().batchRunning = true; }
-    ~BatchRunning() { TheApp().batchRunning = false; }
+    explicit BatchRunning(SessionState& session) : m_session(session) { m_session.batchRunning = true; }
+    ~BatchRunning() { m_session.batchRunning = false; }
     BatchRunning(const BatchRunning&) = delete;
     BatchRunning& operator=(const BatchRunning&) = delete;
+
+private:
+    SessionState& m_session;
 };
 
 } // namespace
 
-int BatchFetch(const std::string& address)
+int BatchFetch(const RetrievalContext& context, const std::string& address)
 {
-    BatchRunning batch;
+    BatchRunning batch(context.session);
     if (IsLocalAddress(address))
         return 1;
-    RetrievalScope retrieval;
-    const std::string file = NewCacheName(address, false);
-    if (!FetchCacheFile(address, file, PageProgressText(address), StoppedArrival::Keep))
+    RetrievalScope retrieval(context.session);
+    const std::string file = NewCacheName(context, address, false);
+    if (!FetchCacheFile(context, address, file, PageProgressText(address), StoppedArrival::Keep))
         return 0;
-    RecordInCache(address, file);
+    RecordInCache(context, address, file);
     return 1;
 }
 
-int RunBatch(const std::vector<std::string>& addresses)
+int RunBatch(const RetrievalContext& context, const std::vector<std::string>& addresses)
 {
     int fetched = 0;
     for (const std::string& listed : addresses) {
         const NormalizedAddress address = NormalizeAddress(listed);
         if (address.accepted)
-            fetched += BatchFetch(address.address);
+            fetched += BatchFetch(context, address.address);
     }
     return fetched;
 }

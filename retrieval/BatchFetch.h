@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "retrieval/RetrievalContext.h"
+
 // Fetches one address of a batch into the cache (always from the host; a
 // known address keeps its file name). 1 on success or for a local address.
-int BatchFetch(const std::string& address);
+int BatchFetch(const RetrievalContext& context, const std::string& address);
 
 // Normalises and fetches every address in order; the number fetched.
-int RunBatch(const std::vector<std::string>& addresses);
+int RunBatch(const RetrievalContext& context, const std::vector<std::string>& addresses);
 
 constexpr std::size_t kMaxBatchAddresses = 256;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/core/AppState.h"
 #include "retrieval/RemoteFetch.h"
 #include "retrieval/core/CacheNaming.h"
 #include "ulvport/core/FileReplace.h"
@@ -19,18 +18,17 @@ bool Exists(const std::string& path)
 
 } // namespace
 
-int FetchCacheFile(const std::string& address, const std::string& file, const std::string& progressText,
-                   StoppedArrival stoppedArrival)
+int FetchCacheFile(const RetrievalContext& context, const std::string& address, const std::string& file,
+                   const std::string& progressText, StoppedArrival stoppedArrival)
 {
-    const AppState& app = TheApp();
-    const std::string cacheDir = app.CacheDir();
+    const std::string cacheDir = context.session.CacheDir();
     const bool earlierCopy = !file.empty() && Exists(cacheDir + "/" + file);
     const std::string receiving = earlierCopy ? CacheTemporaryName(cacheDir, file) : file;
     if (receiving.empty())
         return 0;
     const std::string receivedPath = cacheDir + "/" + receiving;
-    int fetched = FetchIntoCache(address, receiving, progressText);
-    if (fetched && app.stopRequested && stoppedArrival == StoppedArrival::Drop) {
+    int fetched = FetchIntoCache(context, address, receiving, progressText);
+    if (fetched && context.session.stopRequested && stoppedArrival == StoppedArrival::Drop) {
         std::remove(receivedPath.c_str());
         return 0;
     }

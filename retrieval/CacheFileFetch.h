@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "retrieval/RetrievalContext.h"
+
 // What becomes of a copy that arrived although Stop Transfer was asked for
 // meanwhile (the stop came too late to end the transfer).
 enum class StoppedArrival {
@@ -17,5 +19,5 @@ enum class StoppedArrival {
 
 // FetchIntoCache of `address` into the cache file `file`; 1 when `file` holds
 // what was fetched.
-int FetchCacheFile(const std::string& address, const std::string& file, const std::string& progressText,
-                   StoppedArrival stoppedArrival);
+int FetchCacheFile(const RetrievalContext& context, const std::string& address, const std::string& file,
+                   const std::string& progressText, StoppedArrival stoppedArrival);

@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "app/core/AppState.h"
 #include "framework/FwApplication.h"
 #include "framework/FwChildFrame.h"
 #include "framework/FwMdiFrame.h"
 #include "framework/MessageBox.h"
+#include "state/core/FrameServices.h"
+#include "ulvport/CCommXfrTrm.h"
 #include "ulvport/TermScreenWidget.h"
-#include "ulvport/CommInstance.h"
 
 namespace {
 
@@ -20,23 +20,23 @@ constexpr int kLongestSleepMs = 20;
 
 }  // namespace
 
-CommHostLine::CommHostLine()
+CommHostLine::CommHostLine(CommObject& comm, FrameServices& frame) : m_comm(comm), m_frame(frame)
 {
     m_clock.start();
     m_deadline.setSingleShot(true);
 }
 
-bool CommHostLine::IsPortOpen() { return TheComm().IsPortOpen() != 0 && !TheComm().LineGone(); }
+bool CommHostLine::IsPortOpen() { return m_comm.IsPortOpen() != 0 && !m_comm.LineGone(); }
 
-std::string CommHostLine::RecentInput() { return TheComm().RecentInput(); }
+std::string CommHostLine::RecentInput() { return m_comm.RecentInput(); }
 
-bool CommHostLine::HeardFromHost() { return TheComm().HeardSinceOpen(); }
+bool CommHostLine::HeardFromHost() { return m_comm.HeardSinceOpen(); }
 
-void CommHostLine::FlushQueues() { TheComm().FlushQueues(); }
+void CommHostLine::FlushQueues() { m_comm.FlushQueues(); }
 
-void CommHostLine::SetTerminalInput(int mode) { TheComm().SetTerminalInput(mode); }
+void CommHostLine::SetTerminalInput(int mode) { m_comm.SetTerminalInput(mode); }
 
-void CommHostLine::SendBytes(const std::string& bytes) { TheComm().SendBytes(bytes); }
+void CommHostLine::SendBytes(const std::string& bytes) { m_comm.SendBytes(bytes); }
 
 uint64_t CommHostLine::NowMs() { return static_cast<uint64_t>(m_clock.elapsed()); }
 
@@ -44,7 +44,7 @@ std::string CommHostLine::TakeInput()
 {
     std::string taken;
     unsigned char byte = 0;
-    while (TheComm().ReceiveBytes(&byte, 1) == 1) {
+    while (m_comm.ReceiveBytes(&byte, 1) == 1) {
         taken += static_cast<char>(byte);
         if (byte == kZdle)
             break;
@@ -64,30 +64,30 @@ std::string CommHostLine::AwaitInput(uint64_t deadlineMs)
     return TakeInput();
 }
 
-void CommHostLine::SetTransferWindow(int style) { TheComm().SetTransferWindow(style); }
+void CommHostLine::SetTransferWindow(int style) { m_comm.SetTransferWindow(style); }
 
-void CommHostLine::SetProtocol(int protocol) { TheComm().SetProtocol(protocol); }
+void CommHostLine::SetProtocol(int protocol) { m_comm.SetProtocol(protocol); }
 
-int CommHostLine::GetProtocol() { return TheComm().GetProtocol(); }
+int CommHostLine::GetProtocol() { return m_comm.GetProtocol(); }
 
 bool CommHostLine::StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy)
 {
-    return TheComm().StartReceive(name, policy) != 0;
+    return m_comm.StartReceive(name, policy) != 0;
 }
 
-void CommHostLine::CancelReceive() { TheComm().CancelTransfer(); }
+void CommHostLine::CancelReceive() { m_comm.CancelTransfer(); }
 
-bool CommHostLine::ReceiveRunning() { return TheComm().IsTransferRunning(); }
+bool CommHostLine::ReceiveRunning() { return m_comm.IsTransferRunning(); }
 
-int CommHostLine::GetTransferStatus() { return TheComm().GetTransferStatus(); }
+int CommHostLine::GetTransferStatus() { return m_comm.GetTransferStatus(); }
 
 void CommHostLine::ShowMessage(const std::string& text) { FwMessageBox(QString::fromStdString(text)); }
 
-void CommHostLine::ShowStatus(const std::string& text) { Frame().SetStatusText(text); }
+void CommHostLine::ShowStatus(const std::string& text) { m_frame.SetStatusText(text); }
 
 void CommHostLine::ShowTerminal()
 {
-    QWidget* widget = &TheComm().Screen();
+    QWidget* widget = &m_comm.Screen();
     while (widget && !qobject_cast<FwChildFrame*>(widget))
         widget = widget->parentWidget();
     auto* frame = qobject_cast<FwChildFrame*>(widget);

@@ -9,10 +9,13 @@
 #include <string>
 
 #include "retrieval/core/HostExchange.h"
+#include "ulvport/CommObject.h"
+
+class FrameServices;
 
 class CommHostLine final : public HostLine {
 public:
-    CommHostLine();
+    CommHostLine(CommObject& comm, FrameServices& frame);
 
     bool IsPortOpen() override;
     std::string RecentInput() override;
@@ -36,6 +39,8 @@ public:
 private:
     std::string TakeInput();
 
+    CommObject& m_comm;
+    FrameServices& m_frame;
     QElapsedTimer m_clock;
     // Wakes the event loop at the exchange's next deadline.
     QTimer m_deadline;

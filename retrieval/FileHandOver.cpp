@@ -2,16 +2,9 @@
 
 #include "retrieval/MediaRules.h"
 
-FileHandOver& TheFileHandOver()
+bool HandOverFile(const FileHandOver& handOver, const MediaChoice& choice, const std::string& file,
+                  const std::string& address, bool replace, bool fresh)
 {
-    static FileHandOver handOver;
-    return handOver;
-}
-
-bool HandOverFile(const MediaChoice& choice, const std::string& file, const std::string& address, bool replace,
-                  bool fresh)
-{
-    const FileHandOver& handOver = TheFileHandOver();
     switch (choice.kind) {
     case MediaKind::Program:
     case MediaKind::Movie:

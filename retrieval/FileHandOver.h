@@ -1,8 +1,8 @@
 #pragma once
 // What becomes of a file once it is on disk: the page window opens pages, the
 // user's viewers and the movie player show other kinds, sounds are played.
-// The browsing side installs the real ones at start-up; tests install
-// recorders.
+// The application hands the browsing side's real ones to retrieval; tests
+// hand it recorders.
 
 #include <functional>
 #include <string>
@@ -19,12 +19,10 @@ struct FileHandOver {
     std::function<void(const std::string& file)> playSound;
 };
 
-FileHandOver& TheFileHandOver();
-
 struct MediaChoice;
 
-// Hands `file` to the installed consumer of its kind: a program (or the movie
-// player), the sound player or the page window. False for any other kind,
-// which nobody takes.
-bool HandOverFile(const MediaChoice& choice, const std::string& file, const std::string& address, bool replace,
-                  bool fresh);
+// Hands `file` to the consumer of its kind in `handOver`: a program (or the
+// movie player), the sound player or the page window. False for any other
+// kind, which nobody takes.
+bool HandOverFile(const FileHandOver& handOver, const MediaChoice& choice, const std::string& file, const std::string& address,
+                  bool replace, bool fresh);

@@ -1,6 +1,5 @@
 #include "retrieval/OpenAddress.h"
 
-#include "app/core/AppState.h"
 #include "retrieval/CacheFileFetch.h"
 #include "retrieval/FileHandOver.h"
 #include "retrieval/MediaRules.h"
@@ -13,20 +12,19 @@ std::string LocalPathOf(const std::string& address)
     return address.size() > 7 ? address.substr(7) : std::string();
 }
 
-void OpenAddress(const std::string& address, bool replace)
+void OpenAddress(const RetrievalContext& context, const std::string& address, bool replace)
 {
-    AppState& app = TheApp();
     std::string file;
     bool fresh = false;
     if (!IsLocalAddress(address)) {
-        if (std::optional<std::string> cached = LookupCache(address)) {
+        if (std::optional<std::string> cached = LookupCache(context, address)) {
             file = *cached;
         } else {
-            RetrievalScope retrieval;
-            file = NewCacheName(address, app.settings.useLocalCache);
-            if (!FetchCacheFile(address, file, PageProgressText(address), StoppedArrival::Keep))
+            RetrievalScope retrieval(context.session);
+            file = NewCacheName(context, address, context.settings.useLocalCache);
+            if (!FetchCacheFile(context, address, file, PageProgressText(address), StoppedArrival::Keep))
                 return;
-            RecordInCache(address, file);
+            RecordInCache(context, address, file);
             fresh = true;
         }
     } else {
@@ -34,6 +32,6 @@ void OpenAddress(const std::string& address, bool replace)
     }
 
     // Anything of no known kind is left alone.
-    HandOverFile(ChooseMedia(file, app.settings.mediaPrograms, MediaOrder::OpenAddress), file, address, replace,
-                 fresh);
+    HandOverFile(context.handOver, ChooseMedia(file, context.settings.mediaPrograms, MediaOrder::OpenAddress), file,
+                 address, replace, fresh);
 }

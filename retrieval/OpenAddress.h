@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "retrieval/RetrievalContext.h"
+
 // `replace` closes the page on display before the new one opens.
-void OpenAddress(const std::string& address, bool replace);
+void OpenAddress(const RetrievalContext& context, const std::string& address, bool replace);
 
 // The text after "file:///" of a local address, as a path ("/" kept first).
 std::string LocalPathOf(const std::string& address);

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "app/core/AppState.h"
 #include "framework/FwApplication.h"
 #include "framework/FwMdiFrame.h"
 #include "framework/MessageBox.h"
@@ -31,22 +30,23 @@ std::function<std::optional<std::string>(const std::string&)>& GoToSiteAnswer()
     return answer;
 }
 
-void OpenRemote()
+void OpenRemote(const RetrievalContext& context)
 {
-    AppState& app = TheApp();
-    if (app.busy) {
+    SessionState& session = context.session;
+    if (session.busy) {
         FwMessageBox(kModemBusyMessage);
         return;
     }
     const auto& answer = GoToSiteAnswer();
-    const std::optional<std::string> typed = answer ? answer(app.lastRemoteAddress) : AskForAddress(app.lastRemoteAddress);
+    const std::optional<std::string> typed =
+        answer ? answer(session.lastRemoteAddress) : AskForAddress(session.lastRemoteAddress);
     if (!typed)
         return;
-    app.lastRemoteAddress = typed->substr(0, 255);
+    session.lastRemoteAddress = typed->substr(0, 255);
     const NormalizedAddress address = NormalizeAddress(*typed);
     if (!address.accepted) {
         FwMessageBox(QString::fromStdString(address.refusal));
         return;
     }
-    OpenAddress(address.address, false);
+    OpenAddress(context, address.address, false);
 }

@@ -1,43 +1,33 @@
 #include "retrieval/RemoteFetch.h"
 
-#include <QDir>
-#include <QString>
-
-#include "app/core/HostExchangeContext.h"
 #include "framework/FwApplication.h"
 #include "framework/FwMdiFrame.h"
 #include "retrieval/CommHostLine.h"
 #include "retrieval/core/AddressText.h"
 #include "retrieval/core/CacheIndex.h"
 #include "retrieval/core/CacheNaming.h"
-#include "ulvport/CommInstance.h"
+#include "retrieval/core/HostExchangeContext.h"
+#include "ulvport/CCommXfrTrm.h"
 
 namespace {
 
 constexpr int kTransferWindowForFetches = 1;
 
-// Received files land in the current directory; a file dialog may have moved it.
-void EnterCacheDirectory()
-{
-    QDir::setCurrent(QString::fromStdString(TheApp().CacheDir()));
-}
-
 } // namespace
 
-int HostFetch(const std::string& url, const std::string& file)
+int HostFetch(const RetrievalContext& context, const std::string& url, const std::string& file)
 {
-    EnterCacheDirectory();
-    CommHostLine line;
-    AppState& app = TheApp();
-    return HostFetch(line, HostExchangeContext(app), app.CacheDir(), url, file);
+    CommHostLine line(context.comm, context.frame);
+    return HostFetch(line, HostExchangeContext(context.session, context.settings), context.session.CacheDir(), url,
+                     file);
 }
 
-int HostPost(const std::string& url, const std::string& file, const std::string& data)
+int HostPost(const RetrievalContext& context, const std::string& url, const std::string& file,
+             const std::string& data)
 {
-    EnterCacheDirectory();
-    CommHostLine line;
-    AppState& app = TheApp();
-    return HostPost(line, HostExchangeContext(app), app.CacheDir(), url, file, data);
+    CommHostLine line(context.comm, context.frame);
+    return HostPost(line, HostExchangeContext(context.session, context.settings), context.session.CacheDir(), url,
+                    file, data);
 }
 
 void RefreshCommandStates()
@@ -46,46 +36,44 @@ void RefreshCommandStates()
         app->MainFrame()->UpdateIdleActions();
 }
 
-RetrievalScope::RetrievalScope()
+RetrievalScope::RetrievalScope(SessionState& session) : m_session(session)
 {
-    TheApp().busy = true;
-    TheApp().stopRequested = false;
+    m_session.busy = true;
+    m_session.stopRequested = false;
     RefreshCommandStates();
 }
 
 RetrievalScope::~RetrievalScope()
 {
-    TheApp().busy = false;
+    m_session.busy = false;
     RefreshCommandStates();
 }
 
-std::optional<std::string> LookupCache(const std::string& address)
+std::optional<std::string> LookupCache(const RetrievalContext& context, const std::string& address)
 {
-    const AppState& app = TheApp();
-    EnterCacheDirectory();
-    return CacheLookup(app.CacheDir(), address, app.settings.useLocalCache);
+    return CacheLookup(context.session.CacheDir(), address, context.settings.useLocalCache);
 }
 
-std::string NewCacheName(const std::string& address, bool useLocalCache)
+std::string NewCacheName(const RetrievalContext& context, const std::string& address, bool useLocalCache)
 {
-    EnterCacheDirectory();
-    return CacheNewName(TheApp().CacheDir(), address, useLocalCache);
+    return CacheNewName(context.session.CacheDir(), address, useLocalCache);
 }
 
-void RecordInCache(const std::string& address, const std::string& file)
+void RecordInCache(const RetrievalContext& context, const std::string& address, const std::string& file)
 {
-    CacheRecord(TheApp().CacheDir(), address, file);
+    CacheRecord(context.session.CacheDir(), address, file);
 }
 
-int FetchIntoCache(const std::string& address, const std::string& file, const std::string& progressText)
+int FetchIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
+                   const std::string& progressText)
 {
     if (file.empty())
         return 0;
-    AppState& app = TheApp();
-    TheComm().SetTransferWindow(kTransferWindowForFetches);
-    app.progressText = progressText.substr(0, kMaxAddressLength);
-    Frame().SetStatusText(app.progressText);
-    return HostFetch(address, file);
+    SessionState& session = context.session;
+    context.comm.SetTransferWindow(kTransferWindowForFetches);
+    session.progressText = progressText.substr(0, kMaxAddressLength);
+    context.frame.SetStatusText(session.progressText);
+    return HostFetch(context, address, file);
 }
 
 std::string PageProgressText(const std::string& address)

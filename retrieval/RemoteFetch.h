@@ -1,43 +1,49 @@
 #pragma once
 // Fetches through the host program on the program's comm object, with the
-// calling convention every caller shares: the cache directory as the current
-// directory, the transfer window style 1, the progress text in the status
-// bar before the wait begins.
+// calling convention every caller shares: the received files land in the
+// cache directory, the transfer window style 1, the progress text in the
+// status bar before the wait begins.
 
 #include <optional>
 #include <string>
 
+#include "retrieval/RetrievalContext.h"
+
 // 1 when `file` arrived in the cache directory and is not empty, else 0 (the
 // user has been told why). `busy` is the caller's.
-int HostFetch(const std::string& url, const std::string& file);
-int HostPost(const std::string& url, const std::string& file, const std::string& data);
+int HostFetch(const RetrievalContext& context, const std::string& url, const std::string& file);
+int HostPost(const RetrievalContext& context, const std::string& url, const std::string& file,
+             const std::string& data);
 
 // `busy` on and `stopRequested` off for the scope's life, with the command
 // states refreshed at once so Stop Transfer is available before the wait.
 class RetrievalScope {
 public:
-    RetrievalScope();
+    explicit RetrievalScope(SessionState& session);
     ~RetrievalScope();
     RetrievalScope(const RetrievalScope&) = delete;
     RetrievalScope& operator=(const RetrievalScope&) = delete;
+
+private:
+    SessionState& m_session;
 };
 
 // Enables and disables the toolbar's and menus' commands for the current
 // state now, rather than on the next idle moment.
 void RefreshCommandStates();
 
-// The cache file of `address`, when the index has it and the cache is in use
-// (the cache directory becomes the current directory).
-std::optional<std::string> LookupCache(const std::string& address);
+// The cache file of `address`, when the index has it and the cache is in use.
+std::optional<std::string> LookupCache(const RetrievalContext& context, const std::string& address);
 // A new cache file name for `address` (empty when none is left); with
 // `useLocalCache` off, a known address keeps its old name.
-std::string NewCacheName(const std::string& address, bool useLocalCache);
+std::string NewCacheName(const RetrievalContext& context, const std::string& address, bool useLocalCache);
 // Records a fetched file in the index.
-void RecordInCache(const std::string& address, const std::string& file);
+void RecordInCache(const RetrievalContext& context, const std::string& address, const std::string& file);
 
 // Sets `progressText` (cut to 255 characters), shows it, fetches `address`
 // into `file` with HostFetch.
-int FetchIntoCache(const std::string& address, const std::string& file, const std::string& progressText);
+int FetchIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
+                   const std::string& progressText);
 
 // "Downloading HTML file: <address> from internet ... "
 std::string PageProgressText(const std::string& address);

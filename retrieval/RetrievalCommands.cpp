@@ -6,9 +6,9 @@
 #include "retrieval/ui/BatchDownloadDialog.h"
 #include "retrieval/ui/CleanCacheDialog.h"
 
-void RegisterRetrievalCommands(CommandTarget& target)
+void RegisterRetrievalCommands(CommandTarget& target, const RetrievalContext& context)
 {
-    target.OnCommand(Cmd::OpenRemote, [] { OpenRemote(); });
-    target.OnCommand(Cmd::BatchDownload, [] { ShowBatchDownload(); });
-    target.OnCommand(Cmd::CleanLocalCache, [] { ShowCleanCacheDialog(); });
+    target.OnCommand(Cmd::OpenRemote, [context] { OpenRemote(context); });
+    target.OnCommand(Cmd::BatchDownload, [context] { ShowBatchDownload(context); });
+    target.OnCommand(Cmd::CleanLocalCache, [context] { ShowCleanCacheDialog(context); });
 }

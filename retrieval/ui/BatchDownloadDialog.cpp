@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/core/AppState.h"
 #include "framework/FwApplication.h"
 #include "framework/FwMdiFrame.h"
 #include "framework/MessageBox.h"
@@ -39,7 +38,8 @@ QPushButton* AddButton(QLayout* row, const QString& text, const char* name, QWid
 
 } // namespace
 
-BatchDownloadDialog::BatchDownloadDialog(QWidget* parent) : QDialog(parent)
+BatchDownloadDialog::BatchDownloadDialog(const RetrievalContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
 {
     setWindowTitle("Batch Download");
     auto* layout = new QVBoxLayout(this);
@@ -58,7 +58,7 @@ BatchDownloadDialog::BatchDownloadDialog(QWidget* parent) : QDialog(parent)
 
 void BatchDownloadDialog::Add()
 {
-    std::string& picked = TheApp().pickedLink;
+    std::string& picked = m_context.session.pickedLink;
     if (picked.empty()) {
         FwMessageBox(kNoLinkPickedMessage);
         return;
@@ -95,21 +95,21 @@ void BatchDownloadDialog::Delete()
 
 void BatchDownloadDialog::Download()
 {
-    if (TheApp().busy) {
+    if (m_context.session.busy) {
         FwMessageBox(kModemBusyMessage);
         return;
     }
     // A copy: the list may be edited while the run pumps the event loop.
     const std::vector<std::string> addresses = addresses_;
-    const int fetched = RunBatch(addresses);
+    const int fetched = RunBatch(m_context, addresses);
     FwMessageBox(QString("Batch download finished!\n%1 files have been downloaded from Internet.").arg(fetched));
 }
 
-BatchDownloadDialog& ShowBatchDownload()
+BatchDownloadDialog& ShowBatchDownload(const RetrievalContext& context)
 {
     QPointer<BatchDownloadDialog>& dialog = TheDialog();
     if (!dialog)
-        dialog = new BatchDownloadDialog(FwApp() ? FwApp()->MainFrame() : nullptr);
+        dialog = new BatchDownloadDialog(context, FwApp() ? FwApp()->MainFrame() : nullptr);
     dialog->show();
     dialog->raise();
     return *dialog;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "retrieval/RetrievalContext.h"
+
 class QListWidget;
 
 class BatchDownloadDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BatchDownloadDialog(QWidget* parent = nullptr);
+    explicit BatchDownloadDialog(const RetrievalContext& context, QWidget* parent = nullptr);
 
     void Add();
     void Delete();
@@ -22,12 +24,13 @@ public:
     QListWidget* List() const { return list_; }
 
 private:
+    RetrievalContext m_context;
     QListWidget* list_;
     std::vector<std::string> addresses_;
 };
 
 // The program's one batch dialog, shown (and made when there is none yet).
-BatchDownloadDialog& ShowBatchDownload();
+BatchDownloadDialog& ShowBatchDownload(const RetrievalContext& context);
 // The dialog when it exists (tests).
 BatchDownloadDialog* ExistingBatchDownload();
 

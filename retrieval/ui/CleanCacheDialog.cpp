@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/core/AppState.h"
 #include "framework/FwApplication.h"
 #include "framework/FwMdiFrame.h"
 #include "retrieval/core/CacheIndex.h"
@@ -73,9 +72,9 @@ void CleanCacheDialog::CleanAllFiles()
     CleanAll(cacheDir_);
 }
 
-void ShowCleanCacheDialog()
+void ShowCleanCacheDialog(const RetrievalContext& context)
 {
     FwApplication* app = FwApp();
-    CleanCacheDialog dialog(TheApp().CacheDir(), app ? app->MainFrame() : nullptr);
+    CleanCacheDialog dialog(context.session.CacheDir(), app ? app->MainFrame() : nullptr);
     dialog.exec();
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <string>
 
+#include "retrieval/RetrievalContext.h"
+
 class QListWidget;
 
 class CleanCacheDialog : public QDialog {
@@ -24,4 +26,4 @@ private:
 };
 
 // Opens the dialog on the program's cache directory.
-void ShowCleanCacheDialog();
+void ShowCleanCacheDialog(const RetrievalContext& context);

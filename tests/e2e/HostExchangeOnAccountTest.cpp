@@ -13,7 +13,7 @@
 
 #include "retrieval/core/CacheIndex.h"
 #include "retrieval/core/CacheNaming.h"
-#include "app/core/HostExchangeContext.h"
+#include "retrieval/core/HostExchangeContext.h"
 #include "retrieval/core/HostExchange.h"
 #include "tests/e2e/support/Process.h"
 #include "tests/e2e/support/PtyHostLine.h"
@@ -84,9 +84,9 @@ protected:
 
     int Fetch(HostProgram program, const std::string& path, const std::string& file)
     {
-        app.settings.hostProgram = program;
+        settings.hostProgram = program;
         app.stopRequested = false;
-        const int result = HostFetch(line, HostExchangeContext(app), cache.path(), site.Url(path), file);
+        const int result = HostFetch(line, HostExchangeContext(app, settings), cache.path(), site.Url(path), file);
         EXPECT_FALSE(line.gaveUp) << "the host never started sz:\n" << host.Seen();
         return result;
     }
@@ -108,7 +108,8 @@ protected:
     SiteServer site;
     TempDir home;
     TempDir cache;
-    AppState app;
+    SessionState app;
+    AppSettings settings;
     PtyProcess host{{"python3", SourceDir() + "/tests/e2e/host.py", "--home", home.path()}};
     PtyHostLine line{host, app, cache.path()};
 };
@@ -147,9 +148,9 @@ TEST_F(ExchangeOnAccount, AnEmptyPageThroughLynxGivesTheEmptyFileMessage)
 
 TEST_F(ExchangeOnAccount, AFormPostedInPiecesReachesTheServerWhole)
 {
-    app.settings.hostProgram = HostProgram::ulvagent;
+    settings.hostProgram = HostProgram::ulvagent;
     const std::string data = "comment=" + std::string(300, 'z') + "%21";
-    EXPECT_EQ(HostPost(line, HostExchangeContext(app), cache.path(), site.Url("/cgi-bin/echo.cgi"), "post0.htm", data), 1) << host.Seen();
+    EXPECT_EQ(HostPost(line, HostExchangeContext(app, settings), cache.path(), site.Url("/cgi-bin/echo.cgi"), "post0.htm", data), 1) << host.Seen();
     EXPECT_NE(cache.Read("post0.htm").find("POST=" + data + "<"), std::string::npos) << cache.Read("post0.htm");
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/HostExchangeContext.h"
+#include "retrieval/core/HostExchangeContext.h"
 #include "retrieval/core/HostCommandLines.h"
 
 namespace {

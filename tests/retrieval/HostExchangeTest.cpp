@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/core/HostExchangeContext.h"
+#include "retrieval/core/HostExchangeContext.h"
 #include "retrieval/core/HostExchange.h"
 #include "tests/retrieval/ScriptedHostLine.h"
 #include "tests/retrieval/TempDir.h"
@@ -27,7 +27,7 @@ protected:
     {
         FreshHost();
         app.progressText = "Downloading HTML file: http://h.org/a.htm from internet ... ";
-        app.settings.transferDialog = 3;
+        settings.transferDialog = 3;
     }
 
     // A new host for the next case of a table, with the shell answering Ctrl-C.
@@ -54,12 +54,13 @@ protected:
 
     int Fetch(HostProgram program, const std::string& url = "http://h.org/a.htm")
     {
-        app.settings.hostProgram = program;
-        return HostFetch(host, HostExchangeContext(app), cache.path(), url, "a.htm");
+        settings.hostProgram = program;
+        return HostFetch(host, HostExchangeContext(app, settings), cache.path(), url, "a.htm");
     }
 
     TempDir cache;
-    AppState app;
+    SessionState app;
+    AppSettings settings;
     ScriptedHostLine host;
 };
 
@@ -385,8 +386,8 @@ class Post : public Exchange {
 protected:
     int Send(HostProgram program, const std::string& data)
     {
-        app.settings.hostProgram = program;
-        return HostPost(host, HostExchangeContext(app), cache.path(), "http://h.org/cgi", "post0.htm", data);
+        settings.hostProgram = program;
+        return HostPost(host, HostExchangeContext(app, settings), cache.path(), "http://h.org/cgi", "post0.htm", data);
     }
 };
 

@@ -21,7 +21,7 @@ TEST_F(BrowserOnAccount, MediaLinksGoToTheSoundPlayerAViewerOrTheSavedAsMessage)
     Start();
     LogIn();
     std::vector<std::string> played, run;
-    FileHandOver& handOver = TheFileHandOver();
+    FileHandOver& handOver = app_->HandOver();
     handOver.playSound = [&](const std::string& file) { played.push_back(file); };
     handOver.runProgram = [&](const std::string& program, const std::string& file) {
         run.push_back(program + " " + file);

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <string>
 
-#include "app/core/AppState.h"
+#include "state/core/SessionState.h"
 #include "retrieval/core/HostExchange.h"
 #include "tests/e2e/support/Process.h"
 
 class PtyHostLine : public HostLine {
 public:
-    PtyHostLine(PtyProcess& host, AppState& app, std::string cacheDir)
+    PtyHostLine(PtyProcess& host, SessionState& app, std::string cacheDir)
         : m_host(host), m_app(app), m_cacheDir(std::move(cacheDir))
     {
     }
@@ -50,7 +50,7 @@ private:
     void PressStopWhenDue();
 
     PtyProcess& m_host;
-    AppState& m_app;
+    SessionState& m_app;
     std::string m_cacheDir;
     int m_protocol = 0;
     int m_status = -1;
