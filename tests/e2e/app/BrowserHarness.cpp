@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <cstdio>
 #include <fstream>
 #include <algorithm>
 #include <thread>
@@ -329,13 +330,28 @@ void BrowserOnAccount::StopWhenStatusShows(const std::string& status)
 
 namespace {
 
+// The command line of a process; empty once it has gone (a process that
+// leaves while its file is read makes the read fail with ESRCH, which a
+// stream would throw for).
+std::string CommandLineOf(const fs::path& proc)
+{
+    std::string cmdline;
+    if (std::FILE* in = std::fopen((proc / "cmdline").c_str(), "rb")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            cmdline.append(buffer, n);
+        std::fclose(in);
+    }
+    return cmdline;
+}
+
 // A process whose command line holds `text` and which has a socket open.
 bool ProgramWithSocket(const std::string& text)
 {
     std::error_code error;
     for (const auto& proc : fs::directory_iterator("/proc", error)) {
-        std::ifstream in(proc.path() / "cmdline");
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string cmdline = CommandLineOf(proc.path());
         if (cmdline.find(text) == std::string::npos || cmdline.rfind("lynx", 0) != 0)
             continue;
         std::error_code fdError;
