@@ -113,9 +113,10 @@ bool CPagoraApp::InitInstance()
     RegisterOptionCommands(*this);
     RegisterWindowCommands(*this, *frame);
     RegisterPageCommands(*this, *frame);
-    m_fileHandOver = BrowsingHandOver();
-    InstallBrowsing(*this, m_pageWindow.view, m_pageWindow.reopenAddress,
-                    RetrievalContextOf(TheApp(), Comm(), m_fileHandOver));
+    const BrowseContext browse =
+        BrowseContextOf(TheApp(), RetrievalContextOf(TheApp(), Comm(), m_fileHandOver), m_imageMapSteps);
+    m_fileHandOver = BrowsingHandOver(browse, m_pageWindow.reopenAddress);
+    InstallBrowsing(*this, m_pageWindow.view, m_pageWindow.reopenAddress, browse);
     OnCommand(FwCmd::FileNew, [this] { OpenHomePage(); });
 
     // The MDI area activates a child of its own choosing when it is first shown;

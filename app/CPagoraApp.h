@@ -47,6 +47,8 @@ private:
     QCursor handCursor_;
     PageWindowServices m_pageWindow;
     FileHandOver m_fileHandOver;
+    // None are installed: a click on an ISMAP image follows its link as it is.
+    ImageMapSteps m_imageMapSteps;
 };
 
 CPagoraApp* PagoraApp();

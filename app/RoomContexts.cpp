@@ -53,3 +53,10 @@ RetrievalContext RetrievalContextOf(AppState& app, CommObject& comm, const FileH
 {
     return RetrievalContext{app, app.settings, PageWindowFrameServices(), comm, handOver};
 }
+
+// ---- Browsing ---------------------------------------------------------------
+
+BrowseContext BrowseContextOf(AppState& app, const RetrievalContext& retrieval, const ImageMapSteps& imageMaps)
+{
+    return BrowseContext{retrieval, app.currentDocument, imageMaps};
+}

@@ -3,6 +3,7 @@
 // each room's part built from the application's state in one place.
 
 #include "app/core/AppState.h"
+#include "browse/BrowseContext.h"
 #include "comm/CommContext.h"
 #include "display/DisplayContext.h"
 #include "document/DocumentContext.h"
@@ -32,3 +33,9 @@ CommContext CommContextOf(AppState& app, CommObject& comm);
 // The session and settings of `app`, the main frame of the moment, the
 // application's comm object and the consumers of opened files.
 RetrievalContext RetrievalContextOf(AppState& app, CommObject& comm, const FileHandOver& handOver);
+
+// ---- Browsing ---------------------------------------------------------------
+
+// Retrieval's context, the page document slot of `app` and the image-map
+// steps the application installs.
+BrowseContext BrowseContextOf(AppState& app, const RetrievalContext& retrieval, const ImageMapSteps& imageMaps);

@@ -1,10 +1,8 @@
 #include "browse/BrowseSetup.h"
 
-#include "app/core/AppState.h"
 #include "browse/InlineImages.h"
 #include "browse/LinkActivation.h"
 #include "browse/MediaPrograms.h"
-#include "browse/PageOpening.h"
 #include "display/CPagoraView.h"
 #include "framework/CommandTarget.h"
 #include "resources/CommandIds.h"
@@ -23,20 +21,34 @@ void BindViewCommands(CPagoraView& view, const RetrievalContext& retrieval)
 
 } // namespace
 
-FileHandOver BrowsingHandOver() { return FileHandOver{OpenPageFile, RunMediaProgram, PlaySoundFile}; }
+FileHandOver BrowsingHandOver(const BrowseContext& browse, RereadPage reread)
+{
+    const SessionState& session = browse.retrieval.session;
+    return FileHandOver{
+        [browse, reread = std::move(reread)](const std::string& file, const std::string& address, bool replace,
+                                             bool fresh) {
+            return OpenPageFile(browse, reread, file, address, replace, fresh);
+        },
+        [&session](const std::string& program, const std::string& file) {
+            RunMediaProgram(session.CacheDir(), program, file);
+        },
+        PlaySoundFile};
+}
 
 void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload,
-                     const RetrievalContext& retrieval)
+                     const BrowseContext& browse)
 {
+    const RetrievalContext& retrieval = browse.retrieval;
     hooks.created = [retrieval](CPagoraView& view) { BindViewCommands(view, retrieval); };
-    hooks.mouseMove = OnPageMouseMove;
-    hooks.leftButtonDown = [retrieval](CPagoraView& view, const QPoint& point) {
-        OnPageLeftButtonDown(retrieval, view, point);
+    hooks.mouseMove = [browse](CPagoraView& view, const QPoint& point) { OnPageMouseMove(browse, view, point); };
+    hooks.leftButtonDown = [browse](CPagoraView& view, const QPoint& point) {
+        OnPageLeftButtonDown(browse, view, point);
     };
-    hooks.rightButtonDown = OnPageRightButtonDown;
+    hooks.rightButtonDown = [browse](CPagoraView& view, const QPoint& point) {
+        OnPageRightButtonDown(browse, view, point);
+    };
 
     // The page window reads a local page again; remote ones come from the host.
-    RereadPageHook() = reload;
     reload = [local = reload, retrieval](const std::string& address) {
         if (address.find("://") == std::string::npos || IsLocalAddress(address)) {
             if (local)
@@ -48,6 +60,7 @@ void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAdd
     RegisterRetrievalCommands(application, retrieval);
     // A fetch started while another window is active (Go to Site from the
     // terminal) can be stopped from there too.
-    application.OnCommand(Cmd::StopTransfer, [] { TheApp().stopRequested = true; });
-    application.OnUpdate(Cmd::StopTransfer, [](CmdUI& ui) { ui.Enable(TheApp().busy); });
+    SessionState& session = retrieval.session;
+    application.OnCommand(Cmd::StopTransfer, [&session] { session.stopRequested = true; });
+    application.OnUpdate(Cmd::StopTransfer, [&session](CmdUI& ui) { ui.Enable(session.busy); });
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "app/core/AppState.h"
 #include "framework/MessageBox.h"
 #include "retrieval/FileHandOver.h"
 #include "retrieval/MediaRules.h"
@@ -20,12 +19,11 @@ std::string NotAPageMessage(const std::string& address)
 
 void DispatchFile(const RetrievalContext& retrieval, const std::string& file, const std::string& address, bool fresh)
 {
-    const AppState& app = TheApp();
-    const MediaChoice choice = ChooseMedia(file, app.settings.mediaPrograms, MediaOrder::LinkDispatch);
+    const MediaChoice choice = ChooseMedia(file, retrieval.settings.mediaPrograms, MediaOrder::LinkDispatch);
     if (HandOverFile(retrieval.handOver, choice, file, address, false, fresh))
         return;
     // A local file stays where it is: it was never downloaded, nor is it read here.
     const std::string message =
-        IsLocalAddress(address) ? NotAPageMessage(address) : SavedAsMessage(address, app.homeDir, file);
+        IsLocalAddress(address) ? NotAPageMessage(address) : SavedAsMessage(address, retrieval.session.homeDir, file);
     FwMessageBox(QString::fromStdString(message));
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/core/AppState.h"
 #include "browse/PageOpening.h"
 #include "browse/core/LinkText.h"
 #include "display/CPagoraView.h"
@@ -76,31 +75,30 @@ void ImageRun::Relayout(bool repaint) const
 
 void ImageRun::LoadFound(HtmlImage& image, const std::string& file)
 {
-    if (LoadImageFile(image, file))
+    if (LoadImageFile(image, retrieval_.session.CacheDir(), file))
         loadedFromDisk_ = true;
 }
 
 ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& address, int k, int n)
 {
-    AppState& app = TheApp();
     if (std::optional<std::string> cached = LookupCache(retrieval_, address)) {
         LoadFound(image, *cached);
         return Step::Next;
     }
-    const std::string file = NewCacheName(retrieval_, address, app.settings.useLocalCache);
+    const std::string file = NewCacheName(retrieval_, address, retrieval_.settings.useLocalCache);
     const int fetched = FetchCacheFile(retrieval_, address, file, ImageProgressText(k, n), StoppedArrival::Drop);
     if (!PageStillShown())
         return Step::Gone;
     // Stopped while the host prepared the picture, while it arrived, or once
     // it was in (then it has been dropped again).
-    if (app.stopRequested) {
-        Frame().SetStatusText("Transfer Aborted !");
+    if (retrieval_.session.stopRequested) {
+        retrieval_.frame.SetStatusText("Transfer Aborted !");
         return Step::Leave;
     }
     if (!fetched)
         return Step::Next;
-    Frame().SetStatusText("Reading Image ... ...");
-    if (LoadImageFile(image, file)) {
+    retrieval_.frame.SetStatusText("Reading Image ... ...");
+    if (LoadImageFile(image, retrieval_.session.CacheDir(), file)) {
         RecordInCache(retrieval_, address, file);
         Relayout(true);
     }
@@ -112,7 +110,7 @@ ImageRun::Step ImageRun::Handle(HtmlImage& image, int k, int n)
     const std::string& src = image.src.str();
     if (!IsPictureName(src))
         return Step::Next;
-    const NormalizedAddress address = NormalizeAddress(AbsoluteLink(src, TheApp().currentAddress));
+    const NormalizedAddress address = NormalizeAddress(AbsoluteLink(src, retrieval_.session.currentAddress));
     if (!address.accepted)
         return Step::Next;
     if (IsLocalAddress(address.address)) {
@@ -124,13 +122,13 @@ ImageRun::Step ImageRun::Handle(HtmlImage& image, int k, int n)
 
 void ImageRun::Run()
 {
-    AppState& app = TheApp();
-    app.busy = true;
+    SessionState& session = retrieval_.session;
+    session.busy = true;
     RefreshCommandStates();
     const int n = CountMissing();
     int k = 0;
     for (HtmlImage* image = doc_->Page().m_firstImage; image; image = image->next) {
-        if (app.stopRequested) {
+        if (session.stopRequested) {
             Finish(Step::Leave);
             return;
         }
@@ -143,17 +141,17 @@ void ImageRun::Run()
             return;
         }
     }
-    Frame().SetStatusText("Document Done.");
+    retrieval_.frame.SetStatusText("Document Done.");
     Relayout(loadedFromDisk_);
     Finish(Step::Next);
 }
 
 void ImageRun::Finish(Step how)
 {
-    AppState& app = TheApp();
+    SessionState& session = retrieval_.session;
     if (how != Step::Next)
-        app.stopRequested = false;
-    app.busy = false;
+        session.stopRequested = false;
+    session.busy = false;
     if (how == Step::Leave)
         Relayout(true);
     RefreshCommandStates();
@@ -168,9 +166,9 @@ std::string ImageProgressText(int k, int n)
     return text;
 }
 
-bool LoadImageFile(HtmlImage& image, const std::string& file)
+bool LoadImageFile(HtmlImage& image, const std::string& cacheDir, const std::string& file)
 {
-    const std::string path = CachePath(file);
+    const std::string path = CachePath(cacheDir, file);
     if (file.find(".gif") != std::string::npos || file.find(".GIF") != std::string::npos) {
         std::unique_ptr<BmpFileImage> converted = GIF2BMP(path.c_str());
         if (!converted)
@@ -193,7 +191,7 @@ bool LoadImageFile(HtmlImage& image, const std::string& file)
 
 void FetchInlineImages(const RetrievalContext& retrieval, CPagoraView& view)
 {
-    if (TheApp().busy)
+    if (retrieval.session.busy)
         return;
     CPagoraDoc* doc = view.PageDocument();
     if (!doc)

@@ -12,9 +12,9 @@ struct HtmlImage;
 
 void FetchInlineImages(const RetrievalContext& retrieval, CPagoraView& view);
 
-// Loads `file` (a bare cache name or a path) into the image's bitmap: a GIF
-// through the GIF converter, a BMP as it is. True when it loaded.
-bool LoadImageFile(HtmlImage& image, const std::string& file);
+// Loads `file` (a bare name in `cacheDir` or a path) into the image's bitmap:
+// a GIF through the GIF converter, a BMP as it is. True when it loaded.
+bool LoadImageFile(HtmlImage& image, const std::string& cacheDir, const std::string& file);
 
 // "Downloading <k> of <n> images ... ", the total right-aligned in two places.
 std::string ImageProgressText(int k, int n);

@@ -4,7 +4,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "app/core/AppState.h"
 #include "browse/DispatchFile.h"
 #include "browse/core/LinkText.h"
 #include "display/CPagoraView.h"
@@ -53,17 +52,18 @@ struct RemoteSource {
 
 // The file for a remote address: from a map, the cache or the host. None when
 // the click ends without one (the fetch has told the user why).
-std::optional<std::string> RemoteFile(const RetrievalContext& retrieval, CPagoraView& view, const QPoint& point,
+std::optional<std::string> RemoteFile(const BrowseContext& browse, CPagoraView& view, const QPoint& point,
                                       std::string& address, RemoteSource& source)
 {
-    if (const auto hit = ImageMapAt(view, point); hit && TheImageMapSteps().serverMap) {
-        std::optional<std::string> answer = TheImageMapSteps().serverMap(*hit, address);
+    const RetrievalContext& retrieval = browse.retrieval;
+    if (const auto hit = ImageMapAt(view, point); hit && browse.imageMaps.serverMap) {
+        std::optional<std::string> answer = browse.imageMaps.serverMap(*hit, address);
         source.transferred = answer.has_value();
         return answer;
     }
     if (std::optional<std::string> cached = LookupCache(retrieval, address))
         return cached;
-    const std::string file = NewCacheName(retrieval, address, TheApp().settings.useLocalCache);
+    const std::string file = NewCacheName(retrieval, address, retrieval.settings.useLocalCache);
     if (!FetchCacheFile(retrieval, address, file, "Downloading HTML file: " + address + " ... ",
                         StoppedArrival::Keep))
         return std::nullopt;
@@ -72,34 +72,29 @@ std::optional<std::string> RemoteFile(const RetrievalContext& retrieval, CPagora
     return file;
 }
 
-std::optional<std::string> LocalFile(CPagoraView& view, const QPoint& point, std::string& address)
+std::optional<std::string> LocalFile(const BrowseContext& browse, CPagoraView& view, const QPoint& point,
+                                     std::string& address)
 {
-    if (const auto hit = ImageMapAt(view, point); hit && TheImageMapSteps().localMap)
-        return TheImageMapSteps().localMap(*hit, address);
+    if (const auto hit = ImageMapAt(view, point); hit && browse.imageMaps.localMap)
+        return browse.imageMaps.localMap(*hit, address);
     return LocalPathOf(address);
 }
 
 } // namespace
 
-ImageMapSteps& TheImageMapSteps()
+void OnPageMouseMove(const BrowseContext& browse, CPagoraView& view, const QPoint& point)
 {
-    static ImageMapSteps steps;
-    return steps;
-}
-
-void OnPageMouseMove(CPagoraView& view, const QPoint& point)
-{
-    const AppState& app = TheApp();
-    if (app.busy)
+    const SessionState& session = browse.retrieval.session;
+    if (session.busy)
         return;
     const std::optional<std::string> link = LinkAt(view, point);
     if (!link) {
         view.Canvas()->unsetCursor();
-        Frame().SetStatusText(" ");
+        browse.retrieval.frame.SetStatusText(" ");
         return;
     }
     view.Canvas()->setCursor(Qt::PointingHandCursor);
-    Frame().SetStatusText("Click here to go to: " + LinkHint(*link, app.currentAddress));
+    browse.retrieval.frame.SetStatusText("Click here to go to: " + LinkHint(*link, session.currentAddress));
 }
 
 bool ScrollToFragment(CPagoraView& view, const std::string& name)
@@ -127,10 +122,10 @@ bool ScrollToFragment(CPagoraView& view, const std::string& name)
     return true;
 }
 
-void OnPageLeftButtonDown(const RetrievalContext& retrieval, CPagoraView& view, const QPoint& point)
+void OnPageLeftButtonDown(const BrowseContext& browse, CPagoraView& view, const QPoint& point)
 {
-    AppState& app = TheApp();
-    if (app.busy)
+    const RetrievalContext& retrieval = browse.retrieval;
+    if (retrieval.session.busy)
         return;
     WaitCursor wait;
     const std::optional<std::string> link = LinkAt(view, point);
@@ -145,7 +140,7 @@ void OnPageLeftButtonDown(const RetrievalContext& retrieval, CPagoraView& view, 
         FwMessageBox(kMailNotSupportedMessage);
         return;
     }
-    const NormalizedAddress normalized = NormalizeAddress(AbsoluteLink(*link, app.currentAddress));
+    const NormalizedAddress normalized = NormalizeAddress(AbsoluteLink(*link, retrieval.session.currentAddress));
     if (!normalized.accepted) {
         FwMessageBox(QString::fromStdString(normalized.refusal));
         return;
@@ -154,8 +149,8 @@ void OnPageLeftButtonDown(const RetrievalContext& retrieval, CPagoraView& view, 
     RemoteSource source;
     // The view may be gone once the file is dispatched (its page closes).
     const std::optional<std::string> file =
-        IsLocalAddress(address) ? LocalFile(view, point, address)
-                                : RemoteFile(retrieval, view, point, address, source);
+        IsLocalAddress(address) ? LocalFile(browse, view, point, address)
+                                : RemoteFile(browse, view, point, address, source);
     // A transfer ends the retrieval before its file is handed on: no Stop
     // Transfer and no lost hints while a viewer or a message box is open.
     if (source.transferred)
@@ -164,11 +159,11 @@ void OnPageLeftButtonDown(const RetrievalContext& retrieval, CPagoraView& view, 
         DispatchFile(retrieval, *file, address, source.fresh);
 }
 
-void OnPageRightButtonDown(CPagoraView& view, const QPoint& point)
+void OnPageRightButtonDown(const BrowseContext& browse, CPagoraView& view, const QPoint& point)
 {
-    AppState& app = TheApp();
+    SessionState& session = browse.retrieval.session;
     std::string status;
     const std::optional<std::string> link = LinkAt(view, point);
-    app.pickedLink = link ? PickedLinkFor(*link, app.currentAddress, status) : std::string();
-    Frame().SetStatusText(status);
+    session.pickedLink = link ? PickedLinkFor(*link, session.currentAddress, status) : std::string();
+    browse.retrieval.frame.SetStatusText(status);
 }

@@ -23,7 +23,7 @@ bool EndsWithExe(const std::string& name)
 
 } // namespace
 
-void RunMediaProgram(const std::string& program, const std::string& file)
+void RunMediaProgram(const std::string& cacheDir, const std::string& program, const std::string& file)
 {
     const std::optional<std::vector<std::string>> words = ulvport::SplitCommandLine(program);
     if (!words || words->empty())
@@ -32,7 +32,7 @@ void RunMediaProgram(const std::string& program, const std::string& file)
     const bool windowsName = EndsWithExe(name);
     if (windowsName)
         name.resize(name.size() - 4);
-    const QString target = QString::fromStdString(CachePath(file));
+    const QString target = QString::fromStdString(CachePath(cacheDir, file));
     const QString found = QStandardPaths::findExecutable(QString::fromStdString(name));
     if (found.isEmpty() && name.find('/') == std::string::npos) {
         if (windowsName)

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/core/AppState.h"
 #include "document/CPagoraDoc.h"
 #include "framework/FwApplication.h"
 #include "framework/FwDocTemplate.h"
@@ -22,37 +21,32 @@ FwDocument* OpenAsDocument(const std::string& path)
 
 } // namespace
 
-std::function<void(const std::string&)>& RereadPageHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-std::string CachePath(const std::string& file)
+std::string CachePath(const std::string& cacheDir, const std::string& file)
 {
     if (file.find('/') != std::string::npos)
         return QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString();
-    return QDir(QString::fromStdString(TheApp().CacheDir())).absoluteFilePath(QString::fromStdString(file)).toStdString();
+    return QDir(QString::fromStdString(cacheDir)).absoluteFilePath(QString::fromStdString(file)).toStdString();
 }
 
-bool OpenPageFile(const std::string& file, const std::string& address, bool replace, bool fresh)
+bool OpenPageFile(const BrowseContext& browse, const RereadPage& reread, const std::string& file,
+                  const std::string& address, bool replace, bool fresh)
 {
-    AppState& app = TheApp();
-    const std::string path = CachePath(file);
-    CPagoraDoc* remembered = app.currentDocument;
-    const std::string rememberedAddress = app.currentAddress;
+    SessionState& session = browse.retrieval.session;
+    const std::string path = CachePath(session.CacheDir(), file);
+    CPagoraDoc* remembered = browse.currentDocument;
+    const std::string rememberedAddress = session.currentAddress;
     if (replace && remembered) {
         remembered->OnCloseDocument();
         remembered = nullptr;
     }
     // The page opens under its own address (the history records it so).
-    app.currentAddress = address.substr(0, kAddressLimit);
+    session.currentAddress = address.substr(0, kAddressLimit);
     FwDocument* opened = OpenAsDocument(path);
     if (!opened || opened == remembered) {
-        app.currentAddress = rememberedAddress;
-        app.currentDocument = remembered;
-        if (opened && fresh && RereadPageHook())
-            RereadPageHook()(path);
+        session.currentAddress = rememberedAddress;
+        browse.currentDocument = remembered;
+        if (opened && fresh && reread)
+            reread(path);
         return opened != nullptr;
     }
     if (remembered)
