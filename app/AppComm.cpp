@@ -1,7 +1,7 @@
 #include "app/AppComm.h"
 
 #include "app/core/AppState.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 
 bool CommCarrierDetected()
 {

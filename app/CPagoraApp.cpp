@@ -26,7 +26,7 @@
 #include "framework/FwDocTemplate.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 
 namespace {
 

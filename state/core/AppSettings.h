@@ -1,5 +1,5 @@
 #pragma once
-// Every user setting of ulvane.ini, held once by the application (TheApp().settings).
+// Every user setting of ulvane.ini, held once by the application and handed to the rooms.
 // Member initialisers are the values in force when the file is missing or silent.
 // Text fields keep the lengths of the file format; the reader cuts longer values.
 

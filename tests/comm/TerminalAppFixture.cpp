@@ -16,7 +16,7 @@
 #include "framework/FwDocTemplate.h"
 #include "framework/FwDocument.h"
 #include "framework/MessageBox.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 #include "ulvport/TermScreenWidget.h"
 
 void TerminalApp::SetUp()

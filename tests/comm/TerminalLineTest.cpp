@@ -11,7 +11,7 @@
 #include "app/core/AppState.h"
 #include "comm/terminal/TerminalCommandIds.h"
 #include "framework/FwChildFrame.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 #include "ulvport/TermScreenWidget.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/core/AppState.h"
 #include "comm/terminal/TerminalCommandIds.h"
 #include "comm/terminal/TerminalTransfers.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "framework/FwChildFrame.h"
 #include "resources/CommandIds.h"
 #include "retrieval/OpenRemote.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 #include "ulvport/TermScreenWidget.h"
 
 namespace {

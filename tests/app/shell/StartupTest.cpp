@@ -25,7 +25,7 @@
 #include "retrieval/core/AddressText.h"
 #include "retrieval/core/LinkResolver.h"
 #include "tests/support/NoLinePorts.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "resources/CommandIds.h"
 #include "retrieval/OpenRemote.h"
 #include "tests/e2e/support/Process.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 #include "ulvport/TermScreenWidget.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "document/core/HtmlElement.h"
 #include "resources/CommandIds.h"
 #include "tests/e2e/app/BrowserHarness.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "retrieval/core/AddressNormalizer.h"
 #include "retrieval/ui/GoToSiteDialog.h"
 #include "tests/e2e/app/BrowserHarness.h"
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 
 TEST_F(BrowserOnAccount, GoToSiteOffersTheLastAddressAndRefusesWhatCannotBeFetched)
 {

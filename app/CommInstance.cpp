@@ -1,4 +1,4 @@
-#include "ulvport/CommInstance.h"
+#include "app/CommInstance.h"
 
 #include <cstdio>
 #include <cstdlib>

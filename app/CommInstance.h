@@ -1,7 +1,7 @@
 #pragma once
-// The application's comm object, for the code that does not get it handed
-// in. The application owns the object and installs it here at start-up,
-// for the whole run; nothing is created here.
+// The application's own way to its comm object (the rooms get it in their
+// contexts). The application owns the object and installs it here at
+// start-up, for the whole run; nothing is created here.
 
 #include "ulvport/CCommXfrTrm.h"
 #include "ulvport/CommObject.h"
