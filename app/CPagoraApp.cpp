@@ -63,7 +63,7 @@ CPagoraApp::~CPagoraApp()
     m_comm.reset();
 }
 
-CMainFrame* CPagoraApp::Frame() const
+CMainFrame* CPagoraApp::MainWindow() const
 {
     return static_cast<CMainFrame*>(MainFrame());
 }

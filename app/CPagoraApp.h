@@ -25,7 +25,7 @@ public:
     void OpenHomePage();
     void OpenTerminalDocument();
 
-    CMainFrame* Frame() const;
+    CMainFrame* MainWindow() const;
     // The one comm object, from the start of InitInstance to the end of the run.
     CommObject& Comm() const { return *m_comm; }
     const QCursor& HandCursor() const { return handCursor_; }

@@ -46,8 +46,8 @@ FwDocument* FwDocTemplate::OpenDocumentFile(const QString& path, bool makeVisibl
 
     if (!path.isEmpty()) {
         if (FwDocument* open = FindOpen(path)) {
-            if (FwView* view = open->FirstView(); view && view->Frame() && main)
-                main->ActivateChild(view->Frame());
+            if (FwView* view = open->FirstView(); view && view->ParentFrame() && main)
+                main->ActivateChild(view->ParentFrame());
             return open;
         }
     }

@@ -70,7 +70,7 @@ void FwDocument::OnCloseDocument()
     // Frames own their views; destroying a frame detaches its view from us.
     std::vector<FwChildFrame*> frames;
     for (FwView* view : views_)
-        if (FwChildFrame* frame = view->Frame())
+        if (FwChildFrame* frame = view->ParentFrame())
             frames.push_back(frame);
     for (FwChildFrame* frame : frames)
         frame->DestroyNow();

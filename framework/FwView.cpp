@@ -13,7 +13,7 @@ FwView::~FwView()
     }
 }
 
-FwChildFrame* FwView::Frame() const
+FwChildFrame* FwView::ParentFrame() const
 {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* frame = qobject_cast<FwChildFrame*>(w))

@@ -15,7 +15,7 @@ public:
     ~FwView() override;
 
     FwDocument* Document() const { return document_; }
-    FwChildFrame* Frame() const;
+    FwChildFrame* ParentFrame() const;
 
     // Called once the document is loaded and the frame exists.
     virtual void OnInitialUpdate() {}

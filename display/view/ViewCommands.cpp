@@ -38,8 +38,8 @@ std::vector<CommandTarget*> ChainBelowView(CPagoraView& view)
     std::vector<CommandTarget*> chain;
     if (view.Document())
         chain.push_back(view.Document());
-    if (view.Frame())
-        chain.push_back(view.Frame());
+    if (view.ParentFrame())
+        chain.push_back(view.ParentFrame());
     if (FwApplication* app = FwApp()) {
         if (app->MainFrame())
             chain.push_back(app->MainFrame());

@@ -97,8 +97,8 @@ protected:
         doc = static_cast<CPagoraDoc*>(pages->OpenDocumentFile(QString::fromStdString(path)));
         ASSERT_NE(doc, nullptr);
         view = static_cast<CPagoraView*>(doc->FirstView());
-        view->Frame()->resize(660, 460);
-        view->Frame()->show();
+        view->ParentFrame()->resize(660, 460);
+        view->ParentFrame()->show();
         QCoreApplication::processEvents();
         view->Canvas()->grab();
         ASSERT_NE(doc->Page().m_firstAnchor, nullptr);

@@ -71,7 +71,7 @@ CMainFrame* TerminalApp::Start()
     app_ = std::make_unique<CPagoraApp>();
     EXPECT_TRUE(app_->InitInstance());
     QCoreApplication::processEvents();
-    return app_->Frame();
+    return app_->MainWindow();
 }
 
 void TerminalApp::StartOnLoopback()
@@ -84,7 +84,7 @@ void TerminalApp::StartOnLoopback()
 
 void TerminalApp::Stop()
 {
-    QPointer<CMainFrame> frame = app_->Frame();
+    QPointer<CMainFrame> frame = app_->MainWindow();
     if (frame)
         frame->close();
     for (int i = 0; i < 5; ++i)
@@ -96,7 +96,7 @@ void TerminalApp::Stop()
 
 FwChildFrame* TerminalApp::TerminalFrame() const
 {
-    for (FwChildFrame* child : app_->Frame()->Children())
+    for (FwChildFrame* child : app_->MainWindow()->Children())
         if (child->View() && child->View()->Document()->Template()->ResourceId() == 4)
             return child;
     return nullptr;
@@ -135,7 +135,7 @@ bool TerminalApp::ScreenShows(const std::string& text) const
 
 void TerminalApp::ActivateTerminal()
 {
-    app_->Frame()->ActivateChild(TerminalFrame());
+    app_->MainWindow()->ActivateChild(TerminalFrame());
     QCoreApplication::processEvents();
 }
 

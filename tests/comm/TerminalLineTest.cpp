@@ -106,7 +106,7 @@ TEST_F(TerminalLine, AltVPastesAltCCopiesAltBGoesToTheNextWindow)
     FwChildFrame* terminal = TerminalFrame();
     QTest::keyClick(Screen(), Qt::Key_B, Qt::AltModifier);
     QCoreApplication::processEvents();
-    EXPECT_NE(app_->Frame()->ActiveChild(), terminal);
+    EXPECT_NE(app_->MainWindow()->ActiveChild(), terminal);
     EXPECT_FALSE(TheApp().terminalActive);
 }
 

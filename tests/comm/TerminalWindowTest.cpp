@@ -63,7 +63,7 @@ TEST_F(Terminal, FirstDisplayShowsTheBannerAndOpensTheLine)
     EXPECT_EQ(TheComm().GetEmulatorOption(1), 100);
     EXPECT_EQ(TheComm().GetEmulatorOption(2), 2);
     EXPECT_EQ(TheComm().GetEmulatorOption(3), 3);
-    EXPECT_EQ(TheComm().OwnerWindow(), app_->Frame());
+    EXPECT_EQ(TheComm().OwnerWindow(), app_->MainWindow());
 
     const std::vector<std::string> rows = ScreenRows();
     ASSERT_GE(rows.size(), 5u);

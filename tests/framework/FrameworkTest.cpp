@@ -161,9 +161,9 @@ TEST(Framework, TheWindowMenuListsTheChildWindowsAndActivatesTheOneChosen)
     FwDocument* b = h.tmpl->OpenDocumentFile(WriteFile(dir, "b & c.htm", "b"));
     ASSERT_TRUE(a && b);
     ASSERT_NE(window, nullptr);
-    FwChildFrame* frameA = a->FirstView()->Frame();
+    FwChildFrame* frameA = a->FirstView()->ParentFrame();
     frameA->showMinimized();
-    h.frame->ActivateChild(b->FirstView()->Frame());
+    h.frame->ActivateChild(b->FirstView()->ParentFrame());
     EXPECT_EQ(WindowList(window), (std::vector<std::string>{"&1 a.htm", "&2 b && c.htm *"}));
 
     // Choosing the minimised one brings it back and makes it the active child.
@@ -253,7 +253,7 @@ TEST(Framework, ViewMayRefuseTheUsersClose)
     app.AddDocTemplate(std::move(tmpl));
     FwDocument* doc = t->OpenDocumentFile(QString());
     ASSERT_NE(doc, nullptr);
-    doc->FirstView()->Frame()->close();
+    doc->FirstView()->ParentFrame()->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(t->Documents().size(), 1u);
     app.CloseAllDocuments();

@@ -106,7 +106,7 @@ TEST_F(PageWindowTest, AFullHistoryDropsSlotOneAndPreviousLandsWhereThePageNowLi
         ASSERT_TRUE(OpenLocalFile(WritePage(QString("pages/p%1.htm").arg(i), TitledPage(QString("P%1").arg(i)))));
     PageHistory& history = TheApp().history;
     ASSERT_EQ(history.count(), 32);
-    QComboBox* list = app_->Frame()->AddressList();
+    QComboBox* list = app_->MainWindow()->AddressList();
     EXPECT_NE(list->findText("P1"), -1);
 
     ASSERT_TRUE(OpenLocalFile(WritePage("pages/p32.htm", TitledPage("P32"))));

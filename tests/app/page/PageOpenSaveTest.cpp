@@ -54,7 +54,7 @@ TEST_F(PageWindowTest, OpeningTakesNamesFromTheHistoryOrFallsBackToTheAddress)
     const std::string address = "file://" + untitled.toStdString();
     EXPECT_EQ(TheApp().currentAddress, address);
     EXPECT_EQ(Doc()->Page().m_title, address) << "a page without a title is called by its address";
-    EXPECT_EQ(app_->Frame()->StatusText().toStdString(), "Reading file: " + untitled.toStdString() + " ... ");
+    EXPECT_EQ(app_->MainWindow()->StatusText().toStdString(), "Reading file: " + untitled.toStdString() + " ... ");
 
     ASSERT_TRUE(OpenLocalFile(WritePage("pages/other.htm", "<title>Other</title>x")));
     // A navigation that names another address still finds the file's history entry.
@@ -197,7 +197,7 @@ TEST_F(PageWindowTest, SavesRefuseTheOwnFileAndReportCancel)
 TEST_F(PageWindowTest, ThePageWindowRefusesToClose)
 {
     CMainFrame* frame = Start("<title>Home</title>home");
-    FwChildFrame* child = View()->Frame();
+    FwChildFrame* child = View()->ParentFrame();
     ASSERT_NE(child, nullptr);
     child->close();
     QCoreApplication::processEvents();

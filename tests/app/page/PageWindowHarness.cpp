@@ -31,8 +31,8 @@ void PageWindowTest::SetUp()
 
 void PageWindowTest::TearDown()
 {
-    if (app_ && app_->Frame()) {
-        app_->Frame()->close();
+    if (app_ && app_->MainWindow()) {
+        app_->MainWindow()->close();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -52,9 +52,9 @@ CMainFrame* PageWindowTest::Start(const QByteArray& homepage)
     app_ = std::make_unique<CPagoraApp>();
     EXPECT_TRUE(app_->InitInstance());
     QCoreApplication::processEvents();
-    app_->Frame()->resize(1024, 700);
+    app_->MainWindow()->resize(1024, 700);
     QCoreApplication::processEvents();
-    return app_->Frame();
+    return app_->MainWindow();
 }
 
 QString PageWindowTest::WritePage(const QString& name, const QByteArray& html) const

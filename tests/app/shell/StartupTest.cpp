@@ -73,12 +73,12 @@ protected:
         app_ = std::make_unique<CPagoraApp>();
         EXPECT_TRUE(app_->InitInstance());
         QCoreApplication::processEvents();
-        return app_->Frame();
+        return app_->MainWindow();
     }
     // Closes the main frame as the user would; true when it went away.
     bool CloseFrame()
     {
-        QPointer<CMainFrame> frame = app_->Frame();
+        QPointer<CMainFrame> frame = app_->MainWindow();
         frame->close();
         for (int i = 0; i < 5 && frame; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

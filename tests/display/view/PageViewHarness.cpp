@@ -39,7 +39,7 @@ CPagoraView* PageViewTest::Open(const QByteArray& html, int width, int height)
     doc_ = static_cast<CPagoraDoc*>(template_->OpenDocumentFile(path));
     EXPECT_NE(doc_, nullptr);
     view_ = static_cast<CPagoraView*>(doc_->FirstView());
-    FwChildFrame* frame = view_->Frame();
+    FwChildFrame* frame = view_->ParentFrame();
     frame->resize(width + 60, height + 60);
     frame->show();
     QCoreApplication::processEvents();

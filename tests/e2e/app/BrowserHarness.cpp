@@ -74,9 +74,9 @@ void BrowserOnAccount::SetUp()
 
 void BrowserOnAccount::TearDown()
 {
-    if (app_ && app_->Frame()) {
+    if (app_ && app_->MainWindow()) {
         InstallFrameServices(&statuses_->real());
-        app_->Frame()->close();
+        app_->MainWindow()->close();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -107,7 +107,7 @@ void BrowserOnAccount::Start(const QByteArray& homepage, int lineRate)
     }
     app_ = std::make_unique<CPagoraApp>();
     ASSERT_TRUE(app_->InitInstance());
-    app_->Frame()->resize(1024, 700);
+    app_->MainWindow()->resize(1024, 700);
     QCoreApplication::processEvents();
     statuses_ = std::make_unique<StatusRecorder>(Frame());
     InstallFrameServices(statuses_.get());

@@ -122,13 +122,13 @@ TEST_F(BrowserOnAccount, StopTransferWorksWithTheTerminalWindowActive)
     Start();
     LogIn();
     FwChildFrame* terminal = nullptr;
-    for (FwChildFrame* child : app_->Frame()->Children())
+    for (FwChildFrame* child : app_->MainWindow()->Children())
         if (child->View()->Document()->Template()->ResourceId() == 4)
             terminal = child;
     ASSERT_NE(terminal, nullptr);
-    app_->Frame()->ActivateChild(terminal);
+    app_->MainWindow()->ActivateChild(terminal);
     PumpEventsFor(std::chrono::milliseconds(50));
-    ASSERT_EQ(app_->Frame()->ActiveChild(), terminal);
+    ASSERT_EQ(app_->MainWindow()->ActiveChild(), terminal);
 
     StopWhenHostProgramFetches(SiteUrl("/slow.htm"));
     OpenRemote(SiteUrl("/slow.htm"));
@@ -166,7 +166,7 @@ TEST_F(BrowserOnAccount, AFetchBeforeLoginTypesNothingAndSendsTheUserToTheTermin
     WaitUntilIdle();
     ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
     EXPECT_TRUE(messages_[0].contains("log in")) << messages_[0].toStdString();
-    FwChildFrame* active = app_->Frame()->ActiveChild();
+    FwChildFrame* active = app_->MainWindow()->ActiveChild();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->View()->Document()->Template()->ResourceId(), 4) << "the terminal window is brought up";
     EXPECT_FALSE(TheApp().busy);

@@ -100,7 +100,7 @@ TEST_F(BrowserOnAccount, TheSavedAsMessageAfterAFetchComesWithTheRetrievalOver)
     SetMessageBoxResponder([this, seen](const QString& text, MbButtons buttons) {
         messages_ << text;
         bool stopEnabled = false;
-        for (QToolBar* bar : app_->Frame()->findChildren<QToolBar*>())
+        for (QToolBar* bar : app_->MainWindow()->findChildren<QToolBar*>())
             for (QAction* action : bar->actions())
                 if (action->data().toInt() == Cmd::StopTransfer)
                     stopEnabled = stopEnabled || action->isEnabled();
