@@ -72,7 +72,7 @@ QWidget* Spacer(int width, QWidget* parent)
 } // namespace
 
 CMainFrame::CMainFrame()
-    : FwMdiFrame("ULVANE"), timers_([this](int id) { OnTimer(id); }, this)
+    : FwMdiFrame("ULVANE"), m_timers([this](int id) { OnTimer(id); }, this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     AppState& app = TheApp();
@@ -88,29 +88,29 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
-    toolBar_ = new QToolBar("Toolbar", this);
-    toolBar_->setMovable(false);
-    toolBar_->setFloatable(false);
-    toolBar_->setIconSize(QSize(32, 31));
-    toolBar_->setFixedHeight(kToolbarHeight);
-    addToolBar(Qt::TopToolBarArea, toolBar_);
+    m_toolBar = new QToolBar("Toolbar", this);
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(32, 31));
+    m_toolBar->setFixedHeight(kToolbarHeight);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-    addressList_ = new QComboBox(this);
-    addressList_->setObjectName("addressList");
-    addressList_->setProperty("controlId", Cmd::AddressList);
-    addressList_->setFixedWidth(kAddressListWidth);
-    addressList_->setMaxVisibleItems(kAddressListDropHeight / qMax(1, addressList_->fontMetrics().height()));
-    addressList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(addressList_, &QComboBox::activated, this, &CMainFrame::OnAddressSelected);
-    selectedIndex_ = 0;
+    m_addressList = new QComboBox(this);
+    m_addressList->setObjectName("addressList");
+    m_addressList->setProperty("controlId", Cmd::AddressList);
+    m_addressList->setFixedWidth(kAddressListWidth);
+    m_addressList->setMaxVisibleItems(kAddressListDropHeight / qMax(1, m_addressList->fontMetrics().height()));
+    m_addressList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(m_addressList, &QComboBox::activated, this, &CMainFrame::OnAddressSelected);
+    m_selectedIndex = 0;
     BuildToolbar(ToolbarLayout::StartUp);
 
-    messagePane_ = new QLabel(this);
-    capsPane_ = new QLabel("CAP", this);
-    numPane_ = new QLabel("NUM", this);
-    scrollPane_ = new QLabel("SCRL", this);
-    statusBar()->addWidget(messagePane_, 1);
-    for (QLabel* pane : {capsPane_, numPane_, scrollPane_}) {
+    m_messagePane = new QLabel(this);
+    m_capsPane = new QLabel("CAP", this);
+    m_numPane = new QLabel("NUM", this);
+    m_scrollPane = new QLabel("SCRL", this);
+    statusBar()->addWidget(m_messagePane, 1);
+    for (QLabel* pane : {m_capsPane, m_numPane, m_scrollPane}) {
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setAlignment(Qt::AlignCenter);
         pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance("SCRL") + 10);
@@ -126,47 +126,47 @@ bool CMainFrame::Create()
 
 void CMainFrame::BuildToolbar(ToolbarLayout layout)
 {
-    layout_ = layout;
-    const bool listWasVisible = addressList_->isVisibleTo(this);
-    addressList_->setParent(this); // keep it alive while the bar is cleared
-    toolBar_->clear();
+    m_layout = layout;
+    const bool listWasVisible = m_addressList->isVisibleTo(this);
+    m_addressList->setParent(this); // keep it alive while the bar is cleared
+    m_toolBar->clear();
     const auto entries = ToolbarLayoutEntries(layout);
     for (int i = 0; i < int(entries.size()); ++i) {
         const ToolbarEntry& entry = entries[i];
         if (entry.id != 0) {
             const ButtonLook* look = LookFor(entry.id);
-            QAction* action = FwApp()->CommandAction(entry.id, look ? look->text : "", toolBar_);
+            QAction* action = FwApp()->CommandAction(entry.id, look ? look->text : "", m_toolBar);
             if (look) {
                 QIcon icon = QIcon::fromTheme(look->themeIcon, style()->standardIcon(look->fallback));
                 action->setIcon(icon);
                 action->setToolTip(look->text);
             }
-            toolBar_->addAction(action);
-            if (auto* button = toolBar_->widgetForAction(action))
+            m_toolBar->addAction(action);
+            if (auto* button = m_toolBar->widgetForAction(action))
                 button->setFixedSize(kToolbarButtonSize, kToolbarButtonSize);
             AddIdleUpdated(action);
             UpdateAction(action);
         } else if (i == kAddressSlotIndex && layout != ToolbarLayout::TerminalView) {
-            QAction* slot = toolBar_->addWidget(addressList_);
+            QAction* slot = m_toolBar->addWidget(m_addressList);
             slot->setData(0);
             slot->setProperty("separatorWidth", entry.width);
             const bool show = layout == ToolbarLayout::PhoneBookView ? listWasVisible : true;
             slot->setVisible(show);
-            addressList_->setVisible(show);
+            m_addressList->setVisible(show);
         } else {
-            QAction* spacer = toolBar_->addWidget(Spacer(entry.width, toolBar_));
+            QAction* spacer = m_toolBar->addWidget(Spacer(entry.width, m_toolBar));
             spacer->setData(0);
         }
     }
     if (layout == ToolbarLayout::TerminalView)
-        addressList_->hide();
-    toolBar_->repaint();
+        m_addressList->hide();
+    m_toolBar->repaint();
 }
 
 std::vector<int> CMainFrame::ToolbarIds() const
 {
     std::vector<int> ids;
-    for (QAction* action : toolBar_->actions())
+    for (QAction* action : m_toolBar->actions())
         ids.push_back(action->data().toInt());
     return ids;
 }
@@ -182,74 +182,74 @@ void CMainFrame::ShowToolbarLayout(ToolbarLayout layout)
 
 void CMainFrame::SetStatusText(const std::string& text)
 {
-    if (!messagePane_)
+    if (!m_messagePane)
         return;
-    messagePane_->setText(QString::fromStdString(text));
+    m_messagePane->setText(QString::fromStdString(text));
     // Callers show this just before a long blocking transfer: paint it now.
     statusBar()->repaint();
 }
 
 QString CMainFrame::StatusText() const
 {
-    return messagePane_ ? messagePane_->text() : QString();
+    return m_messagePane ? m_messagePane->text() : QString();
 }
 
 void CMainFrame::AddAddressTitle(const std::string& title)
 {
     const QString text = QString::fromStdString(title);
-    int index = addressList_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = m_addressList->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
-        addressList_->addItem(text);
-        index = addressList_->count() - 1;
+        m_addressList->addItem(text);
+        index = m_addressList->count() - 1;
     }
-    addressList_->setCurrentIndex(index);
-    selectedIndex_ = index;
+    m_addressList->setCurrentIndex(index);
+    m_selectedIndex = index;
 }
 
 void CMainFrame::RemoveAddressTitle(const std::string& title)
 {
-    const int index = addressList_->findText(QString::fromStdString(title),
+    const int index = m_addressList->findText(QString::fromStdString(title),
                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
-        addressList_->removeItem(index);
-    selectedIndex_ = qMax(0, addressList_->currentIndex());
+        m_addressList->removeItem(index);
+    m_selectedIndex = qMax(0, m_addressList->currentIndex());
 }
 
 void CMainFrame::ClearAddressList()
 {
-    for (int i = addressList_->count() - 1; i >= 0; --i)
-        addressList_->removeItem(i);
-    selectedIndex_ = 0;
+    for (int i = m_addressList->count() - 1; i >= 0; --i)
+        m_addressList->removeItem(i);
+    m_selectedIndex = 0;
 }
 
 void CMainFrame::OnAddressSelected(int index)
 {
-    if (index == selectedIndex_)
+    if (index == m_selectedIndex)
         return;
-    selectedIndex_ = index;
+    m_selectedIndex = index;
     if (onAddressTitleChosen)
-        onAddressTitleChosen(addressList_->itemText(index).toStdString());
+        onAddressTitleChosen(m_addressList->itemText(index).toStdString());
 }
 
 void CMainFrame::StartTickleTimer()
 {
-    timers_.KillTimer(TimerId::Tickle);
-    tickleMinuteCount_ = 0;
+    m_timers.KillTimer(TimerId::Tickle);
+    m_tickleMinuteCount = 0;
     const int period = TicklePeriodMs(TheApp().settings.tickleInterval);
     if (period > 0)
-        timers_.SetTimer(TimerId::Tickle, period);
+        m_timers.SetTimer(TimerId::Tickle, period);
 }
 
 void CMainFrame::StopTickleTimer()
 {
-    timers_.KillTimer(TimerId::Tickle);
+    m_timers.KillTimer(TimerId::Tickle);
 }
 
 void CMainFrame::OnTimer(int id)
 {
     if (id != TimerId::Tickle)
         return;
-    if (!TickleTick(TheApp().settings.tickleInterval, tickleMinuteCount_))
+    if (!TickleTick(TheApp().settings.tickleInterval, m_tickleMinuteCount))
         return;
     // While the terminal is active the user is typing; a stray line feed would disturb that.
     if (!TheApp().terminalActive)
@@ -289,9 +289,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_CapsLock: capsOn_ = !capsOn_; RefreshLockIndicators(); break;
-        case Qt::Key_NumLock: numOn_ = !numOn_; RefreshLockIndicators(); break;
-        case Qt::Key_ScrollLock: scrollOn_ = !scrollOn_; RefreshLockIndicators(); break;
+        case Qt::Key_CapsLock: m_capsOn = !m_capsOn; RefreshLockIndicators(); break;
+        case Qt::Key_NumLock: m_numOn = !m_numOn; RefreshLockIndicators(); break;
+        case Qt::Key_ScrollLock: m_scrollOn = !m_scrollOn; RefreshLockIndicators(); break;
         default: break;
         }
     }
@@ -300,7 +300,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::RefreshLockIndicators()
 {
-    capsPane_->setEnabled(capsOn_);
-    numPane_->setEnabled(numOn_);
-    scrollPane_->setEnabled(scrollOn_);
+    m_capsPane->setEnabled(m_capsOn);
+    m_numPane->setEnabled(m_numOn);
+    m_scrollPane->setEnabled(m_scrollOn);
 }

@@ -35,17 +35,17 @@ public:
     void ClearAddressList() override;
 
     QString StatusText() const;
-    QComboBox* AddressList() const { return addressList_; }
-    QToolBar* ToolBar() const { return toolBar_; }
-    int SelectedIndex() const { return selectedIndex_; }
+    QComboBox* AddressList() const { return m_addressList; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    int SelectedIndex() const { return m_selectedIndex; }
     // The ids of the current layout (0 for separators), in order.
     std::vector<int> ToolbarIds() const;
-    ToolbarLayout CurrentLayout() const { return layout_; }
+    ToolbarLayout CurrentLayout() const { return m_layout; }
 
     // Called when the user picks another entry of the address list.
     std::function<void(const std::string& title)> onAddressTitleChosen;
 
-    WindowTimers& Timers() { return timers_; }
+    WindowTimers& Timers() { return m_timers; }
     // Starts, restarts or stops timer 3 for the tickle interval setting.
     void StartTickleTimer();
     void StopTickleTimer();
@@ -60,15 +60,15 @@ private:
     void OnTimer(int id);
     void RefreshLockIndicators();
 
-    WindowTimers timers_;
-    QToolBar* toolBar_ = nullptr;
-    QComboBox* addressList_ = nullptr;
-    QLabel* messagePane_ = nullptr;
-    QLabel* capsPane_ = nullptr;
-    QLabel* numPane_ = nullptr;
-    QLabel* scrollPane_ = nullptr;
-    bool capsOn_ = false, numOn_ = false, scrollOn_ = false;
-    int selectedIndex_ = 0;
-    int tickleMinuteCount_ = 0;
-    ToolbarLayout layout_ = ToolbarLayout::StartUp;
+    WindowTimers m_timers;
+    QToolBar* m_toolBar = nullptr;
+    QComboBox* m_addressList = nullptr;
+    QLabel* m_messagePane = nullptr;
+    QLabel* m_capsPane = nullptr;
+    QLabel* m_numPane = nullptr;
+    QLabel* m_scrollPane = nullptr;
+    bool m_capsOn = false, m_numOn = false, m_scrollOn = false;
+    int m_selectedIndex = 0;
+    int m_tickleMinuteCount = 0;
+    ToolbarLayout m_layout = ToolbarLayout::StartUp;
 };

@@ -136,7 +136,7 @@ bool CPagoraApp::InitInstance()
     frame->showMaximized();
     frame->update();
 
-    handCursor_ = QCursor(Qt::PointingHandCursor);
+    m_handCursor = QCursor(Qt::PointingHandCursor);
     return true;
 }
 

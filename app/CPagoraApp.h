@@ -28,7 +28,7 @@ public:
     CMainFrame* MainWindow() const;
     // The one comm object, from the start of InitInstance to the end of the run.
     CommObject& Comm() const { return *m_comm; }
-    const QCursor& HandCursor() const { return handCursor_; }
+    const QCursor& HandCursor() const { return m_handCursor; }
     // What the page documents and views read of the program, installed at start-up.
     PageWindowServices& PageWindow() { return m_pageWindow; }
     // What becomes of an opened file (tests put recorders in).
@@ -44,7 +44,7 @@ private:
     FwDocument* OpenPageFile(const QString& path);
 
     std::unique_ptr<CommObject> m_comm;
-    QCursor handCursor_;
+    QCursor m_handCursor;
     PageWindowServices m_pageWindow;
     FileHandOver m_fileHandOver;
     // None are installed: a click on an ISMAP image follows its link as it is.

@@ -49,7 +49,7 @@ struct Page {
     {
         layout.m_vScrollPos = 0;
         layout.m_relayoutPending = 1;
-        layout.g_paintRect.reset();
+        layout.m_paintRect.reset();
         layout.OnDraw(model, dc);
     }
     // Scrolls as the view does (the boxes move with the content), then
@@ -58,9 +58,9 @@ struct Page {
     {
         layout.ShiftBoxes(model, 0, layout.m_vScrollPos - scroll);
         layout.m_vScrollPos = scroll;
-        layout.g_paintRect = PaintRect{0, 200, 640, 300};
+        layout.m_paintRect = PaintRect{0, 200, 640, 300};
         layout.OnDraw(model, dc);
-        layout.g_paintRect.reset();
+        layout.m_paintRect.reset();
     }
 };
 

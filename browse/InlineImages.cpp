@@ -34,7 +34,7 @@ bool IsPictureName(const std::string& name) { return Contains(name, {".gif", ".G
 class ImageRun {
 public:
     ImageRun(const RetrievalContext& retrieval, CPagoraView& view, CPagoraDoc& doc)
-        : retrieval_(retrieval), view_(&view), doc_(&doc)
+        : m_retrieval(retrieval), m_view(&view), m_doc(&doc)
     {
     }
 
@@ -43,7 +43,7 @@ public:
 private:
     enum class Step { Next, Leave, Gone };
 
-    bool PageStillShown() const { return view_ && view_->PageDocument() == doc_; }
+    bool PageStillShown() const { return m_view && m_view->PageDocument() == m_doc; }
     int CountMissing() const;
     Step Handle(HtmlImage& image, int k, int n);
     Step FetchRemote(HtmlImage& image, const std::string& address, int k, int n);
@@ -51,16 +51,16 @@ private:
     void LoadFound(HtmlImage& image, const std::string& file);
     void Finish(Step how);
 
-    RetrievalContext retrieval_;
-    QPointer<CPagoraView> view_;
-    CPagoraDoc* doc_;
-    bool loadedFromDisk_ = false;
+    RetrievalContext m_retrieval;
+    QPointer<CPagoraView> m_view;
+    CPagoraDoc* m_doc;
+    bool m_loadedFromDisk = false;
 };
 
 int ImageRun::CountMissing() const
 {
     int n = 0;
-    for (HtmlImage* image = doc_->Page().m_firstImage; image; image = image->next)
+    for (HtmlImage* image = m_doc->Page().m_firstImage; image; image = image->next)
         if (image->src && !image->bitmap)
             ++n;
     return n;
@@ -68,38 +68,38 @@ int ImageRun::CountMissing() const
 
 void ImageRun::Relayout(bool repaint) const
 {
-    view_->Layout().m_relayoutPending = 1;
+    m_view->Layout().m_relayoutPending = 1;
     if (repaint)
-        view_->Canvas()->update();
+        m_view->Canvas()->update();
 }
 
 void ImageRun::LoadFound(HtmlImage& image, const std::string& file)
 {
-    if (LoadImageFile(image, retrieval_.session.CacheDir(), file))
-        loadedFromDisk_ = true;
+    if (LoadImageFile(image, m_retrieval.session.CacheDir(), file))
+        m_loadedFromDisk = true;
 }
 
 ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& address, int k, int n)
 {
-    if (std::optional<std::string> cached = LookupCache(retrieval_, address)) {
+    if (std::optional<std::string> cached = LookupCache(m_retrieval, address)) {
         LoadFound(image, *cached);
         return Step::Next;
     }
-    const std::string file = NewCacheName(retrieval_, address, retrieval_.settings.useLocalCache);
-    const int fetched = FetchCacheFile(retrieval_, address, file, ImageProgressText(k, n), StoppedArrival::Drop);
+    const std::string file = NewCacheName(m_retrieval, address, m_retrieval.settings.useLocalCache);
+    const int fetched = FetchCacheFile(m_retrieval, address, file, ImageProgressText(k, n), StoppedArrival::Drop);
     if (!PageStillShown())
         return Step::Gone;
     // Stopped while the host prepared the picture, while it arrived, or once
     // it was in (then it has been dropped again).
-    if (retrieval_.session.stopRequested) {
-        retrieval_.frame.SetStatusText("Transfer Aborted !");
+    if (m_retrieval.session.stopRequested) {
+        m_retrieval.frame.SetStatusText("Transfer Aborted !");
         return Step::Leave;
     }
     if (!fetched)
         return Step::Next;
-    retrieval_.frame.SetStatusText("Reading Image ... ...");
-    if (LoadImageFile(image, retrieval_.session.CacheDir(), file)) {
-        RecordInCache(retrieval_, address, file);
+    m_retrieval.frame.SetStatusText("Reading Image ... ...");
+    if (LoadImageFile(image, m_retrieval.session.CacheDir(), file)) {
+        RecordInCache(m_retrieval, address, file);
         Relayout(true);
     }
     return Step::Next;
@@ -110,7 +110,7 @@ ImageRun::Step ImageRun::Handle(HtmlImage& image, int k, int n)
     const std::string& src = image.src.str();
     if (!IsPictureName(src))
         return Step::Next;
-    const NormalizedAddress address = NormalizeAddress(AbsoluteLink(src, retrieval_.session.currentAddress));
+    const NormalizedAddress address = NormalizeAddress(AbsoluteLink(src, m_retrieval.session.currentAddress));
     if (!address.accepted)
         return Step::Next;
     if (IsLocalAddress(address.address)) {
@@ -122,12 +122,12 @@ ImageRun::Step ImageRun::Handle(HtmlImage& image, int k, int n)
 
 void ImageRun::Run()
 {
-    SessionState& session = retrieval_.session;
+    SessionState& session = m_retrieval.session;
     session.busy = true;
     RefreshCommandStates();
     const int n = CountMissing();
     int k = 0;
-    for (HtmlImage* image = doc_->Page().m_firstImage; image; image = image->next) {
+    for (HtmlImage* image = m_doc->Page().m_firstImage; image; image = image->next) {
         if (session.stopRequested) {
             Finish(Step::Leave);
             return;
@@ -141,14 +141,14 @@ void ImageRun::Run()
             return;
         }
     }
-    retrieval_.frame.SetStatusText("Document Done.");
-    Relayout(loadedFromDisk_);
+    m_retrieval.frame.SetStatusText("Document Done.");
+    Relayout(m_loadedFromDisk);
     Finish(Step::Next);
 }
 
 void ImageRun::Finish(Step how)
 {
-    SessionState& session = retrieval_.session;
+    SessionState& session = m_retrieval.session;
     if (how != Step::Next)
         session.stopRequested = false;
     session.busy = false;

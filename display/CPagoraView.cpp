@@ -21,7 +21,7 @@
 // controls are its children, so scrolling the canvas moves them too.
 class PageCanvas : public QWidget {
 public:
-    explicit PageCanvas(CPagoraView& view) : QWidget(&view), view_(view)
+    explicit PageCanvas(CPagoraView& view) : QWidget(&view), m_view(view)
     {
         setObjectName("pageCanvas");
         setAutoFillBackground(true);
@@ -33,27 +33,27 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override { view_.PaintCanvas(event->rect()); }
+    void paintEvent(QPaintEvent* event) override { m_view.PaintCanvas(event->rect()); }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (const auto& hook = view_.Context().hooks.mouseMove)
-            hook(view_, event->position().toPoint());
+        if (const auto& hook = m_view.Context().hooks.mouseMove)
+            hook(m_view, event->position().toPoint());
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        const PageViewHooks& hooks = view_.Context().hooks;
+        const PageViewHooks& hooks = m_view.Context().hooks;
         const QPoint point = event->position().toPoint();
         if (event->button() == Qt::LeftButton && hooks.leftButtonDown)
-            hooks.leftButtonDown(view_, point);
+            hooks.leftButtonDown(m_view, point);
         else if (event->button() == Qt::RightButton && hooks.rightButtonDown)
-            hooks.rightButtonDown(view_, point);
+            hooks.rightButtonDown(m_view, point);
     }
-    void resizeEvent(QResizeEvent*) override { view_.OnSize(width(), height()); }
-    void keyPressEvent(QKeyEvent* event) override { view_.keyPressEvent(event); }
-    void wheelEvent(QWheelEvent* event) override { view_.OnWheel(event->angleDelta().y()); }
+    void resizeEvent(QResizeEvent*) override { m_view.OnSize(width(), height()); }
+    void keyPressEvent(QKeyEvent* event) override { m_view.keyPressEvent(event); }
+    void wheelEvent(QWheelEvent* event) override { m_view.OnWheel(event->angleDelta().y()); }
 
 private:
-    CPagoraView& view_;
+    CPagoraView& m_view;
 };
 
 namespace {
@@ -85,7 +85,7 @@ QScrollBar* MakeBar(Qt::Orientation orientation, QWidget* parent)
 } // namespace
 
 CPagoraView::CPagoraView(const DisplayContext& context, QWidget* parent)
-    : FwView(parent), m_context(context), layout_(context.settings.fonts)
+    : FwView(parent), m_context(context), m_layout(context.settings.fonts)
 {
     setObjectName("myHtmlView");
     setAutoFillBackground(true);
@@ -94,26 +94,26 @@ CPagoraView::CPagoraView(const DisplayContext& context, QWidget* parent)
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
 
-    canvas_ = new PageCanvas(*this);
-    setFocusProxy(canvas_);
-    vBar_ = MakeBar(Qt::Vertical, this);
-    hBar_ = MakeBar(Qt::Horizontal, this);
-    connect(vBar_, &QScrollBar::actionTriggered, this, [this](int action) { OnBarAction(vBar_, true, action); });
-    connect(hBar_, &QScrollBar::actionTriggered, this, [this](int action) { OnBarAction(hBar_, false, action); });
-    connect(vBar_, &QScrollBar::sliderReleased, this, [this] { OnVScroll(ScrollCode::EndScroll); });
-    connect(hBar_, &QScrollBar::sliderReleased, this, [this] { OnHScroll(ScrollCode::EndScroll); });
+    m_canvas = new PageCanvas(*this);
+    setFocusProxy(m_canvas);
+    m_vBar = MakeBar(Qt::Vertical, this);
+    m_hBar = MakeBar(Qt::Horizontal, this);
+    connect(m_vBar, &QScrollBar::actionTriggered, this, [this](int action) { OnBarAction(m_vBar, true, action); });
+    connect(m_hBar, &QScrollBar::actionTriggered, this, [this](int action) { OnBarAction(m_hBar, false, action); });
+    connect(m_vBar, &QScrollBar::sliderReleased, this, [this] { OnVScroll(ScrollCode::EndScroll); });
+    connect(m_hBar, &QScrollBar::sliderReleased, this, [this] { OnHScroll(ScrollCode::EndScroll); });
 
-    forms_ = std::make_unique<PageFormControls>(*canvas_, layout_);
-    forms_->onButtonClicked = [this](int id) { emit formButtonClicked(id); };
+    m_forms = std::make_unique<PageFormControls>(*m_canvas, m_layout);
+    m_forms->onButtonClicked = [this](int id) { emit formButtonClicked(id); };
 
     // OnCreate: the page fonts at the screen's resolution, then a full layout.
-    layout_.CreateFonts(logicalDpiY());
-    layout_.onDocumentHeight = [this](std::int32_t height) {
+    m_layout.CreateFonts(logicalDpiY());
+    m_layout.onDocumentHeight = [this](std::int32_t height) {
         // A printer pass measures the printed page, not the window's.
-        if (!layout_.m_printing)
+        if (!m_layout.m_printing)
             m_context.history.SetDocumentHeight(height);
     };
-    layout_.m_relayoutPending = 1;
+    m_layout.m_relayoutPending = 1;
     RegisterViewCommands(*this);
     // Alt+T goes to the next window (the terminal) as the toolbar button does.
     AddAccelerator(this, QKeySequence("Alt+T"), Cmd::NextWindow);
@@ -124,12 +124,12 @@ CPagoraView::CPagoraView(const DisplayContext& context, QWidget* parent)
 CPagoraView::~CPagoraView()
 {
     // OnDestroy: the controls go before the canvas that holds them.
-    forms_.reset();
+    m_forms.reset();
     if (CPagoraDoc* doc = PageDocument(); doc && doc->m_view == this)
         doc->m_view = nullptr;
 }
 
-QWidget* CPagoraView::Canvas() const { return canvas_; }
+QWidget* CPagoraView::Canvas() const { return m_canvas; }
 
 CPagoraDoc* CPagoraView::PageDocument() const { return static_cast<CPagoraDoc*>(Document()); }
 
@@ -137,7 +137,7 @@ void CPagoraView::OnInitialUpdate()
 {
     CPagoraDoc* doc = PageDocument();
     m_context.currentDocument = doc;
-    layout_.m_relayoutPending = 1;
+    m_layout.m_relayoutPending = 1;
     if (doc) {
         doc->m_view = this;
         doc->AfterParse();
@@ -167,56 +167,56 @@ void CPagoraView::PostViewCommand(int id)
 
 void CPagoraView::RelayoutAndRepaintNow()
 {
-    layout_.m_relayoutPending = 1;
-    canvas_->repaint();
+    m_layout.m_relayoutPending = 1;
+    m_canvas->repaint();
 }
 
 void CPagoraView::resizeEvent(QResizeEvent*)
 {
-    const int barW = vBar_->sizeHint().width();
-    const int barH = hBar_->sizeHint().height();
+    const int barW = m_vBar->sizeHint().width();
+    const int barH = m_hBar->sizeHint().height();
     const int w = std::max(0, width() - barW);
     const int h = std::max(0, height() - barH);
-    canvas_->setGeometry(0, 0, w, h);
-    vBar_->setGeometry(w, 0, barW, h);
-    hBar_->setGeometry(0, h, w, barH);
+    m_canvas->setGeometry(0, 0, w, h);
+    m_vBar->setGeometry(w, 0, barW, h);
+    m_hBar->setGeometry(0, h, w, barH);
 }
 
 void CPagoraView::OnSize(int width, int height)
 {
     // A print job's page does not follow the window.
-    if (layout_.m_printing)
+    if (m_layout.m_printing)
         return;
-    layout_.m_layoutRect = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
-    steps_ = StepsForClient(layout_.NormalPointSize(), layout_.g_screenDpi, width, height);
-    layout_.m_relayoutPending = 1;
+    m_layout.m_layoutRect = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    m_steps = StepsForClient(m_layout.NormalPointSize(), m_layout.m_screenDpi, width, height);
+    m_layout.m_relayoutPending = 1;
 }
 
 void CPagoraView::PaintCanvas(const QRect& update)
 {
     CPagoraDoc* doc = PageDocument();
-    QPainter painter(canvas_);
+    QPainter painter(m_canvas);
     painter.fillRect(update, QColor(192, 192, 192));
     if (!doc)
         return;
-    ScreenDevice device(painter, *canvas_, forms_.get());
-    layout_.g_paintRect = layout_.ChoosePaintRect(
+    ScreenDevice device(painter, *m_canvas, m_forms.get());
+    m_layout.m_paintRect = m_layout.ChoosePaintRect(
         PaintRect{update.left(), update.top(), update.right() + 1, update.bottom() + 1});
     DrawHooks hooks;
     hooks.createPendingControls = [this, doc] {
         if (g_formControlsPending)
-            forms_->CreateFormControls(doc->Page());
+            m_forms->CreateFormControls(doc->Page());
     };
     hooks.setTitleToCurrentAddress = [this, doc] {
         const QString address = QString::fromStdString(m_context.session.currentAddress);
         if (doc->Title() != address)
             doc->SetTitle(address);
     };
-    const std::int32_t rangeBefore = layout_.m_vScrollRange;
-    layout_.OnDraw(doc->Page(), device, hooks);
-    layout_.g_paintRect.reset();
-    if (layout_.m_vScrollRange != rangeBefore && !layout_.m_printing)
-        ShowBarPosition(vBar_, VerticalBarPosition(layout_.m_vScrollPos, layout_.m_vScrollRange));
+    const std::int32_t rangeBefore = m_layout.m_vScrollRange;
+    m_layout.OnDraw(doc->Page(), device, hooks);
+    m_layout.m_paintRect.reset();
+    if (m_layout.m_vScrollRange != rangeBefore && !m_layout.m_printing)
+        ShowBarPosition(m_vBar, VerticalBarPosition(m_layout.m_vScrollPos, m_layout.m_vScrollRange));
 }
 
 void CPagoraView::ShowBarPosition(QScrollBar* bar, int position)
@@ -238,21 +238,21 @@ void CPagoraView::OnBarAction(QScrollBar* bar, bool vertical, int action)
         OnHScroll(code, thumb);
     // The bar shows where the view went, not where the bar's own step would go.
     if (code != ScrollCode::ThumbTrack)
-        bar->setSliderPosition(vertical ? VerticalBarPosition(layout_.m_vScrollPos, layout_.m_vScrollRange)
-                                        : HorizontalBarPosition(layout_.m_hScrollPos, steps_.hMax));
+        bar->setSliderPosition(vertical ? VerticalBarPosition(m_layout.m_vScrollPos, m_layout.m_vScrollRange)
+                                        : HorizontalBarPosition(m_layout.m_hScrollPos, m_steps.hMax));
 }
 
 void CPagoraView::OnVScroll(int code, int thumb)
 {
     const std::optional<std::int32_t> target =
-        VerticalTarget(code, thumb, layout_.m_vScrollPos, layout_.m_vScrollRange, steps_, pending_);
+        VerticalTarget(code, thumb, m_layout.m_vScrollPos, m_layout.m_vScrollRange, m_steps, m_pending);
     if (!target)
         return;
-    const std::int32_t old = layout_.m_vScrollPos;
-    layout_.m_vScrollPos = *target;
-    const int barPos = VerticalBarPosition(layout_.m_vScrollPos, layout_.m_vScrollRange);
+    const std::int32_t old = m_layout.m_vScrollPos;
+    m_layout.m_vScrollPos = *target;
+    const int barPos = VerticalBarPosition(m_layout.m_vScrollPos, m_layout.m_vScrollRange);
     m_context.history.SetScrollPosition(barPos);
-    ShowBarPosition(vBar_, barPos);
+    ShowBarPosition(m_vBar, barPos);
     const std::int64_t d = std::int64_t{old} - *target;
     // The boxes move with the content before the uncovered strip is painted:
     // that paint lays out the links it draws at their new place already.
@@ -260,31 +260,31 @@ void CPagoraView::OnVScroll(int code, int thumb)
     if (std::llabs(d) < 32000) {
         ScrollContent(static_cast<int>(d), code);
     } else {
-        canvas_->update();
+        m_canvas->update();
     }
 }
 
 void CPagoraView::OnHScroll(int code, int thumb)
 {
-    const std::optional<std::int16_t> target = HorizontalTarget(code, thumb, layout_.m_hScrollPos, steps_, pending_);
+    const std::optional<std::int16_t> target = HorizontalTarget(code, thumb, m_layout.m_hScrollPos, m_steps, m_pending);
     if (!target)
         return;
-    const int d = layout_.m_hScrollPos - *target;
-    layout_.m_hScrollPos = *target;
-    ShowBarPosition(hBar_, HorizontalBarPosition(layout_.m_hScrollPos, steps_.hMax));
+    const int d = m_layout.m_hScrollPos - *target;
+    m_layout.m_hScrollPos = *target;
+    ShowBarPosition(m_hBar, HorizontalBarPosition(m_layout.m_hScrollPos, m_steps.hMax));
     ShiftBoxes(d, 0);
     // A paint pass replays each element from the x of the last full layout,
     // which the sideways move has made wrong: lay the page out again.
     if (d != 0) {
-        layout_.m_relayoutPending = 1;
-        canvas_->scroll(d, 0);
-        canvas_->repaint();
+        m_layout.m_relayoutPending = 1;
+        m_canvas->scroll(d, 0);
+        m_canvas->repaint();
     }
 }
 
 void CPagoraView::ScrollContent(int dy, int code)
 {
-    const LayoutRect& r = layout_.m_layoutRect;
+    const LayoutRect& r = m_layout.m_layoutRect;
     const int width = r.right - r.left;
     QRect strip;
     if (dy < 0)
@@ -292,20 +292,20 @@ void CPagoraView::ScrollContent(int dy, int code)
     else if (dy > 0)
         strip = QRect(r.left, r.top, width, dy + 2);
     if (dy != 0)
-        canvas_->scroll(0, dy);
+        m_canvas->scroll(0, dy);
     if (strip.isEmpty())
         return;
     // Code 10 repaints with the next paint; everything else at once.
     if (code == ScrollCode::ApplyPending)
-        canvas_->update(strip);
+        m_canvas->update(strip);
     else
-        canvas_->repaint(strip);
+        m_canvas->repaint(strip);
 }
 
 void CPagoraView::ShiftBoxes(std::int32_t dx, std::int32_t dy)
 {
     if (CPagoraDoc* doc = PageDocument())
-        layout_.ShiftBoxes(doc->Page(), dx, dy);
+        m_layout.ShiftBoxes(doc->Page(), dx, dy);
 }
 
 void CPagoraView::OnKeyDown(int key, int repeatCount)
@@ -331,9 +331,9 @@ void CPagoraView::OnKeyDown(int key, int repeatCount)
 void CPagoraView::OnWheel(int angleDelta)
 {
     // One notch of the wheel (120) moves three line steps, as users know it from other programs.
-    wheelRemainder_ += angleDelta;
-    const int notches = wheelRemainder_ / 120;
-    wheelRemainder_ %= 120;
+    m_wheelRemainder += angleDelta;
+    const int notches = m_wheelRemainder / 120;
+    m_wheelRemainder %= 120;
     const int code = notches > 0 ? ScrollCode::LineUp : ScrollCode::LineDown;
     for (int i = 0; i < 3 * std::abs(notches); ++i)
         OnVScroll(code);

@@ -51,19 +51,19 @@ public:
     // The mouse wheel, in eighths of a degree (120 a notch; positive is up).
     void OnWheel(int angleDelta);
 
-    PageLayout& Layout() { return layout_; }
-    PageFormControls& Forms() { return *forms_; }
+    PageLayout& Layout() { return m_layout; }
+    PageFormControls& Forms() { return *m_forms; }
     QWidget* Canvas() const;
-    QScrollBar* VerticalBar() const { return vBar_; }
-    QScrollBar* HorizontalBar() const { return hBar_; }
-    const ScrollSteps& Steps() const { return steps_; }
-    const PendingThumb& Pending() const { return pending_; }
+    QScrollBar* VerticalBar() const { return m_vBar; }
+    QScrollBar* HorizontalBar() const { return m_hBar; }
+    const ScrollSteps& Steps() const { return m_steps; }
+    const PendingThumb& Pending() const { return m_pending; }
 
     // PageDocumentView
     void SendViewCommand(int id) override;
     void PostViewCommand(int id) override;
     void RelayoutAndRepaintNow() override;
-    const FormControlState& FormControls() const override { return *forms_; }
+    const FormControlState& FormControls() const override { return *m_forms; }
 
     const DisplayContext& Context() const { return m_context; }
 
@@ -87,12 +87,12 @@ private:
     void ShowBarPosition(QScrollBar* bar, int position);
 
     DisplayContext m_context;
-    PageLayout layout_;
-    PageCanvas* canvas_ = nullptr;
-    QScrollBar* vBar_ = nullptr;
-    QScrollBar* hBar_ = nullptr;
-    std::unique_ptr<PageFormControls> forms_;
-    ScrollSteps steps_;
-    PendingThumb pending_;
-    int wheelRemainder_ = 0;
+    PageLayout m_layout;
+    PageCanvas* m_canvas = nullptr;
+    QScrollBar* m_vBar = nullptr;
+    QScrollBar* m_hBar = nullptr;
+    std::unique_ptr<PageFormControls> m_forms;
+    ScrollSteps m_steps;
+    PendingThumb m_pending;
+    int m_wheelRemainder = 0;
 };

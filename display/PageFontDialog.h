@@ -9,10 +9,10 @@ class QWidget;
 
 class PageFontDialog : public PageFontChooser {
 public:
-    PageFontDialog(QWidget* parent, int screenDpi) : parent_(parent), dpi_(screenDpi) {}
+    PageFontDialog(QWidget* parent, int screenDpi) : m_parent(parent), m_dpi(screenDpi) {}
     std::optional<ChosenFont> Choose(const LogFont& initial, std::string_view prompt) override;
 
 private:
-    QWidget* parent_;
-    int dpi_;
+    QWidget* m_parent;
+    int m_dpi;
 };

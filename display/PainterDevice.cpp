@@ -37,28 +37,28 @@ QImage ImageOver(const BitmapView& picture)
 } // namespace
 
 PainterDevice::PainterDevice(QPainter& painter, QPaintDevice& target, ChildControlHost* controls)
-    : painter_(painter), target_(target), controls_(controls)
+    : m_painter(painter), m_target(target), m_controls(controls)
 {
 }
 
-PainterDevice::~PainterDevice() { qDeleteAll(fonts_); }
+PainterDevice::~PainterDevice() { qDeleteAll(m_fonts); }
 
 void PainterDevice::SelectFont(const LogFont& record)
 {
     const QString key = FontKey(record);
-    auto found = fonts_.find(key);
-    if (found == fonts_.end()) {
-        const QFont font(QFontFromLogFont(record), &target_);
-        found = fonts_.insert(key, new RealisedFont{font, QFontMetrics(font, &target_)});
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end()) {
+        const QFont font(QFontFromLogFont(record), &m_target);
+        found = m_fonts.insert(key, new RealisedFont{font, QFontMetrics(font, &m_target)});
     }
-    current_ = found.value();
-    painter_.setFont(current_->font);
+    m_current = found.value();
+    m_painter.setFont(m_current->font);
 }
 
 const PainterDevice::RealisedFont& PainterDevice::Current()
 {
-    if (current_ == nullptr) SelectFont(LogFont{0, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Times New Roman"});
-    return *current_;
+    if (m_current == nullptr) SelectFont(LogFont{0, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Times New Roman"});
+    return *m_current;
 }
 
 TextMetrics PainterDevice::GetTextMetrics()
@@ -72,49 +72,49 @@ int PainterDevice::GetTextExtent(DeviceText text)
     return Current().metrics.horizontalAdvance(ToQString(text));
 }
 
-void PainterDevice::SetTextColor(Rgb c) { text_ = QColor(c.r, c.g, c.b); }
-void PainterDevice::SetBkColor(Rgb c) { background_ = QColor(c.r, c.g, c.b); }
+void PainterDevice::SetTextColor(Rgb c) { m_text = QColor(c.r, c.g, c.b); }
+void PainterDevice::SetBkColor(Rgb c) { m_background = QColor(c.r, c.g, c.b); }
 
 void PainterDevice::TextOut(int x, int y, DeviceText text)
 {
     const RealisedFont& font = Current();
     const QString s = ToQString(text);
     // Opaque text: the cell carries the background colour.
-    painter_.fillRect(QRect(x, y, font.metrics.horizontalAdvance(s), font.metrics.height()), background_);
-    painter_.setPen(text_);
-    painter_.drawText(x, y + font.metrics.ascent(), s);
+    m_painter.fillRect(QRect(x, y, font.metrics.horizontalAdvance(s), font.metrics.height()), m_background);
+    m_painter.setPen(m_text);
+    m_painter.drawText(x, y + font.metrics.ascent(), s);
 }
 
 void PainterDevice::DrawLine(int x1, int y1, int x2, int y2, LineInk ink)
 {
-    painter_.setPen(ink == LineInk::Black ? Qt::black : Qt::white);
+    m_painter.setPen(ink == LineInk::Black ? Qt::black : Qt::white);
     // The end point itself is not drawn.
     if (x1 == x2 && y1 == y2) return;
     const int ex = x2 == x1 ? x2 : (x2 > x1 ? x2 - 1 : x2 + 1);
     const int ey = y2 == y1 ? y2 : (y2 > y1 ? y2 - 1 : y2 + 1);
-    painter_.drawLine(x1, y1, ex, ey);
+    m_painter.drawLine(x1, y1, ex, ey);
 }
 
 void PainterDevice::DrawImage(int x, int y, const BitmapView& picture)
 {
     if (picture.empty()) return;
-    painter_.drawImage(x, y, ImageOver(picture));
+    m_painter.drawImage(x, y, ImageOver(picture));
 }
 
 void PainterDevice::StretchImage(int x, int y, int width, int height, const BitmapView& picture)
 {
     if (picture.empty()) return;
-    painter_.drawImage(QRect(x, y, width, height), ImageOver(picture));
+    m_painter.drawImage(QRect(x, y, width, height), ImageOver(picture));
 }
 
 void PainterDevice::MoveControl(int id, int left, int top, int width, int height)
 {
-    if (controls_) controls_->MoveControl(id, left, top, width, height);
+    if (m_controls) m_controls->MoveControl(id, left, top, width, height);
 }
 
 void PainterDevice::ShowControl(int id, bool show)
 {
-    if (controls_) controls_->ShowControl(id, show);
+    if (m_controls) m_controls->ShowControl(id, show);
 }
 
-int PainterDevice::LogicalDpiY() const { return target_.logicalDpiY(); }
+int PainterDevice::LogicalDpiY() const { return m_target.logicalDpiY(); }

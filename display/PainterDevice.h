@@ -42,11 +42,11 @@ private:
     };
     const RealisedFont& Current();
 
-    QPainter& painter_;
-    QPaintDevice& target_;
-    ChildControlHost* controls_;
-    QColor text_ = Qt::black;
-    QColor background_ = Qt::white;
-    QHash<QString, RealisedFont*> fonts_;  // by record; owned
-    const RealisedFont* current_ = nullptr;
+    QPainter& m_painter;
+    QPaintDevice& m_target;
+    ChildControlHost* m_controls;
+    QColor m_text = Qt::black;
+    QColor m_background = Qt::white;
+    QHash<QString, RealisedFont*> m_fonts;  // by record; owned
+    const RealisedFont* m_current = nullptr;
 };

@@ -10,10 +10,10 @@
 
 class PrinterDevice : public PainterDevice {
 public:
-    PrinterDevice(QPainter& painter, QPrinter& printer) : PainterDevice(painter, printer, nullptr), printer_(printer) {}
+    PrinterDevice(QPainter& painter, QPrinter& printer) : PainterDevice(painter, printer, nullptr), m_printer(printer) {}
 
-    int LogicalDpiX() const { return printer_.logicalDpiX(); }
+    int LogicalDpiX() const { return m_printer.logicalDpiX(); }
 
 private:
-    QPrinter& printer_;
+    QPrinter& m_printer;
 };

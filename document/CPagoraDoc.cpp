@@ -55,13 +55,13 @@ bool CPagoraDoc::OnOpenDocument(const QString& path)
     PageHistory& history = m_context.history;
     const std::string p = path.toStdString();
     const std::string addressBefore = session.currentAddress;
-    page_.ClearPage();
-    page_.SetTitle("");
+    m_page.ClearPage();
+    m_page.SetTitle("");
     std::optional<PageNames> historyEntry;
     if (const auto slot = history.FindEntryByPath(p))
         historyEntry = PageNames{history.entry(*slot).title, history.entry(*slot).address};
-    const PageNames names = NamesBeforeParse(p, historyEntry, {page_.m_title, session.currentAddress});
-    page_.SetTitle(names.title);
+    const PageNames names = NamesBeforeParse(p, historyEntry, {m_page.m_title, session.currentAddress});
+    m_page.SetTitle(names.title);
     session.currentAddress = names.currentAddress;
     m_context.frame.SetStatusText(ReadingFileStatus(p));
 
@@ -71,18 +71,18 @@ bool CPagoraDoc::OnOpenDocument(const QString& path)
         return false;
     }
 
-    page_.SetTitle(TitleAfterParse(page_.m_title, session.currentAddress));
+    m_page.SetTitle(TitleAfterParse(m_page.m_title, session.currentAddress));
     if (ShouldRecordPage(session.reloading))
-        history.RecordPage(p, page_.m_title, session.currentAddress);
+        history.RecordPage(p, m_page.m_title, session.currentAddress);
     return true;
 }
 
 bool CPagoraDoc::SerializeLoad(QIODevice& in)
 {
-    source_ = in.readAll();
-    page_.ClearPage();
+    m_source = in.readAll();
+    m_page.ClearPage();
     // A failed or partial parse still shows what was built.
-    ParsePage(page_, source_.constData(), static_cast<std::size_t>(source_.size()));
+    ParsePage(m_page, m_source.constData(), static_cast<std::size_t>(m_source.size()));
     LoadImagesOnDisk();
     AfterParse();
     return true;
@@ -92,7 +92,7 @@ void CPagoraDoc::LoadImagesOnDisk()
 {
     const PageDocumentServices& services = m_context.services;
     const std::vector<DiskImage> images =
-        FindImagesOnDisk(page_, m_context.session.currentAddress, services.addresses);
+        FindImagesOnDisk(m_page, m_context.session.currentAddress, services.addresses);
     if (!services.loadImage)
         return;
     for (const DiskImage& image : images)
@@ -166,5 +166,5 @@ bool CPagoraDoc::Store(const std::string& target)
                             HtmlSaveContext{session.currentAddress, session.homeDir, m_context.services.addresses});
     static const NoControls noControls;
     const FormControlState& controls = m_view ? m_view->FormControls() : noControls;
-    return SavePageText(page_, session.currentAddress, controls, target);
+    return SavePageText(m_page, session.currentAddress, controls, target);
 }

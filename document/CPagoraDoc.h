@@ -46,9 +46,9 @@ public:
     // the document's own file, the write. The document's own path stays.
     bool DoSave(const QString& path, bool replaceFlag);
 
-    const QByteArray& Source() const { return source_; }
-    PageModel& Page() { return page_; }
-    const PageModel& Page() const { return page_; }
+    const QByteArray& Source() const { return m_source; }
+    PageModel& Page() { return m_page; }
+    const PageModel& Page() const { return m_page; }
 
     PageDocumentView* m_view = nullptr;
 
@@ -60,6 +60,6 @@ private:
     DocumentContext m_context;
     // The mode of the last save; the write reads it.
     SaveMode m_saveMode = SaveMode::Html;
-    QByteArray source_;
-    PageModel page_;
+    QByteArray m_source;
+    PageModel m_page;
 };

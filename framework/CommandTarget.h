@@ -23,17 +23,17 @@ public:
 
     virtual ~CommandTarget() = default;
 
-    void OnCommand(int id, Handler handler) { handlers_[id] = std::move(handler); }
-    void OnUpdate(int id, Updater updater) { updaters_[id] = std::move(updater); }
+    void OnCommand(int id, Handler handler) { m_handlers[id] = std::move(handler); }
+    void OnUpdate(int id, Updater updater) { m_updaters[id] = std::move(updater); }
 
-    bool HasHandler(int id) const { return handlers_.count(id) != 0; }
-    bool HasUpdater(int id) const { return updaters_.count(id) != 0; }
+    bool HasHandler(int id) const { return m_handlers.count(id) != 0; }
+    bool HasUpdater(int id) const { return m_updaters.count(id) != 0; }
 
     // True when this target handled the command.
     bool HandleCommand(int id)
     {
-        auto it = handlers_.find(id);
-        if (it == handlers_.end())
+        auto it = m_handlers.find(id);
+        if (it == m_handlers.end())
             return false;
         Handler handler = it->second; // the handler may rebind or destroy its target
         handler();
@@ -43,14 +43,14 @@ public:
     // True when this target has an update handler for the command.
     bool HandleUpdate(CmdUI& ui)
     {
-        auto it = updaters_.find(ui.id);
-        if (it == updaters_.end())
+        auto it = m_updaters.find(ui.id);
+        if (it == m_updaters.end())
             return false;
         it->second(ui);
         return true;
     }
 
 private:
-    std::unordered_map<int, Handler> handlers_;
-    std::unordered_map<int, Updater> updaters_;
+    std::unordered_map<int, Handler> m_handlers;
+    std::unordered_map<int, Updater> m_updaters;
 };

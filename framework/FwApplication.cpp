@@ -31,21 +31,21 @@ FwApplication::~FwApplication()
 
 void FwApplication::AddDocTemplate(std::unique_ptr<FwDocTemplate> tmpl)
 {
-    templates_.push_back(std::move(tmpl));
+    m_templates.push_back(std::move(tmpl));
 }
 
 std::vector<CommandTarget*> FwApplication::RoutingChain() const
 {
     std::vector<CommandTarget*> chain;
-    if (mainFrame_) {
-        if (FwView* view = mainFrame_->ActiveView()) {
+    if (m_mainFrame) {
+        if (FwView* view = m_mainFrame->ActiveView()) {
             chain.push_back(view);
             if (FwDocument* doc = view->Document())
                 chain.push_back(doc);
         }
-        if (FwChildFrame* child = mainFrame_->ActiveChild())
+        if (FwChildFrame* child = m_mainFrame->ActiveChild())
             chain.push_back(child);
-        chain.push_back(mainFrame_);
+        chain.push_back(m_mainFrame);
     }
     chain.push_back(const_cast<FwApplication*>(this));
     return chain;
@@ -86,7 +86,7 @@ QAction* FwApplication::CommandAction(int id, const QString& text, QObject* pare
 
 bool FwApplication::SaveAllModified()
 {
-    for (auto& tmpl : templates_)
+    for (auto& tmpl : m_templates)
         if (!tmpl->SaveAllModified())
             return false;
     return true;
@@ -94,12 +94,12 @@ bool FwApplication::SaveAllModified()
 
 void FwApplication::CloseAllDocuments()
 {
-    for (auto& tmpl : templates_)
+    for (auto& tmpl : m_templates)
         tmpl->CloseAllDocuments();
 }
 
 void FwApplication::DocumentTitleChanged(FwDocument*)
 {
-    if (mainFrame_)
-        mainFrame_->RefreshTitle();
+    if (m_mainFrame)
+        m_mainFrame->RefreshTitle();
 }

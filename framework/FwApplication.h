@@ -27,17 +27,17 @@ public:
     ~FwApplication() override;
 
     void AddDocTemplate(std::unique_ptr<FwDocTemplate> tmpl);
-    const std::vector<std::unique_ptr<FwDocTemplate>>& Templates() const { return templates_; }
+    const std::vector<std::unique_ptr<FwDocTemplate>>& Templates() const { return m_templates; }
     FwDocTemplate* TemplateAt(std::size_t index) const
     {
-        return index < templates_.size() ? templates_[index].get() : nullptr;
+        return index < m_templates.size() ? m_templates[index].get() : nullptr;
     }
 
-    void SetMainFrame(FwMdiFrame* frame) { mainFrame_ = frame; }
-    FwMdiFrame* MainFrame() const { return mainFrame_; }
+    void SetMainFrame(FwMdiFrame* frame) { m_mainFrame = frame; }
+    FwMdiFrame* MainFrame() const { return m_mainFrame; }
 
-    Show ShowCommand() const { return show_; }
-    void SetShowCommand(Show show) { show_ = show; }
+    Show ShowCommand() const { return m_show; }
+    void SetShowCommand(Show show) { m_show = show; }
 
     // Runs the command now through the routing chain; false when no one handles it.
     bool SendCommand(int id);
@@ -61,9 +61,9 @@ public:
 private:
     std::vector<CommandTarget*> RoutingChain() const;
 
-    std::vector<std::unique_ptr<FwDocTemplate>> templates_;
-    FwMdiFrame* mainFrame_ = nullptr;
-    Show show_ = Show::Normal;
+    std::vector<std::unique_ptr<FwDocTemplate>> m_templates;
+    FwMdiFrame* m_mainFrame = nullptr;
+    Show m_show = Show::Normal;
 };
 
 FwApplication* FwApp();

@@ -13,18 +13,18 @@ FwChildFrame::FwChildFrame(QWidget* parent) : QMdiSubWindow(parent)
 
 void FwChildFrame::SetView(FwView* view)
 {
-    view_ = view;
+    m_view = view;
     setWidget(view);
 }
 
 void FwChildFrame::DestroyNow()
 {
     // Deleted from the event loop: this may run inside the frame's own close event.
-    if (destroying_)
+    if (m_destroying)
         return;
-    destroying_ = true;
-    if (view_)
-        view_->setEnabled(false);
+    m_destroying = true;
+    if (m_view)
+        m_view->setEnabled(false);
     if (QMdiArea* area = mdiArea())
         area->removeSubWindow(this);
     hide();
@@ -33,16 +33,16 @@ void FwChildFrame::DestroyNow()
 
 void FwChildFrame::closeEvent(QCloseEvent* event)
 {
-    if (destroying_) {
+    if (m_destroying) {
         event->accept();
         return;
     }
     // The user asked: the view may refuse; otherwise the document closes with us.
     event->ignore();
-    if (view_ && !view_->CanCloseFrame())
+    if (m_view && !m_view->CanCloseFrame())
         return;
-    if (view_ && view_->Document())
-        view_->Document()->OnCloseDocument();
+    if (m_view && m_view->Document())
+        m_view->Document()->OnCloseDocument();
     else
         DestroyNow();
 }

@@ -12,7 +12,7 @@ class FwChildFrame : public QMdiSubWindow, public CommandTarget {
 public:
     explicit FwChildFrame(QWidget* parent = nullptr);
 
-    FwView* View() const { return view_; }
+    FwView* View() const { return m_view; }
     void SetView(FwView* view);
     // Destroys the frame and its view at once, without asking the view.
     void DestroyNow();
@@ -21,6 +21,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    FwView* view_ = nullptr;
-    bool destroying_ = false;
+    FwView* m_view = nullptr;
+    bool m_destroying = false;
 };

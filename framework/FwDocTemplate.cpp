@@ -19,7 +19,7 @@ QString CanonicalOrAbsolute(const QString& path)
 } // namespace
 
 FwDocTemplate::FwDocTemplate(int resourceId, const QString& templateString, Factories factories)
-    : resourceId_(resourceId), fields_(templateString.split('\n')), factories_(std::move(factories))
+    : m_resourceId(resourceId), m_fields(templateString.split('\n')), m_factories(std::move(factories))
 {
 }
 
@@ -27,13 +27,13 @@ FwDocTemplate::~FwDocTemplate() = default;
 
 QString FwDocTemplate::StringField(int index) const
 {
-    return index < fields_.size() ? fields_[index] : QString();
+    return index < m_fields.size() ? m_fields[index] : QString();
 }
 
 FwDocument* FwDocTemplate::FindOpen(const QString& path) const
 {
     const QString wanted = CanonicalOrAbsolute(path);
-    for (FwDocument* doc : documents_)
+    for (FwDocument* doc : m_documents)
         if (!doc->PathName().isEmpty() && CanonicalOrAbsolute(doc->PathName()) == wanted)
             return doc;
     return nullptr;
@@ -52,13 +52,13 @@ FwDocument* FwDocTemplate::OpenDocumentFile(const QString& path, bool makeVisibl
         }
     }
 
-    FwDocument* doc = factories_.document();
-    doc->template_ = this;
-    documents_.push_back(doc);
+    FwDocument* doc = m_factories.document();
+    doc->m_template = this;
+    m_documents.push_back(doc);
 
     bool loaded;
     if (path.isEmpty()) {
-        doc->SetTitle(StringField(1) + QString::number(++untitledCount_));
+        doc->SetTitle(StringField(1) + QString::number(++m_untitledCount));
         loaded = doc->OnNewDocument();
     } else {
         loaded = doc->OnOpenDocument(path);
@@ -71,8 +71,8 @@ FwDocument* FwDocTemplate::OpenDocumentFile(const QString& path, bool makeVisibl
         return nullptr;
     }
 
-    FwChildFrame* frame = factories_.frame();
-    FwView* view = factories_.view();
+    FwChildFrame* frame = m_factories.frame();
+    FwView* view = m_factories.view();
     view->AttachDocument(doc);
     frame->SetView(view);
     frame->setWindowTitle(doc->Title());
@@ -88,12 +88,12 @@ FwDocument* FwDocTemplate::OpenDocumentFile(const QString& path, bool makeVisibl
 void FwDocTemplate::CloseAllDocuments()
 {
     // Closing removes the document from the list; take a copy, last opened first.
-    std::vector<FwDocument*> open = documents_;
+    std::vector<FwDocument*> open = m_documents;
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         (*it)->OnCloseDocument();
 }
 
 void FwDocTemplate::RemoveDocument(FwDocument* document)
 {
-    documents_.erase(std::remove(documents_.begin(), documents_.end(), document), documents_.end());
+    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
 }

@@ -26,7 +26,7 @@ public:
     FwDocTemplate(int resourceId, const QString& templateString, Factories factories);
     virtual ~FwDocTemplate();
 
-    int ResourceId() const { return resourceId_; }
+    int ResourceId() const { return m_resourceId; }
     // Field `index` of the template string (0 window title, 1 document name, ...).
     QString StringField(int index) const;
 
@@ -38,7 +38,7 @@ public:
     virtual bool SaveAllModified() { return true; }
     void CloseAllDocuments();
 
-    const std::vector<FwDocument*>& Documents() const { return documents_; }
+    const std::vector<FwDocument*>& Documents() const { return m_documents; }
 
 protected:
     // Called after a frame for a newly opened document is in the MDI area.
@@ -49,9 +49,9 @@ private:
     void RemoveDocument(FwDocument* document);
     FwDocument* FindOpen(const QString& path) const;
 
-    int resourceId_;
-    QStringList fields_;
-    Factories factories_;
-    std::vector<FwDocument*> documents_;
-    int untitledCount_ = 0;
+    int m_resourceId;
+    QStringList m_fields;
+    Factories m_factories;
+    std::vector<FwDocument*> m_documents;
+    int m_untitledCount = 0;
 };

@@ -15,20 +15,20 @@
 
 FwDocument::~FwDocument()
 {
-    for (FwView* view : views_)
-        view->document_ = nullptr;
+    for (FwView* view : m_views)
+        view->m_document = nullptr;
 }
 
 void FwDocument::SetTitle(const QString& title)
 {
-    title_ = title;
+    m_title = title;
     if (FwApplication* app = FwApp())
         app->DocumentTitleChanged(this);
 }
 
 void FwDocument::SetPathName(const QString& path)
 {
-    path_ = path;
+    m_path = path;
     SetTitle(QFileInfo(path).fileName());
 }
 
@@ -69,13 +69,13 @@ void FwDocument::OnCloseDocument()
 {
     // Frames own their views; destroying a frame detaches its view from us.
     std::vector<FwChildFrame*> frames;
-    for (FwView* view : views_)
+    for (FwView* view : m_views)
         if (FwChildFrame* frame = view->ParentFrame())
             frames.push_back(frame);
     for (FwChildFrame* frame : frames)
         frame->DestroyNow();
-    if (template_)
-        template_->RemoveDocument(this);
+    if (m_template)
+        m_template->RemoveDocument(this);
     if (FwApplication* app = FwApp())
         app->DocumentClosed(this);
     delete this;
@@ -83,6 +83,6 @@ void FwDocument::OnCloseDocument()
 
 void FwDocument::UpdateAllViews()
 {
-    for (FwView* view : views_)
+    for (FwView* view : m_views)
         view->update();
 }

@@ -18,15 +18,15 @@ public:
     FwDocument(const FwDocument&) = delete;
     FwDocument& operator=(const FwDocument&) = delete;
 
-    const QString& PathName() const { return path_; }
-    const QString& Title() const { return title_; }
+    const QString& PathName() const { return m_path; }
+    const QString& Title() const { return m_title; }
     void SetTitle(const QString& title);
     // Sets the path and, from its file name, the title.
     void SetPathName(const QString& path);
 
-    FwDocTemplate* Template() const { return template_; }
-    const std::vector<FwView*>& Views() const { return views_; }
-    FwView* FirstView() const { return views_.empty() ? nullptr : views_.front(); }
+    FwDocTemplate* Template() const { return m_template; }
+    const std::vector<FwView*>& Views() const { return m_views; }
+    FwView* FirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
 
     // A new, untitled document.
     virtual bool OnNewDocument() { return true; }
@@ -45,8 +45,8 @@ public:
 private:
     friend class FwDocTemplate;
     friend class FwView;
-    QString path_;
-    QString title_;
-    FwDocTemplate* template_ = nullptr;
-    std::vector<FwView*> views_;
+    QString m_path;
+    QString m_title;
+    FwDocTemplate* m_template = nullptr;
+    std::vector<FwView*> m_views;
 };

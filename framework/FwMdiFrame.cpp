@@ -21,24 +21,24 @@ constexpr int kMaxWindowListItems = 9;
 } // namespace
 
 FwMdiFrame::FwMdiFrame(const QString& appTitle, QWidget* parent)
-    : QMainWindow(parent), appTitle_(appTitle), mdi_(new QMdiArea(this)), idleTimer_(new QTimer(this))
+    : QMainWindow(parent), m_appTitle(appTitle), m_mdi(new QMdiArea(this)), m_idleTimer(new QTimer(this))
 {
-    setCentralWidget(mdi_);
-    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &FwMdiFrame::OnSubWindowActivated);
+    setCentralWidget(m_mdi);
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &FwMdiFrame::OnSubWindowActivated);
     // Idle refresh of the toolbar: often enough to look immediate, cheap enough to ignore.
-    idleTimer_->setInterval(200);
-    connect(idleTimer_, &QTimer::timeout, this, &FwMdiFrame::UpdateIdleActions);
-    idleTimer_->start();
-    setWindowTitle(appTitle_);
+    m_idleTimer->setInterval(200);
+    connect(m_idleTimer, &QTimer::timeout, this, &FwMdiFrame::UpdateIdleActions);
+    m_idleTimer->start();
+    setWindowTitle(m_appTitle);
 }
 
 FwMdiFrame::~FwMdiFrame() = default;
 
 void FwMdiFrame::AddChild(FwChildFrame* frame, bool makeVisible)
 {
-    mdi_->addSubWindow(frame);
+    m_mdi->addSubWindow(frame);
     connect(frame, &QMdiSubWindow::windowStateChanged, this, [this, frame] {
         if (frame == ActiveChild())
             RefreshTitle();
@@ -54,24 +54,24 @@ void FwMdiFrame::AddChild(FwChildFrame* frame, bool makeVisible)
 
 void FwMdiFrame::ActivateChild(FwChildFrame* frame)
 {
-    mdi_->setActiveSubWindow(frame);
+    m_mdi->setActiveSubWindow(frame);
     // Offscreen and while hidden the area may not report the activation; do it ourselves.
-    if (lastActive_ != frame)
+    if (m_lastActive != frame)
         OnSubWindowActivated(frame);
 }
 
 void FwMdiFrame::ActivateNextChild()
 {
-    mdi_->activateNextSubWindow();
-    if (auto* active = qobject_cast<FwChildFrame*>(mdi_->activeSubWindow()); active && active != lastActive_)
+    m_mdi->activateNextSubWindow();
+    if (auto* active = qobject_cast<FwChildFrame*>(m_mdi->activeSubWindow()); active && active != m_lastActive)
         OnSubWindowActivated(active);
 }
 
 FwChildFrame* FwMdiFrame::ActiveChild() const
 {
-    if (auto* active = qobject_cast<FwChildFrame*>(mdi_->activeSubWindow()))
+    if (auto* active = qobject_cast<FwChildFrame*>(m_mdi->activeSubWindow()))
         return active;
-    return lastActive_.data();
+    return m_lastActive.data();
 }
 
 FwView* FwMdiFrame::ActiveView() const
@@ -89,7 +89,7 @@ FwDocument* FwMdiFrame::ActiveDocument() const
 std::vector<FwChildFrame*> FwMdiFrame::Children() const
 {
     std::vector<FwChildFrame*> out;
-    for (QMdiSubWindow* w : mdi_->subWindowList())
+    for (QMdiSubWindow* w : m_mdi->subWindowList())
         if (auto* frame = qobject_cast<FwChildFrame*>(w))
             out.push_back(frame);
     return out;
@@ -103,10 +103,10 @@ void FwMdiFrame::OnSubWindowActivated(QMdiSubWindow* window)
         RefreshTitle();
         return;
     }
-    if (frame == lastActive_)
+    if (frame == m_lastActive)
         return;
-    FwChildFrame* previous = lastActive_.data();
-    lastActive_ = frame;
+    FwChildFrame* previous = m_lastActive.data();
+    m_lastActive = frame;
     if (previous && previous->View())
         previous->View()->OnActivateView(false);
     FwDocument* doc = frame->View() ? frame->View()->Document() : nullptr;
@@ -126,33 +126,33 @@ void FwMdiFrame::RefreshTitle()
     // A maximised child's title goes in brackets, as the MDI area writes it
     // (it adds nothing to a caption that already holds them).
     if (title.isEmpty())
-        setWindowTitle(appTitle_);
+        setWindowTitle(m_appTitle);
     else if (child && child->isMaximized())
-        setWindowTitle(appTitle_ + " - [" + title + "]");
+        setWindowTitle(m_appTitle + " - [" + title + "]");
     else
-        setWindowTitle(appTitle_ + " - " + title);
+        setWindowTitle(m_appTitle + " - " + title);
 }
 
 void FwMdiFrame::RegisterMenu(int key, MenuBuilder builder)
 {
-    menus_[key] = std::move(builder);
-    if (key == 0 && menuKey_ == -1)
+    m_menus[key] = std::move(builder);
+    if (key == 0 && m_menuKey == -1)
         ApplyMenuFor(0);
 }
 
 void FwMdiFrame::ApplyMenuFor(int key)
 {
-    if (!menus_.count(key))
+    if (!m_menus.count(key))
         key = 0;
-    if (key == menuKey_ || !menus_.count(key))
+    if (key == m_menuKey || !m_menus.count(key))
         return;
-    menuKey_ = key;
+    m_menuKey = key;
     // The bar itself stays: a maximised child keeps its window buttons in it.
     QMenuBar* bar = menuBar();
     for (QMenu* old : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         old->deleteLater();
     bar->clear();
-    menus_[key](bar);
+    m_menus[key](bar);
     HookMenus(bar);
 }
 
@@ -232,12 +232,12 @@ void FwMdiFrame::UpdateMenuActions(QMenu* menu)
 
 void FwMdiFrame::AddIdleUpdated(QAction* action)
 {
-    idleActions_.emplace_back(action);
+    m_idleActions.emplace_back(action);
 }
 
 void FwMdiFrame::UpdateIdleActions()
 {
-    for (auto& action : idleActions_)
+    for (auto& action : m_idleActions)
         if (action)
             UpdateAction(action);
 }

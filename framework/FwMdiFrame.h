@@ -29,8 +29,8 @@ public:
     explicit FwMdiFrame(const QString& appTitle, QWidget* parent = nullptr);
     ~FwMdiFrame() override;
 
-    QMdiArea* MdiArea() const { return mdi_; }
-    const QString& AppTitle() const { return appTitle_; }
+    QMdiArea* MdiArea() const { return m_mdi; }
+    const QString& AppTitle() const { return m_appTitle; }
 
     void AddChild(FwChildFrame* frame, bool makeVisible);
     void ActivateChild(FwChildFrame* frame);
@@ -68,11 +68,11 @@ private:
     static bool IsWindowMenu(const QMenu* menu);
     void FillWindowList(QMenu* menu);
 
-    QString appTitle_;
-    QMdiArea* mdi_;
-    QPointer<FwChildFrame> lastActive_;
-    std::map<int, MenuBuilder> menus_;
-    int menuKey_ = -1;
-    std::vector<QPointer<QAction>> idleActions_;
-    QTimer* idleTimer_;
+    QString m_appTitle;
+    QMdiArea* m_mdi;
+    QPointer<FwChildFrame> m_lastActive;
+    std::map<int, MenuBuilder> m_menus;
+    int m_menuKey = -1;
+    std::vector<QPointer<QAction>> m_idleActions;
+    QTimer* m_idleTimer;
 };

@@ -7,8 +7,8 @@
 
 FwView::~FwView()
 {
-    if (document_) {
-        auto& views = document_->views_;
+    if (m_document) {
+        auto& views = m_document->m_views;
         views.erase(std::remove(views.begin(), views.end(), this), views.end());
     }
 }
@@ -23,6 +23,6 @@ FwChildFrame* FwView::ParentFrame() const
 
 void FwView::AttachDocument(FwDocument* document)
 {
-    document_ = document;
-    document->views_.push_back(this);
+    m_document = document;
+    document->m_views.push_back(this);
 }

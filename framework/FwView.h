@@ -14,7 +14,7 @@ public:
     explicit FwView(QWidget* parent = nullptr) : QWidget(parent) {}
     ~FwView() override;
 
-    FwDocument* Document() const { return document_; }
+    FwDocument* Document() const { return m_document; }
     FwChildFrame* ParentFrame() const;
 
     // Called once the document is loaded and the frame exists.
@@ -28,5 +28,5 @@ private:
     friend class FwDocument;
     friend class FwDocTemplate;
     void AttachDocument(FwDocument* document);
-    FwDocument* document_ = nullptr;
+    FwDocument* m_document = nullptr;
 };

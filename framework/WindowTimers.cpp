@@ -4,7 +4,7 @@
 
 void WindowTimers::SetTimer(int id, int periodMs)
 {
-    auto& slot = slots_[id];
+    auto& slot = m_slots[id];
     if (!slot)
         slot = std::make_unique<Slot>();
     slot->periodMs = periodMs;
@@ -13,28 +13,28 @@ void WindowTimers::SetTimer(int id, int periodMs)
 
 void WindowTimers::KillTimer(int id)
 {
-    auto it = slots_.find(id);
-    if (it != slots_.end())
+    auto it = m_slots.find(id);
+    if (it != m_slots.end())
         it->second->timer.stop();
 }
 
 bool WindowTimers::IsRunning(int id) const
 {
-    auto it = slots_.find(id);
-    return it != slots_.end() && it->second->timer.isActive();
+    auto it = m_slots.find(id);
+    return it != m_slots.end() && it->second->timer.isActive();
 }
 
 int WindowTimers::Period(int id) const
 {
-    auto it = slots_.find(id);
-    return it == slots_.end() ? 0 : it->second->periodMs;
+    auto it = m_slots.find(id);
+    return it == m_slots.end() ? 0 : it->second->periodMs;
 }
 
 void WindowTimers::timerEvent(QTimerEvent* event)
 {
-    for (auto& [id, slot] : slots_) {
+    for (auto& [id, slot] : m_slots) {
         if (slot->timer.timerId() == event->timerId()) {
-            onTimer_(id);
+            m_onTimer(id);
             return;
         }
     }

@@ -11,7 +11,7 @@
 class WindowTimers : public QObject {
 public:
     explicit WindowTimers(std::function<void(int id)> onTimer, QObject* parent = nullptr)
-        : QObject(parent), onTimer_(std::move(onTimer)) {}
+        : QObject(parent), m_onTimer(std::move(onTimer)) {}
 
     // Starts (or restarts with the new period) the timer with this id.
     void SetTimer(int id, int periodMs);
@@ -27,6 +27,6 @@ private:
         QBasicTimer timer;
         int periodMs = 0;
     };
-    std::function<void(int)> onTimer_;
-    std::map<int, std::unique_ptr<Slot>> slots_;
+    std::function<void(int)> m_onTimer;
+    std::map<int, std::unique_ptr<Slot>> m_slots;
 };

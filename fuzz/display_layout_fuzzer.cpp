@@ -57,9 +57,9 @@ void GiveControls(PageModel& model, PageLayout& layout)
 
 void Pass(PageLayout& layout, PageModel& model, RecordingDevice& dc, std::optional<PaintRect> update)
 {
-    layout.g_paintRect = layout.ChoosePaintRect(update);
+    layout.m_paintRect = layout.ChoosePaintRect(update);
     layout.OnDraw(model, dc);
-    layout.g_paintRect.reset();
+    layout.m_paintRect.reset();
     dc.Clear();
 }
 
@@ -69,7 +69,7 @@ void ComparedPaintPass(PageLayout& layout, PageModel& model, RecordingDevice& dc
 {
     const SavedBoxes before = SaveBoxes(model);
     layout.usePaintResume = true;
-    layout.g_paintRect = strip;
+    layout.m_paintRect = strip;
     layout.OnDraw(model, dc);
     const std::vector<std::string> fromPoint = DrawnCalls(dc);
     const std::string boxesFromPoint = ModelBoxesDigest(model);
@@ -79,7 +79,7 @@ void ComparedPaintPass(PageLayout& layout, PageModel& model, RecordingDevice& dc
     layout.OnDraw(model, dc);
     if (DrawnCalls(dc) != fromPoint || ModelBoxesDigest(model) != boxesFromPoint) std::abort();
     dc.Clear();
-    layout.g_paintRect.reset();
+    layout.m_paintRect.reset();
     layout.usePaintResume = true;
 }
 
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A print job: the first page lays out, each later one moves on; the
     // page count is bounded as the print loop bounds it.
     RecordingDevice printer(300);
-    layout.g_printerDc = &printer;
+    layout.m_printerDc = &printer;
     layout.m_printing = 1;
     layout.m_screenDuringPrint = {layout.m_layoutRect, 0, 0, layout.m_vScrollRange};
     layout.UsePrinterFonts(300);

@@ -15,24 +15,24 @@ SetupDirDialog::SetupDirDialog(const QString& installDir, QWidget* parent)
     setObjectName(QStringLiteral("SetupDir"));
     QVBoxLayout* layout = AddTextLines(*this, {QStringLiteral("Welcome to Ulvane !"),
                                                QStringLiteral("Ulvane will be installed into following Dir:")});
-    dirField_ = new QLineEdit(this);
-    dirField_->setObjectName(QStringLiteral("edit%1").arg(kDirFieldId));
-    dirField_->setMaxLength(static_cast<int>(kMaxPathLength));
-    dirField_->setMinimumWidth(320);
-    dirField_->setText(installDir);
-    layout->addWidget(dirField_);
+    m_dirField = new QLineEdit(this);
+    m_dirField->setObjectName(QStringLiteral("edit%1").arg(kDirFieldId));
+    m_dirField->setMaxLength(static_cast<int>(kMaxPathLength));
+    m_dirField->setMinimumWidth(320);
+    m_dirField->setText(installDir);
+    layout->addWidget(m_dirField);
     connect(AddOkButton(*layout), &QPushButton::clicked, this, &SetupDirDialog::accept);
 }
 
 QString SetupDirDialog::typedDir() const
 {
-    return dirField_->text();
+    return m_dirField->text();
 }
 
 void SetupDirDialog::accept()
 {
     if (!IsUsableInstallDir(typedDir().toStdString())) {
-        dirField_->setFocus();
+        m_dirField->setFocus();
         return;
     }
     QDialog::accept();

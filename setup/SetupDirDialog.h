@@ -16,13 +16,13 @@ public:
     explicit SetupDirDialog(const QString& installDir, QWidget* parent = nullptr);
 
     QString typedDir() const;
-    QLineEdit* dirField() const { return dirField_; }
+    QLineEdit* dirField() const { return m_dirField; }
 
     void accept() override;  // an empty field keeps the dialog open
     void reject() override;  // Escape and closing do nothing
 
 private:
-    QLineEdit* dirField_ = nullptr;
+    QLineEdit* m_dirField = nullptr;
 };
 
 }  // namespace ulv::setup

@@ -17,7 +17,7 @@
 namespace ulv::setup {
 
 SetupWindow::SetupWindow(SetupList list, QWidget* parent)
-    : QWidget(parent), list_(std::move(list)), installDir_(list_.defaultInstallDir)
+    : QWidget(parent), m_list(std::move(list)), m_installDir(m_list.defaultInstallDir)
 {
     setObjectName(QStringLiteral("Setup"));
     setWindowTitle(QStringLiteral("Ulvane's Setup Program"));
@@ -47,7 +47,7 @@ void SetupWindow::onCommand(int command)
 
 void SetupWindow::askInstallDir()
 {
-    auto* dialog = new SetupDirDialog(QString::fromStdString(installDir_), this);
+    auto* dialog = new SetupDirDialog(QString::fromStdString(m_installDir), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     connect(dialog, &QDialog::accepted, this, [this, dialog] { startInstall(dialog->typedDir()); });
@@ -56,18 +56,18 @@ void SetupWindow::askInstallDir()
 
 void SetupWindow::startInstall(const QString& typedDir)
 {
-    installDir_ = FinishInstallDir(typedDir.toStdString(), QDir::homePath().toStdString());
-    CreateInstallTree(installDir_);
+    m_installDir = FinishInstallDir(typedDir.toStdString(), QDir::homePath().toStdString());
+    CreateInstallTree(m_installDir);
     std::vector<std::string> sources;
-    for (const CopyEntry& entry : list_.files)
+    for (const CopyEntry& entry : m_list.files)
         sources.push_back(entry.sourcePath);
-    copies_.emplace(std::move(sources));
-    copyTimer_.start(copyPeriodMs_, this);
+    m_copies.emplace(std::move(sources));
+    m_copyTimer.start(m_copyPeriodMs, this);
 }
 
 void SetupWindow::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == copyTimer_.timerId())
+    if (event->timerId() == m_copyTimer.timerId())
         copyStep();
     else
         QWidget::timerEvent(event);
@@ -75,23 +75,23 @@ void SetupWindow::timerEvent(QTimerEvent* event)
 
 void SetupWindow::copyStep()
 {
-    if (!copies_)
+    if (!m_copies)
         return;
-    const CopyTick tick = copies_->Tick();
+    const CopyTick tick = m_copies->Tick();
     if (tick.copyIndex)
-        InstallFile(list_.files[*tick.copyIndex], installDir_);
+        InstallFile(m_list.files[*tick.copyIndex], m_installDir);
     setStatusText(tick.statusText);
     if (tick.done) {
-        copyTimer_.stop();
+        m_copyTimer.stop();
         postCommand(kDoneCommand);
     }
 }
 
 void SetupWindow::setStatusText(const std::string& text)
 {
-    statusText_ = QString::fromStdString(text);
+    m_statusText = QString::fromStdString(text);
     update();
-    emit statusTextChanged(statusText_);
+    emit statusTextChanged(m_statusText);
 }
 
 void SetupWindow::showDoneBox()
@@ -107,7 +107,7 @@ void SetupWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(Qt::black);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, statusText_);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_statusText);
 }
 
 }  // namespace ulv::setup

@@ -25,13 +25,13 @@ public:
     // Posts itself the directory question; it opens once the event loop runs.
     explicit SetupWindow(SetupList list, QWidget* parent = nullptr);
 
-    QString statusText() const { return statusText_; }
-    const std::string& installDir() const { return installDir_; }
-    bool copyTimerActive() const { return copyTimer_.isActive(); }
-    int copyPeriodMs() const { return copyPeriodMs_; }
+    QString statusText() const { return m_statusText; }
+    const std::string& installDir() const { return m_installDir; }
+    bool copyTimerActive() const { return m_copyTimer.isActive(); }
+    int copyPeriodMs() const { return m_copyPeriodMs; }
 
     // Lets tests run the copy steps faster than one a second.
-    void setCopyPeriodForTests(int periodMs) { copyPeriodMs_ = periodMs; }
+    void setCopyPeriodForTests(int periodMs) { m_copyPeriodMs = periodMs; }
 
 signals:
     void statusTextChanged(const QString& text);
@@ -50,12 +50,12 @@ private:
     void setStatusText(const std::string& text);
     void showDoneBox();
 
-    SetupList list_;
-    std::string installDir_;
-    std::optional<CopySequence> copies_;
-    QBasicTimer copyTimer_;
-    int copyPeriodMs_ = kCopyPeriodMs;
-    QString statusText_;
+    SetupList m_list;
+    std::string m_installDir;
+    std::optional<CopySequence> m_copies;
+    QBasicTimer m_copyTimer;
+    int m_copyPeriodMs = kCopyPeriodMs;
+    QString m_statusText;
 };
 
 }  // namespace ulv::setup

@@ -102,7 +102,7 @@ bool IsOn(std::string_view value, std::string_view word) { return StartsWith(val
 
 class SettingsFileReader {
 public:
-    SettingsFileReader(AppSettings& settings) : s_(settings) {}
+    SettingsFileReader(AppSettings& settings) : m_s(settings) {}
 
     // Handles one piece of the file; false ends the read.
     bool Line(std::string original);
@@ -117,8 +117,8 @@ private:
     void HostProgramLine(std::string_view line);
     void TickleLine(std::string_view line);
 
-    AppSettings& s_;
-    Section section_ = Section::None;
+    AppSettings& m_s;
+    Section m_section = Section::None;
 };
 
 bool SettingsFileReader::Line(std::string original)
@@ -129,39 +129,39 @@ bool SettingsFileReader::Line(std::string original)
     AsciiLowerInPlace(lowered);
 
     if (std::optional<Section> header = HeaderIn(lowered)) {
-        section_ = *header;
+        m_section = *header;
         return true;
     }
-    const std::size_t shortest = section_ == Section::Modem ? 1 : 2;
-    if (section_ == Section::None || lowered.size() <= shortest)
+    const std::size_t shortest = m_section == Section::Modem ? 1 : 2;
+    if (m_section == Section::None || lowered.size() <= shortest)
         return true;
 
     const std::string_view line = lowered;
-    switch (section_) {
+    switch (m_section) {
     case Section::None: break;
     case Section::Media: return MediaLine(line, original);
     case Section::Port: PortLine(line); break;
     case Section::Dial: DialLine(line); break;
     case Section::HostProgramName: HostProgramLine(line); break;
-    case Section::LoadInlineImages: s_.loadInlineImages = !IsOn(line, "no"); break;
-    case Section::UseLocalCache: s_.useLocalCache = !IsOn(line, "no"); break;
-    case Section::CleanCacheOnExit: s_.cleanCacheOnExit = IsOn(line, "yes"); break;
+    case Section::LoadInlineImages: m_s.loadInlineImages = !IsOn(line, "no"); break;
+    case Section::UseLocalCache: m_s.useLocalCache = !IsOn(line, "no"); break;
+    case Section::CleanCacheOnExit: m_s.cleanCacheOnExit = IsOn(line, "yes"); break;
     case Section::Fonts: FontLine(line); break;
     case Section::Terminal: TerminalLine(line); break;
     case Section::TickleInterval: TickleLine(line); break;
-    case Section::Modem: s_.modemType = Saturated<std::int16_t>(DecimalValue(line)); break;
+    case Section::Modem: m_s.modemType = Saturated<std::int16_t>(DecimalValue(line)); break;
     case Section::ShellAccount: ShellAccountLine(line, original); break;
     // Paths and program names keep their case: on this system "Home.htm" and
     // "home.htm" are two files.
-    case Section::Homepage: s_.homepageFile = RestOfLine(original, SettingLimits::kFileSetting); break;
-    case Section::HotList: s_.hotListFile = RestOfLine(original, SettingLimits::kFileSetting); break;
+    case Section::Homepage: m_s.homepageFile = RestOfLine(original, SettingLimits::kFileSetting); break;
+    case Section::HotList: m_s.hotListFile = RestOfLine(original, SettingLimits::kFileSetting); break;
     case Section::SourceEditor:
-        s_.htmlSourceEditor = RestOfLine(original, SettingLimits::kFileSetting);
+        m_s.htmlSourceEditor = RestOfLine(original, SettingLimits::kFileSetting);
         break;
     case Section::TransferDialog:
-        s_.transferDialog = IsOn(line, "none") ? 0 : IsOn(line, "comprehensive") ? 1 : 3;
+        m_s.transferDialog = IsOn(line, "none") ? 0 : IsOn(line, "comprehensive") ? 1 : 3;
         break;
-    case Section::SaveOnExit: s_.saveSettingsOnExit = IsOn(line, "yes"); break;
+    case Section::SaveOnExit: m_s.saveSettingsOnExit = IsOn(line, "yes"); break;
     }
     return true;
 }
@@ -176,22 +176,22 @@ bool SettingsFileReader::MediaLine(std::string_view line, std::string_view origi
     MediaProgram entry;
     entry.extension = Cut(line.substr(0, space), SettingLimits::kExtension);
     entry.program = std::string(WithoutLastChar(original.substr(space + 1)));
-    if (s_.mediaPrograms.size() == s_.mediaPrograms.capacity())
-        s_.mediaPrograms.reserve(s_.mediaPrograms.size() + 256);
-    s_.mediaPrograms.push_back(std::move(entry));
+    if (m_s.mediaPrograms.size() == m_s.mediaPrograms.capacity())
+        m_s.mediaPrograms.reserve(m_s.mediaPrograms.size() + 256);
+    m_s.mediaPrograms.push_back(std::move(entry));
     return true;
 }
 
 void SettingsFileReader::PortLine(std::string_view line)
 {
     if (auto v = ValueAfterKey(line, "port")) {
-        s_.portNumber = IsOn(*v, "com1") ? 1 : IsOn(*v, "com3") ? 3 : IsOn(*v, "com4") ? 4 : 2;
+        m_s.portNumber = IsOn(*v, "com1") ? 1 : IsOn(*v, "com3") ? 3 : IsOn(*v, "com4") ? 4 : 2;
     } else if (auto speed = ValueAfterKey(line, "speed")) {
-        s_.portSpeed = RestOfLine(*speed, SettingLimits::kPortText);
+        m_s.portSpeed = RestOfLine(*speed, SettingLimits::kPortText);
     } else if (auto framing = ValueAfterKey(line, "setting")) {
-        s_.portFraming = RestOfLine(*framing, SettingLimits::kPortText);
+        m_s.portFraming = RestOfLine(*framing, SettingLimits::kPortText);
     } else if (auto hs = ValueAfterKey(line, "handshaking")) {
-        s_.handshaking = IsOn(*hs, "xon/xoff") ? 1 : IsOn(*hs, "hardware") ? 2 : IsOn(*hs, "both") ? 3 : 0;
+        m_s.handshaking = IsOn(*hs, "xon/xoff") ? 1 : IsOn(*hs, "hardware") ? 2 : IsOn(*hs, "both") ? 3 : 0;
     }
 }
 
@@ -212,20 +212,20 @@ void SettingsFileReader::DialLine(std::string_view line)
         {"connect string", &AppSettings::connectString, kDialText},
     };
     if (auto ring = ValueAfterKey(line, "ring")) {
-        s_.pulseDialing = IsOn(*ring, "pulse");
+        m_s.pulseDialing = IsOn(*ring, "pulse");
         return;
     }
     if (auto redial = ValueAfterKey(line, "redial")) {
-        s_.redialCount = ClampToRange(DecimalValue(*redial), kRedialMin, kRedialMax);
+        m_s.redialCount = ClampToRange(DecimalValue(*redial), kRedialMin, kRedialMax);
         return;
     }
     if (auto timeout = ValueAfterKey(line, "timeout")) {
-        s_.dialTimeout = ClampToRange(DecimalValue(*timeout), kTimeoutMin, kTimeoutMax);
+        m_s.dialTimeout = ClampToRange(DecimalValue(*timeout), kTimeoutMin, kTimeoutMax);
         return;
     }
     for (const DialText& text : kTexts) {
         if (auto v = ValueAfterKey(line, text.key)) {
-            s_.*text.field = UpTo(*v, kWordEnd, text.limit);
+            m_s.*text.field = UpTo(*v, kWordEnd, text.limit);
             return;
         }
     }
@@ -242,7 +242,7 @@ void SettingsFileReader::ShellAccountLine(std::string_view lowered, std::string_
     for (const auto& [key, field] : kKeys) {
         if (ValueAfterKey(lowered, key)) {
             // Matched without regard to case, taken with its case and spaces.
-            s_.*field = UpTo(original.substr(key.size() + 1), "\r\n", SettingLimits::kHostCommand);
+            m_s.*field = UpTo(original.substr(key.size() + 1), "\r\n", SettingLimits::kHostCommand);
             return;
         }
     }
@@ -254,7 +254,7 @@ void SettingsFileReader::FontLine(std::string_view line)
         const auto v = ValueAfterKey(line, FontKey(static_cast<FontSlot>(slot)));
         if (!v)
             continue;
-        FontSetting& setting = s_.fonts[static_cast<std::size_t>(slot)];
+        FontSetting& setting = m_s.fonts[static_cast<std::size_t>(slot)];
         setting.font = LogFont{};
 
         // The face follows the opening quote and runs to the closing one.
@@ -288,34 +288,34 @@ void SettingsFileReader::TerminalLine(std::string_view line)
 {
     if (auto emulation = ValueAfterKey(line, "emulation")) {
         const std::string_view v = *emulation;
-        s_.terminalEmulation = IsOn(v, "tty") ? 1 : IsOn(v, "ansi") ? 2 : IsOn(v, "vt52") ? 3 : 4;
+        m_s.terminalEmulation = IsOn(v, "tty") ? 1 : IsOn(v, "ansi") ? 2 : IsOn(v, "vt52") ? 3 : 4;
     } else if (auto colors = ValueAfterKey(line, "colortype")) {
-        s_.terminalColors = IsOn(*colors, "gray") ? 2 : IsOn(*colors, "black/white") ? 1 : 0;
+        m_s.terminalColors = IsOn(*colors, "gray") ? 2 : IsOn(*colors, "black/white") ? 1 : 0;
     }
 }
 
 void SettingsFileReader::HostProgramLine(std::string_view line)
 {
     if (IsOn(line, "ulvagent"))
-        s_.hostProgram = HostProgram::ulvagent;
+        m_s.hostProgram = HostProgram::ulvagent;
     else if (IsOn(line, "www"))
-        s_.hostProgram = HostProgram::www;
+        m_s.hostProgram = HostProgram::www;
     else if (IsOn(line, "vax_lynx"))
-        s_.hostProgram = HostProgram::vax_lynx;
+        m_s.hostProgram = HostProgram::vax_lynx;
     else if (IsOn(line, "vax_www"))
-        s_.hostProgram = HostProgram::vax_www;
+        m_s.hostProgram = HostProgram::vax_www;
     else
-        s_.hostProgram = HostProgram::lynx;
+        m_s.hostProgram = HostProgram::lynx;
 }
 
 void SettingsFileReader::TickleLine(std::string_view line)
 {
     static constexpr std::string_view kWords[] = {"10 second", "30 second", "1 minute", "5 minute",
                                                   "10 minute"};
-    s_.tickleInterval = 0;
+    m_s.tickleInterval = 0;
     for (int i = 0; i < 5; ++i)
         if (IsOn(line, kWords[i])) {
-            s_.tickleInterval = i + 1;
+            m_s.tickleInterval = i + 1;
             return;
         }
 }

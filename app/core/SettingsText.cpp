@@ -89,7 +89,7 @@ std::string_view WithoutLastChar(std::string_view text)
 bool ConfigLineReader::Next(std::string& piece)
 {
     piece.clear();
-    std::streambuf* buf = in_.rdbuf();
+    std::streambuf* buf = m_in.rdbuf();
     if (!buf)
         return false;
     using Traits = std::streambuf::traits_type;
@@ -98,7 +98,7 @@ bool ConfigLineReader::Next(std::string& piece)
         if (Traits::eq_int_type(got, Traits::eof()))
             break;
         char c = Traits::to_char_type(got);
-        if (c == '\r' && mode_ == Mode::Text &&
+        if (c == '\r' && m_mode == Mode::Text &&
             Traits::eq_int_type(buf->sgetc(), Traits::to_int_type('\n'))) {
             buf->sbumpc();
             c = '\n';

@@ -37,12 +37,12 @@ public:
     static constexpr std::size_t kPieceLimit = 255;
     enum class Mode { Text, Raw };
 
-    ConfigLineReader(std::istream& in, Mode mode) : in_(in), mode_(mode) {}
+    ConfigLineReader(std::istream& in, Mode mode) : m_in(in), m_mode(mode) {}
 
     // The next piece, or false at the end of the stream.
     bool Next(std::string& piece);
 
 private:
-    std::istream& in_;
-    Mode mode_;
+    std::istream& m_in;
+    Mode m_mode;
 };

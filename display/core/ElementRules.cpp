@@ -33,78 +33,78 @@ int CounterIndex(int depth) { return std::clamp(depth, 0, kLastCounterLevel); }
 void LayoutPass::Heading(int level, bool start)
 {
     if (start) {
-        const PageFontObject& font = v_.PageFontObjects().Heading(level);
+        const PageFontObject& font = m_v.PageFontObjects().Heading(level);
         SelectObject(font);
-        v_.m_curFont = &font;
+        m_v.m_curFont = &font;
         SetTextColour(kBlack);
-        v_.m_penX = LineStart();
-        v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + 2 * std::int64_t{v_.m_lineHeight});
-        lineTop_ = v_.m_penY;
-        v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + v_.g_lineSpacing);
-        local_.lineMax = v_.m_lineHeight;
+        m_v.m_penX = LineStart();
+        m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + 2 * std::int64_t{m_v.m_lineHeight});
+        m_lineTop = m_v.m_penY;
+        m_v.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + m_v.m_lineSpacing);
+        m_local.lineMax = m_v.m_lineHeight;
     } else {
-        const PageFontObject& font = v_.FontObject(FontSlot::Normal);
+        const PageFontObject& font = m_v.FontObject(FontSlot::Normal);
         SelectObject(font);
-        v_.m_curFont = &font;
+        m_v.m_curFont = &font;
         SetTextColour(kBlack);
         NewLine(1);
-        v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + v_.g_lineSpacing);
-        local_.lineMax = v_.m_lineHeight;
+        m_v.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + m_v.m_lineSpacing);
+        m_local.lineMax = m_v.m_lineHeight;
     }
     FontSizeAdjustment();
 }
 
 // Pixels of the open font element's size delta.
-static int DeltaPixels(const PageLayout& v) { return v.m_fontSizeDelta * v.g_screenDpi * 10 / 720; }
+static int DeltaPixels(const PageLayout& v) { return v.m_fontSizeDelta * v.m_screenDpi * 10 / 720; }
 
 void LayoutPass::FontSizeAdjustment()
 {
-    const int px = DeltaPixels(v_);
-    if (v_.m_fontSizeDelta > 0)
-        v_.m_lineHeight = Wrap16(std::int64_t{px} + CurrentFontHeight() + v_.g_lineSpacing);
-    else if (v_.m_fontSizeDelta < 0)
-        v_.m_penY = Wrap32(std::int64_t{v_.m_penY} - px);
+    const int px = DeltaPixels(m_v);
+    if (m_v.m_fontSizeDelta > 0)
+        m_v.m_lineHeight = Wrap16(std::int64_t{px} + CurrentFontHeight() + m_v.m_lineSpacing);
+    else if (m_v.m_fontSizeDelta < 0)
+        m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} - px);
 }
 
 void LayoutPass::Paragraph()
 {
-    if (v_.m_lineHeight <= 2)
-        v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + (v_.g_lineSpacing > 3 ? 0 : v_.g_lineSpacing));
+    if (m_v.m_lineHeight <= 2)
+        m_v.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + (m_v.m_lineSpacing > 3 ? 0 : m_v.m_lineSpacing));
     NewLine(2);
 }
 
 void LayoutPass::ListStart(int kind)
 {
-    local_.markerDrawn = false;
-    local_.indent = Wrap16(std::int64_t{local_.indent} + DeviceX(kIndentStep));
-    ++local_.listDepth;
-    local_.counters[CounterIndex(local_.listDepth)] = 0;
-    local_.listKind = kind;
+    m_local.markerDrawn = false;
+    m_local.indent = Wrap16(std::int64_t{m_local.indent} + DeviceX(kIndentStep));
+    ++m_local.listDepth;
+    m_local.counters[CounterIndex(m_local.listDepth)] = 0;
+    m_local.listKind = kind;
 }
 
 void LayoutPass::ListEnd()
 {
-    local_.markerDrawn = false;
+    m_local.markerDrawn = false;
     const int step = DeviceX(kIndentStep);
-    local_.indent = local_.indent > step ? static_cast<std::int16_t>(local_.indent - step) : std::int16_t{0};
+    m_local.indent = m_local.indent > step ? static_cast<std::int16_t>(m_local.indent - step) : std::int16_t{0};
     NewLine(1);
-    if (local_.listDepth == 0) {
-        local_.listKind = 0;
-        local_.lastMarkedDepth = 0;
-        local_.lastMarkedCounter = 0;
+    if (m_local.listDepth == 0) {
+        m_local.listKind = 0;
+        m_local.lastMarkedDepth = 0;
+        m_local.lastMarkedCounter = 0;
     }
     // An end tag without an open list leaves the depth at "no list".
-    if (local_.listDepth >= 0) --local_.listDepth;
-    local_.listJustEnded = true;
+    if (m_local.listDepth >= 0) --m_local.listDepth;
+    m_local.listJustEnded = true;
 }
 
 void LayoutPass::ListItem()
 {
-    local_.listJustEnded = false;
-    local_.markerDrawn = false;
+    m_local.listJustEnded = false;
+    m_local.markerDrawn = false;
     NewLine(1);
-    if (local_.listDepth >= 0) {
-        std::int16_t& counter = local_.counters[CounterIndex(local_.listDepth)];
+    if (m_local.listDepth >= 0) {
+        std::int16_t& counter = m_local.counters[CounterIndex(m_local.listDepth)];
         counter = Wrap16(std::int64_t{counter} + 1);
     }
 }
@@ -112,79 +112,79 @@ void LayoutPass::ListItem()
 void LayoutPass::FormStartOrEnd(bool start)
 {
     UsePageFont(FontSlot::Normal);
-    v_.m_penX = LineStart();
-    v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + std::int64_t{v_.m_lineHeight} * 6 / 5);
-    lineTop_ = v_.m_penY;
-    v_.g_lineSpacing = start ? 10 : 3;
-    v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + v_.g_lineSpacing);
-    local_.lineMax = v_.m_lineHeight;
+    m_v.m_penX = LineStart();
+    m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + std::int64_t{m_v.m_lineHeight} * 6 / 5);
+    m_lineTop = m_v.m_penY;
+    m_v.m_lineSpacing = start ? 10 : 3;
+    m_v.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + m_v.m_lineSpacing);
+    m_local.lineMax = m_v.m_lineHeight;
 }
 
 void LayoutPass::HorizontalRule()
 {
-    const int lineHeight = v_.m_lineHeight;
-    v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + lineHeight * 7 / 5);
-    lineTop_ = v_.m_penY;
-    probeRuleY_ = v_.m_penY;
-    if (TextBand(v_.m_penY, lineHeight * 3 / 5)) {
-        const int left = v_.m_layoutRect.left + 12;
-        const int right = v_.m_layoutRect.right - 12;
-        dc_.DrawLine(left, v_.m_penY, right, v_.m_penY, LineInk::Black);
-        dc_.DrawLine(left, v_.m_penY + 2, right, v_.m_penY + 2, LineInk::White);
+    const int lineHeight = m_v.m_lineHeight;
+    m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + lineHeight * 7 / 5);
+    m_lineTop = m_v.m_penY;
+    m_probeRuleY = m_v.m_penY;
+    if (TextBand(m_v.m_penY, lineHeight * 3 / 5)) {
+        const int left = m_v.m_layoutRect.left + 12;
+        const int right = m_v.m_layoutRect.right - 12;
+        m_dc.DrawLine(left, m_v.m_penY, right, m_v.m_penY, LineInk::Black);
+        m_dc.DrawLine(left, m_v.m_penY + 2, right, m_v.m_penY + 2, LineInk::White);
     }
-    v_.m_penX = LineStart();
-    v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + lineHeight * 3 / 5);
-    lineTop_ = v_.m_penY;
-    local_.lineMax = v_.m_lineHeight;
+    m_v.m_penX = LineStart();
+    m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + lineHeight * 3 / 5);
+    m_lineTop = m_v.m_penY;
+    m_local.lineMax = m_v.m_lineHeight;
 }
 
 void LayoutPass::AnchorStart(HtmlElement& e)
 {
-    doc_.m_curAnchor = e.anchor;
+    m_doc.m_curAnchor = e.anchor;
     if (e.anchor == nullptr) return;
     SetTextColour(kLinkBlue);
-    if (relayout_) {
-        e.anchor->left = v_.m_penX;
-        e.anchor->top = Wrap32(std::int64_t{v_.m_penY} - v_.m_lineHeight / 5);
+    if (m_relayout) {
+        e.anchor->left = m_v.m_penX;
+        e.anchor->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
     }
-    local_.linkStartPending = true;
-    v_.m_inLink = 1;
+    m_local.linkStartPending = true;
+    m_v.m_inLink = 1;
 }
 
 void LayoutPass::AnchorEnd()
 {
-    HtmlAnchor* anchor = doc_.m_curAnchor;
+    HtmlAnchor* anchor = m_doc.m_curAnchor;
     if (anchor == nullptr) return;
-    if (std::int64_t{lineTop_} - anchor->top > v_.m_lineHeight) anchor->twoLines = 1;
-    if (relayout_) {
-        anchor->right = v_.m_penX;
-        anchor->bottom = Wrap32(std::int64_t{lineTop_} + local_.lineMax);
+    if (std::int64_t{m_lineTop} - anchor->top > m_v.m_lineHeight) anchor->twoLines = 1;
+    if (m_relayout) {
+        anchor->right = m_v.m_penX;
+        anchor->bottom = Wrap32(std::int64_t{m_lineTop} + m_local.lineMax);
     }
-    local_.linkStartPending = false;
-    doc_.m_curAnchor = nullptr;
+    m_local.linkStartPending = false;
+    m_doc.m_curAnchor = nullptr;
     SetTextColour(kBlack);
-    v_.m_inLink = 0;
+    m_v.m_inLink = 0;
 }
 
 void LayoutPass::FontElement(const HtmlElement& e, bool start)
 {
     if (start) {
-        v_.m_fontSizeDelta = SizeValue(e.text);
-        local_.keepSpaces = true;
-        const int px = DeltaPixels(v_);
-        if (v_.m_fontSizeDelta >= 0) {
-            const std::int64_t h = std::int64_t{px} + CurrentFontHeight() + v_.g_lineSpacing;
-            if (h > v_.m_lineHeight) v_.m_lineHeight = Wrap16(h);
-            const std::int64_t box = std::max<std::int64_t>(local_.lineMax, v_.m_lineHeight);
-            v_.m_penY = Wrap32(lineTop_ + box - h);
+        m_v.m_fontSizeDelta = SizeValue(e.text);
+        m_local.keepSpaces = true;
+        const int px = DeltaPixels(m_v);
+        if (m_v.m_fontSizeDelta >= 0) {
+            const std::int64_t h = std::int64_t{px} + CurrentFontHeight() + m_v.m_lineSpacing;
+            if (h > m_v.m_lineHeight) m_v.m_lineHeight = Wrap16(h);
+            const std::int64_t box = std::max<std::int64_t>(m_local.lineMax, m_v.m_lineHeight);
+            m_v.m_penY = Wrap32(m_lineTop + box - h);
         } else {
-            v_.m_penY = Wrap32(std::int64_t{v_.m_penY} - px);
+            m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} - px);
         }
         return;
     }
-    const int px = DeltaPixels(v_);
-    if (v_.m_fontSizeDelta >= 0) v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + px);
-    else v_.m_penY = lineTop_;
-    v_.m_fontSizeDelta = 0;
-    local_.keepSpaces = true;
+    const int px = DeltaPixels(m_v);
+    if (m_v.m_fontSizeDelta >= 0) m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + px);
+    else m_v.m_penY = m_lineTop;
+    m_v.m_fontSizeDelta = 0;
+    m_local.keepSpaces = true;
 }

@@ -80,30 +80,30 @@ private:
     void MoveControlIfCreated(std::int16_t id, std::int32_t left, std::int32_t top,
                               std::int32_t right, std::int32_t bottom);
 
-    PageLayout& v_;
-    PageModel& doc_;
-    DrawDevice& dc_;
-    const bool relayout_;
-    const bool printer_;
-    PaintRect paint_;
+    PageLayout& m_v;
+    PageModel& m_doc;
+    DrawDevice& m_dc;
+    const bool m_relayout;
+    const bool m_printer;
+    PaintRect m_paint;
 
-    std::int32_t lineTop_ = 0;
-    PassLocal local_;
-    std::int32_t pageBreak_ = 0;
-    bool pageBreakFound_ = false;
-    TextEncoding runEncoding_ = TextEncoding::Utf8;
+    std::int32_t m_lineTop = 0;
+    PassLocal m_local;
+    std::int32_t m_pageBreak = 0;
+    bool m_pageBreakFound = false;
+    TextEncoding m_runEncoding = TextEncoding::Utf8;
 
     // What the device has selected, so that a resumed pass can set it again.
-    const LogFont* selectedFont_ = nullptr;
-    Rgb textColour_;
+    const LogFont* m_selectedFont = nullptr;
+    Rgb m_textColour;
 
     // Resume points: the cache (null when this pass cannot use one), whether
     // the elements so far all lie above the paint rectangle, and what they
     // would have drawn (window y values of the last handled element).
-    PaintResumeCache* resume_ = nullptr;
-    bool inPrefix_ = false;
-    PrefixBounds bounds_;
-    std::size_t anchorsSeen_ = 0;
-    std::size_t writesSeen_ = 0;
-    std::optional<std::int32_t> probeRuleY_, probeImageBottom_, probeAltY_;
+    PaintResumeCache* m_resume = nullptr;
+    bool m_inPrefix = false;
+    PrefixBounds m_bounds;
+    std::size_t m_anchorsSeen = 0;
+    std::size_t m_writesSeen = 0;
+    std::optional<std::int32_t> m_probeRuleY, m_probeImageBottom, m_probeAltY;
 };

@@ -22,9 +22,9 @@ std::int16_t ScaledTo16(int pixels, int deviceDpi, int screenDpi)
 } // namespace
 
 PageLayout::PageLayout(FontTable& fontTable)
-    : fontTable_(fontTable),
-      ownPalette_(std::make_unique<PagePalette>()),
-      resumeCache_(std::make_unique<PaintResumeCache>())
+    : m_fontTable(fontTable),
+      m_ownPalette(std::make_unique<PagePalette>()),
+      m_resumeCache(std::make_unique<PaintResumeCache>())
 {
 }
 
@@ -32,8 +32,8 @@ PageLayout::~PageLayout() = default;
 
 void PageLayout::CreateFonts(int screenDpi)
 {
-    g_screenDpi = screenDpi;
-    pageFonts_.CreateForScreen(fontTable_, screenDpi);
+    m_screenDpi = screenDpi;
+    m_pageFonts.CreateForScreen(m_fontTable, screenDpi);
     BumpLayoutGeneration();
 }
 
@@ -41,25 +41,25 @@ void PageLayout::UsePrinterFonts(int printerDpiY) { UsePrinterResolution(printer
 
 void PageLayout::UsePrinterResolution(int printerDpiX, int printerDpiY)
 {
-    printerDpiX_ = printerDpiX;
-    printerDpiY_ = printerDpiY;
-    pageFonts_.ScaleAllForPrinter(fontTable_, printerDpiY, g_screenDpi);
+    m_printerDpiX = printerDpiX;
+    m_printerDpiY = printerDpiY;
+    m_pageFonts.ScaleAllForPrinter(m_fontTable, printerDpiY, m_screenDpi);
     BumpLayoutGeneration();
 }
 
 std::int16_t PageLayout::PrinterDotsX(int screenPixels) const
 {
-    return ScaledTo16(screenPixels, printerDpiX_, g_screenDpi);
+    return ScaledTo16(screenPixels, m_printerDpiX, m_screenDpi);
 }
 
 std::int16_t PageLayout::PrinterDotsY(int screenPixels) const
 {
-    return ScaledTo16(screenPixels, printerDpiY_, g_screenDpi);
+    return ScaledTo16(screenPixels, m_printerDpiY, m_screenDpi);
 }
 
 void PageLayout::UseScreenFonts()
 {
-    pageFonts_.RestoreAllForScreen(fontTable_);
+    m_pageFonts.RestoreAllForScreen(m_fontTable);
     BumpLayoutGeneration();
 }
 
@@ -83,14 +83,14 @@ void PageLayout::OnDraw(PageModel& doc, DrawDevice& dc, const DrawHooks& hooks)
     if (screenDuringPrint) {
         m_layoutRect = m_screenDuringPrint.layoutRect;
         m_vScrollPos = m_screenDuringPrint.vScrollPos;
-        RestoreScreenFont(pageFonts_.Object(FontSlot::Normal), normal.font);
+        RestoreScreenFont(m_pageFonts.Object(FontSlot::Normal), normal.font);
     }
 
     if (m_relayoutPending && hooks.setTitleToCurrentAddress) hooks.setTitleToCurrentAddress();
-    const PageFontObject& font = pageFonts_.Object(FontSlot::Normal);
+    const PageFontObject& font = m_pageFonts.Object(FontSlot::Normal);
     if (font.Exists()) dc.SelectFont(font.Record());
     m_curFont = &font;
-    g_lineSpacing = 3;
+    m_lineSpacing = 3;
     m_lineHeight = Wrap16(std::int64_t{dc.GetTextMetrics().height} + 3);
     RenderPage(doc, dc);
     m_relayoutPending = 0;
@@ -99,6 +99,6 @@ void PageLayout::OnDraw(PageModel& doc, DrawDevice& dc, const DrawHooks& hooks)
         m_screenDuringPrint.vScrollPos = m_vScrollPos;
         m_layoutRect = printerRect;
         m_vScrollPos = printerScroll;
-        ScaleFontForPrinter(printerDpiY_, g_screenDpi, pageFonts_.Object(FontSlot::Normal), normal.font);
+        ScaleFontForPrinter(m_printerDpiY, m_screenDpi, m_pageFonts.Object(FontSlot::Normal), normal.font);
     }
 }

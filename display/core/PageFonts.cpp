@@ -6,9 +6,9 @@
 
 bool PageFontObject::Create(const LogFont& record)
 {
-    exists_ = !record.faceName.empty();
-    if (exists_) font_ = record;
-    return exists_;
+    m_exists = !record.faceName.empty();
+    if (m_exists) m_font = record;
+    return m_exists;
 }
 
 std::int16_t PixelHeightForPoints(int dpi, std::int16_t points)
@@ -44,8 +44,8 @@ std::size_t PageFonts::IndexOf(FontSlot slot)
     return 0;  // the terminal slot has no page object; the normal font stands in
 }
 
-PageFontObject& PageFonts::Object(FontSlot slot) { return objects_[IndexOf(slot)]; }
-const PageFontObject& PageFonts::Object(FontSlot slot) const { return objects_[IndexOf(slot)]; }
+PageFontObject& PageFonts::Object(FontSlot slot) { return m_objects[IndexOf(slot)]; }
+const PageFontObject& PageFonts::Object(FontSlot slot) const { return m_objects[IndexOf(slot)]; }
 
 void PageFonts::CreateForScreen(FontTable& table, int screenDpi)
 {

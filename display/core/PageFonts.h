@@ -21,14 +21,14 @@ class PageFontObject {
 public:
     // A record without a face name makes no font.
     bool Create(const LogFont& record);
-    void Delete() { exists_ = false; }
-    bool Exists() const { return exists_; }
+    void Delete() { m_exists = false; }
+    bool Exists() const { return m_exists; }
     // The record it was made from; meaningful only when Exists().
-    const LogFont& Record() const { return font_; }
+    const LogFont& Record() const { return m_font; }
 
 private:
-    LogFont font_;
-    bool exists_ = false;
+    LogFont m_font;
+    bool m_exists = false;
 };
 
 // (dpi x -points) / 72 in 16-bit arithmetic: a negative pixel character height.
@@ -52,5 +52,5 @@ public:
 
 private:
     static std::size_t IndexOf(FontSlot slot);
-    std::array<PageFontObject, kPageFontSlots.size()> objects_;
+    std::array<PageFontObject, kPageFontSlots.size()> m_objects;
 };

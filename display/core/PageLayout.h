@@ -77,7 +77,7 @@ public:
     PageLayout(const PageLayout&) = delete;
     PageLayout& operator=(const PageLayout&) = delete;
 
-    // At view creation: g_screenDpi and the eight page fonts.
+    // At view creation: m_screenDpi and the eight page fonts.
     void CreateFonts(int screenDpi);
 
     // OnPaint's rectangle: the update rectangle when no re-layout is pending
@@ -106,11 +106,11 @@ public:
     std::int16_t PrinterDotsX(int screenPixels) const;
     std::int16_t PrinterDotsY(int screenPixels) const;
 
-    FontTable& Fonts() { return fontTable_; }
-    const FontSetting& FontSettingOf(FontSlot slot) const { return fontTable_[static_cast<std::size_t>(slot)]; }
-    FontSetting& FontSettingOf(FontSlot slot) { return fontTable_[static_cast<std::size_t>(slot)]; }
-    PageFonts& PageFontObjects() { return pageFonts_; }
-    const PageFontObject& FontObject(FontSlot slot) const { return pageFonts_.Object(slot); }
+    FontTable& Fonts() { return m_fontTable; }
+    const FontSetting& FontSettingOf(FontSlot slot) const { return m_fontTable[static_cast<std::size_t>(slot)]; }
+    FontSetting& FontSettingOf(FontSlot slot) { return m_fontTable[static_cast<std::size_t>(slot)]; }
+    PageFonts& PageFontObjects() { return m_pageFonts; }
+    const PageFontObject& FontObject(FontSlot slot) const { return m_pageFonts.Object(slot); }
 
     // Receives the page height after every re-layout pass (the history's
     // SetDocumentHeight: the current entry and every entry for the page).
@@ -118,8 +118,8 @@ public:
 
     // The palette all images of the page share (the main frame's); the
     // layout keeps one of its own until the view hands it that one.
-    PagePalette& Palette() { return pagePalette_ ? *pagePalette_ : *ownPalette_; }
-    void SetPalette(PagePalette* palette) { pagePalette_ = palette; }
+    PagePalette& Palette() { return m_pagePalette ? *m_pagePalette : *m_ownPalette; }
+    void SetPalette(PagePalette* palette) { m_pagePalette = palette; }
 
     // --- State of the view that outlives a pass ---
     LayoutRect m_layoutRect;
@@ -145,30 +145,30 @@ public:
     ScreenStateDuringPrint m_screenDuringPrint;
 
     // --- Display-wide values ---
-    std::int16_t g_lineSpacing = 3;             // 10 inside a form
-    int g_screenDpi = 96;
-    const DrawDevice* g_printerDc = nullptr;    // the printer's device during a print job
-    std::optional<PaintRect> g_paintRect;       // set for the duration of one OnDraw
+    std::int16_t m_lineSpacing = 3;             // 10 inside a form
+    int m_screenDpi = 96;
+    const DrawDevice* m_printerDc = nullptr;    // the printer's device during a print job
+    std::optional<PaintRect> m_paintRect;       // set for the duration of one OnDraw
 
     // Paint passes start from stored points below the head of the page when
     // they can (the drawing is the same); tests turn it off to compare.
     bool usePaintResume = true;
     std::size_t lastPassStartIndex = 0;  // the element the last pass began at
-    PaintResumeCache& ResumeCache() { return *resumeCache_; }
-    std::uint64_t LayoutGeneration() const { return layoutGeneration_; }
-    void BumpLayoutGeneration() { ++layoutGeneration_; }
+    PaintResumeCache& ResumeCache() { return *m_resumeCache; }
+    std::uint64_t LayoutGeneration() const { return m_layoutGeneration; }
+    void BumpLayoutGeneration() { ++m_layoutGeneration; }
 
     // Helpers shared by the pass and the font code.
     std::int16_t NormalPointSize() const { return FontSettingOf(FontSlot::Normal).size; }
-    bool IsPrinter(const DrawDevice& dc) const { return g_printerDc != nullptr && &dc == g_printerDc; }
+    bool IsPrinter(const DrawDevice& dc) const { return m_printerDc != nullptr && &dc == m_printerDc; }
 
 private:
-    FontTable& fontTable_;
-    PageFonts pageFonts_;
-    int printerDpiX_ = 96;  // of the print job under way
-    int printerDpiY_ = 96;
-    PagePalette* pagePalette_ = nullptr;
-    std::unique_ptr<PagePalette> ownPalette_;
-    std::unique_ptr<PaintResumeCache> resumeCache_;
-    std::uint64_t layoutGeneration_ = 0;
+    FontTable& m_fontTable;
+    PageFonts m_pageFonts;
+    int m_printerDpiX = 96;  // of the print job under way
+    int m_printerDpiY = 96;
+    PagePalette* m_pagePalette = nullptr;
+    std::unique_ptr<PagePalette> m_ownPalette;
+    std::unique_ptr<PaintResumeCache> m_resumeCache;
+    std::uint64_t m_layoutGeneration = 0;
 };

@@ -48,29 +48,29 @@ Record& ApplyBox(const PrefixWrite& w, std::int32_t top, std::int32_t bottom)
 
 void PaintResumeCache::Use(const ResumeKey& key)
 {
-    if (key == key_) return;
-    key_ = key;
-    snapshots_.clear();
-    writes_.clear();
+    if (key == m_key) return;
+    m_key = key;
+    m_snapshots.clear();
+    m_writes.clear();
 }
 
 bool PaintResumeCache::WantsSnapshotAt(std::size_t index) const
 {
-    return index > 0 && index % kStride == 0 && (snapshots_.empty() || index > snapshots_.back().index);
+    return index > 0 && index % kStride == 0 && (m_snapshots.empty() || index > m_snapshots.back().index);
 }
 
 void PaintResumeCache::NoteWrite(std::size_t position, const PrefixWrite& write)
 {
-    if (position == writes_.size()) writes_.push_back(write);
+    if (position == m_writes.size()) m_writes.push_back(write);
 }
 
 const PassSnapshot* PaintResumeCache::Find(const PageModel& doc, std::int32_t scroll, const PaintRect& r) const
 {
     // Every bound is a maximum over a growing prefix, so the points that
     // allow this pass are a leading run of the list.
-    auto allowed = std::partition_point(snapshots_.begin(), snapshots_.end(),
+    auto allowed = std::partition_point(m_snapshots.begin(), m_snapshots.end(),
                                         [&](const PassSnapshot& s) { return s.bounds.Allows(scroll, r); });
-    if (allowed == snapshots_.begin()) return nullptr;
+    if (allowed == m_snapshots.begin()) return nullptr;
     const PassSnapshot& candidate = *(allowed - 1);
     // Links are skipped by their own boxes, which are checked one by one.
     std::size_t firstMet = candidate.anchorsBefore;
@@ -81,88 +81,88 @@ const PassSnapshot* PaintResumeCache::Find(const PageModel& doc, std::int32_t sc
             break;
         }
     }
-    auto usable = std::partition_point(snapshots_.begin(), allowed,
+    auto usable = std::partition_point(m_snapshots.begin(), allowed,
                                        [&](const PassSnapshot& s) { return s.anchorsBefore <= firstMet; });
-    return usable == snapshots_.begin() ? nullptr : &*(usable - 1);
+    return usable == m_snapshots.begin() ? nullptr : &*(usable - 1);
 }
 
 PaintResumeCache* LayoutPass::ResumeCacheFor()
 {
-    if (relayout_ || printer_ || v_.m_printing || !v_.usePaintResume) return nullptr;
+    if (m_relayout || m_printer || m_v.m_printing || !m_v.usePaintResume) return nullptr;
     ResumeKey key;
-    key.doc = &doc_;
-    key.first = doc_.m_firstElement;
-    key.firstAnchor = doc_.m_firstAnchor;
-    key.firstImage = doc_.m_firstImage;
-    key.firstForm = doc_.m_firstForm;
-    key.elements = doc_.ElementCount();
-    key.generation = v_.LayoutGeneration();
-    key.rect = v_.m_layoutRect;
-    key.hScroll = v_.m_hScrollPos;
-    key.lineHeight = v_.m_lineHeight;
-    key.lineSpacing = v_.g_lineSpacing;
-    key.curFont = v_.m_curFont;
-    key.edits = v_.m_editCount;
-    key.buttons = v_.m_buttonCount;
-    key.lists = v_.m_listCount;
-    key.dpi = v_.g_screenDpi;
-    PaintResumeCache& cache = v_.ResumeCache();
+    key.doc = &m_doc;
+    key.first = m_doc.m_firstElement;
+    key.firstAnchor = m_doc.m_firstAnchor;
+    key.firstImage = m_doc.m_firstImage;
+    key.firstForm = m_doc.m_firstForm;
+    key.elements = m_doc.ElementCount();
+    key.generation = m_v.LayoutGeneration();
+    key.rect = m_v.m_layoutRect;
+    key.hScroll = m_v.m_hScrollPos;
+    key.lineHeight = m_v.m_lineHeight;
+    key.lineSpacing = m_v.m_lineSpacing;
+    key.curFont = m_v.m_curFont;
+    key.edits = m_v.m_editCount;
+    key.buttons = m_v.m_buttonCount;
+    key.lists = m_v.m_listCount;
+    key.dpi = m_v.m_screenDpi;
+    PaintResumeCache& cache = m_v.ResumeCache();
     cache.Use(key);
     return &cache;
 }
 
 PassSnapshot LayoutPass::Capture(HtmlElement* element, std::size_t index) const
 {
-    const std::int64_t scroll = v_.m_vScrollPos;
+    const std::int64_t scroll = m_v.m_vScrollPos;
     PassSnapshot s;
     s.index = index;
     s.element = element;
-    s.anchorsBefore = anchorsSeen_;
-    s.writesBefore = writesSeen_;
-    s.bounds = bounds_;
-    s.lineHeight = v_.m_lineHeight;
-    s.penX = v_.m_penX;
-    s.penYDoc = v_.m_penY + scroll;
-    s.lineTopDoc = lineTop_ + scroll;
-    s.curFont = v_.m_curFont;
-    s.fontSizeDelta = v_.m_fontSizeDelta;
-    s.bold = v_.m_bold;
-    s.italic = v_.m_italic;
-    s.inLink = v_.m_inLink;
-    s.lineSpacing = v_.g_lineSpacing;
-    s.local = local_;
-    s.fontSelected = selectedFont_ != nullptr;
-    if (selectedFont_ != nullptr) s.selectedFont = *selectedFont_;
-    s.textColour = textColour_;
+    s.anchorsBefore = m_anchorsSeen;
+    s.writesBefore = m_writesSeen;
+    s.bounds = m_bounds;
+    s.lineHeight = m_v.m_lineHeight;
+    s.penX = m_v.m_penX;
+    s.penYDoc = m_v.m_penY + scroll;
+    s.lineTopDoc = m_lineTop + scroll;
+    s.curFont = m_v.m_curFont;
+    s.fontSizeDelta = m_v.m_fontSizeDelta;
+    s.bold = m_v.m_bold;
+    s.italic = m_v.m_italic;
+    s.inLink = m_v.m_inLink;
+    s.lineSpacing = m_v.m_lineSpacing;
+    s.local = m_local;
+    s.fontSelected = m_selectedFont != nullptr;
+    if (m_selectedFont != nullptr) s.selectedFont = *m_selectedFont;
+    s.textColour = m_textColour;
     return s;
 }
 
 void LayoutPass::Restore(const PassSnapshot& s)
 {
-    const std::int64_t scroll = v_.m_vScrollPos;
-    anchorsSeen_ = s.anchorsBefore;
-    writesSeen_ = s.writesBefore;
-    bounds_ = s.bounds;
-    v_.m_lineHeight = s.lineHeight;
-    v_.m_penX = s.penX;
-    v_.m_penY = Wrap32(s.penYDoc - scroll);
-    lineTop_ = Wrap32(s.lineTopDoc - scroll);
-    v_.m_curFont = s.curFont;
-    v_.m_fontSizeDelta = s.fontSizeDelta;
-    v_.m_bold = s.bold;
-    v_.m_italic = s.italic;
-    v_.m_inLink = s.inLink;
-    v_.g_lineSpacing = s.lineSpacing;
-    local_ = s.local;
-    doc_.m_curAnchor = nullptr;  // every link of a prefix is skipped
+    const std::int64_t scroll = m_v.m_vScrollPos;
+    m_anchorsSeen = s.anchorsBefore;
+    m_writesSeen = s.writesBefore;
+    m_bounds = s.bounds;
+    m_v.m_lineHeight = s.lineHeight;
+    m_v.m_penX = s.penX;
+    m_v.m_penY = Wrap32(s.penYDoc - scroll);
+    m_lineTop = Wrap32(s.lineTopDoc - scroll);
+    m_v.m_curFont = s.curFont;
+    m_v.m_fontSizeDelta = s.fontSizeDelta;
+    m_v.m_bold = s.bold;
+    m_v.m_italic = s.italic;
+    m_v.m_inLink = s.inLink;
+    m_v.m_lineSpacing = s.lineSpacing;
+    m_local = s.local;
+    m_doc.m_curAnchor = nullptr;  // every link of a prefix is skipped
     if (s.fontSelected) {
-        dc_.SelectFont(s.selectedFont);
-        selectedFont_ = &s.selectedFont;
+        m_dc.SelectFont(s.selectedFont);
+        m_selectedFont = &s.selectedFont;
     }
     SetTextColour(s.textColour);
 
     // What the prefix's elements write on every pass, at this scroll position.
-    const std::vector<PrefixWrite>& writes = resume_->Writes();
+    const std::vector<PrefixWrite>& writes = m_resume->Writes();
     for (std::size_t i = 0; i < s.writesBefore && i < writes.size(); ++i) {
         const PrefixWrite& w = writes[i];
         const std::int32_t top = Wrap32(w.topDoc - scroll);
@@ -190,30 +190,30 @@ void LayoutPass::Restore(const PassSnapshot& s)
 
 void LayoutPass::TrackSkipped(const HtmlElement& e)
 {
-    const std::int64_t scroll = v_.m_vScrollPos;
+    const std::int64_t scroll = m_v.m_vScrollPos;
     // Skipped for lying above the rectangle, not below it.
-    if (e.layoutYEnd - scroll >= std::int64_t{paint_.top} - 100) {
-        inPrefix_ = false;
+    if (e.layoutYEnd - scroll >= std::int64_t{m_paint.top} - 100) {
+        m_inPrefix = false;
         return;
     }
-    Raise(bounds_.skippableYEnd, e.layoutYEnd);
-    if (e.type == ELEM_A && e.anchor != nullptr) ++anchorsSeen_;
+    Raise(m_bounds.skippableYEnd, e.layoutYEnd);
+    if (e.type == ELEM_A && e.anchor != nullptr) ++m_anchorsSeen;
 }
 
 void LayoutPass::TrackHandled(const HtmlElement& e)
 {
     const bool skippable = e.type == ELEM_TEXT || e.type == ELEM_INPUT || (e.type == ELEM_A && e.anchor != nullptr);
     if (skippable) {  // it met the rectangle
-        inPrefix_ = false;
+        m_inPrefix = false;
         return;
     }
-    const std::int64_t scroll = v_.m_vScrollPos;
-    Raise(bounds_.lineTopAfter, lineTop_ + scroll);
-    if (probeRuleY_) Raise(bounds_.ruleY, *probeRuleY_ + scroll);
-    if (probeImageBottom_) Raise(bounds_.imageBottom, *probeImageBottom_ + scroll);
-    if (probeAltY_) Raise(bounds_.altY, *probeAltY_ + scroll);
-    if (!bounds_.Allows(v_.m_vScrollPos, paint_)) {
-        inPrefix_ = false;
+    const std::int64_t scroll = m_v.m_vScrollPos;
+    Raise(m_bounds.lineTopAfter, m_lineTop + scroll);
+    if (m_probeRuleY) Raise(m_bounds.ruleY, *m_probeRuleY + scroll);
+    if (m_probeImageBottom) Raise(m_bounds.imageBottom, *m_probeImageBottom + scroll);
+    if (m_probeAltY) Raise(m_bounds.altY, *m_probeAltY + scroll);
+    if (!m_bounds.Allows(m_v.m_vScrollPos, m_paint)) {
+        m_inPrefix = false;
         return;
     }
     PrefixWrite w;
@@ -225,13 +225,13 @@ void LayoutPass::TrackHandled(const HtmlElement& e)
         w.width = e.image->width;
         w.height = e.image->height;
     } else if (e.type == ELEM_SELECT && e.isStart && e.select != nullptr &&
-               InRange(e.select->controlId, kFirstListId, v_.m_listCount)) {
+               InRange(e.select->controlId, kFirstListId, m_v.m_listCount)) {
         w = BoxWrite(PrefixWrite::Kind::Select, *e.select, scroll);
     } else if (e.type == ELEM_TEXTAREA && e.isStart && e.textArea != nullptr &&
-               InRange(e.textArea->controlId, kFirstEditId, v_.m_editCount)) {
+               InRange(e.textArea->controlId, kFirstEditId, m_v.m_editCount)) {
         w = BoxWrite(PrefixWrite::Kind::TextArea, *e.textArea, scroll);
     } else {
         return;
     }
-    resume_->NoteWrite(writesSeen_++, w);
+    m_resume->NoteWrite(m_writesSeen++, w);
 }

@@ -106,14 +106,14 @@ public:
     // The latest stored point this pass may start from, or null.
     const PassSnapshot* Find(const PageModel& doc, std::int32_t scroll, const PaintRect& r) const;
     bool WantsSnapshotAt(std::size_t index) const;
-    void Store(PassSnapshot snapshot) { snapshots_.push_back(std::move(snapshot)); }
+    void Store(PassSnapshot snapshot) { m_snapshots.push_back(std::move(snapshot)); }
     // Writes are appended once; a pass that walks a known prefix again only
     // moves its position on.
     void NoteWrite(std::size_t position, const PrefixWrite& write);
-    const std::vector<PrefixWrite>& Writes() const { return writes_; }
+    const std::vector<PrefixWrite>& Writes() const { return m_writes; }
 
 private:
-    ResumeKey key_;
-    std::vector<PassSnapshot> snapshots_;
-    std::vector<PrefixWrite> writes_;
+    ResumeKey m_key;
+    std::vector<PassSnapshot> m_snapshots;
+    std::vector<PrefixWrite> m_writes;
 };

@@ -21,7 +21,7 @@
 
 class RecordingDevice : public DrawDevice {
 public:
-    explicit RecordingDevice(int dpiY = 96) : dpiY_(dpiY) {}
+    explicit RecordingDevice(int dpiY = 96) : m_dpiY(dpiY) {}
 
     void SelectFont(const LogFont& font) override;
     TextMetrics GetTextMetrics() override;
@@ -34,23 +34,23 @@ public:
     void StretchImage(int x, int y, int width, int height, const BitmapView& picture) override;
     void MoveControl(int id, int left, int top, int width, int height) override;
     void ShowControl(int id, bool show) override;
-    int LogicalDpiY() const override { return dpiY_; }
+    int LogicalDpiY() const override { return m_dpiY; }
 
     static TextMetrics MetricsOf(const LogFont& font);
 
-    const std::vector<std::string>& Lines() const { return lines_; }
+    const std::vector<std::string>& Lines() const { return m_lines; }
     // The lines that begin with `prefix` ("text ", "font ", ...).
     std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
-    void Clear() { lines_.clear(); }
+    void Clear() { m_lines.clear(); }
     // A benchmark or fuzzer that only wants the work done can stop the log.
-    void SetRecording(bool on) { recording_ = on; }
-    const LogFont& CurrentFont() const { return font_; }
+    void SetRecording(bool on) { m_recording = on; }
+    const LogFont& CurrentFont() const { return m_font; }
 
 private:
     void Record(std::string line);
 
-    int dpiY_;
-    bool recording_ = true;
-    LogFont font_;
-    std::vector<std::string> lines_;
+    int m_dpiY;
+    bool m_recording = true;
+    LogFont m_font;
+    std::vector<std::string> m_lines;
 };

@@ -24,55 +24,55 @@ void PageLayout::RenderPage(PageModel& doc, DrawDevice& dc)
 }
 
 LayoutPass::LayoutPass(PageLayout& view, PageModel& doc, DrawDevice& dc)
-    : v_(view),
-      doc_(doc),
-      dc_(dc),
-      relayout_(view.m_relayoutPending != 0),
-      printer_(view.IsPrinter(dc)),
-      paint_(view.g_paintRect ? *view.g_paintRect : WholeRect(view.m_layoutRect))
+    : m_v(view),
+      m_doc(doc),
+      m_dc(dc),
+      m_relayout(view.m_relayoutPending != 0),
+      m_printer(view.IsPrinter(dc)),
+      m_paint(view.m_paintRect ? *view.m_paintRect : WholeRect(view.m_layoutRect))
 {
 }
 
 void LayoutPass::Run()
 {
     Start();
-    if (relayout_) v_.BumpLayoutGeneration();
-    resume_ = ResumeCacheFor();
-    inPrefix_ = resume_ != nullptr;
-    HtmlElement* e = doc_.m_firstElement;
+    if (m_relayout) m_v.BumpLayoutGeneration();
+    m_resume = ResumeCacheFor();
+    m_inPrefix = m_resume != nullptr;
+    HtmlElement* e = m_doc.m_firstElement;
     std::size_t index = 0;
-    if (resume_ != nullptr) {
-        if (const PassSnapshot* snapshot = resume_->Find(doc_, v_.m_vScrollPos, paint_)) {
+    if (m_resume != nullptr) {
+        if (const PassSnapshot* snapshot = m_resume->Find(m_doc, m_v.m_vScrollPos, m_paint)) {
             Restore(*snapshot);
             e = snapshot->element;
             index = snapshot->index;
         }
     }
-    v_.lastPassStartIndex = index;
+    m_v.lastPassStartIndex = index;
     bool reachedEnd = true;
     for (; e != nullptr; e = e->next, ++index) {
-        if (inPrefix_ && resume_->WantsSnapshotAt(index)) resume_->Store(Capture(e, index));
-        if (!relayout_ && IsSkipped(*e)) {
-            if (inPrefix_) TrackSkipped(*e);
+        if (m_inPrefix && m_resume->WantsSnapshotAt(index)) m_resume->Store(Capture(e, index));
+        if (!m_relayout && IsSkipped(*e)) {
+            if (m_inPrefix) TrackSkipped(*e);
             continue;
         }
-        if (relayout_) {
-            e->layoutY = Wrap32(std::int64_t{v_.m_penY} + v_.m_vScrollPos);
-            e->layoutLineTop = Wrap32(std::int64_t{lineTop_} + v_.m_vScrollPos);
-            e->layoutX = v_.m_penX;
-            e->layoutIndent = local_.indent;
+        if (m_relayout) {
+            e->layoutY = Wrap32(std::int64_t{m_v.m_penY} + m_v.m_vScrollPos);
+            e->layoutLineTop = Wrap32(std::int64_t{m_lineTop} + m_v.m_vScrollPos);
+            e->layoutX = m_v.m_penX;
+            e->layoutIndent = m_local.indent;
         } else {
-            v_.m_penY = Wrap32(std::int64_t{e->layoutY} - v_.m_vScrollPos);
-            lineTop_ = Wrap32(std::int64_t{e->layoutLineTop} - v_.m_vScrollPos);
-            v_.m_penX = e->layoutX;
-            local_.indent = e->layoutIndent;
+            m_v.m_penY = Wrap32(std::int64_t{e->layoutY} - m_v.m_vScrollPos);
+            m_lineTop = Wrap32(std::int64_t{e->layoutLineTop} - m_v.m_vScrollPos);
+            m_v.m_penX = e->layoutX;
+            m_local.indent = e->layoutIndent;
         }
-        probeRuleY_.reset();
-        probeImageBottom_.reset();
-        probeAltY_.reset();
+        m_probeRuleY.reset();
+        m_probeImageBottom.reset();
+        m_probeAltY.reset();
         const bool goOn = ApplyRule(*e);
-        if (relayout_) e->layoutYEnd = Wrap32(std::int64_t{v_.m_penY} + v_.m_vScrollPos);
-        if (inPrefix_) TrackHandled(*e);
+        if (m_relayout) e->layoutYEnd = Wrap32(std::int64_t{m_v.m_penY} + m_v.m_vScrollPos);
+        if (m_inPrefix) TrackHandled(*e);
         if (!goOn || !ChecksAndStopRule()) {
             reachedEnd = false;
             break;
@@ -83,26 +83,26 @@ void LayoutPass::Run()
 
 void LayoutPass::Start()
 {
-    v_.m_fontSizeDelta = 0;
-    v_.m_bold = 0;
-    v_.m_italic = 0;
-    v_.m_inLink = 0;
-    v_.m_tempFontSelected = 0;
-    local_.indent = 0;
-    v_.m_penX = LineStart();
-    v_.m_penY = Wrap32(std::int64_t{v_.m_layoutRect.top} + kMargin - v_.m_vScrollPos);
-    lineTop_ = v_.m_penY;
-    local_.lineMax = v_.m_lineHeight;
+    m_v.m_fontSizeDelta = 0;
+    m_v.m_bold = 0;
+    m_v.m_italic = 0;
+    m_v.m_inLink = 0;
+    m_v.m_tempFontSelected = 0;
+    m_local.indent = 0;
+    m_v.m_penX = LineStart();
+    m_v.m_penY = Wrap32(std::int64_t{m_v.m_layoutRect.top} + kMargin - m_v.m_vScrollPos);
+    m_lineTop = m_v.m_penY;
+    m_local.lineMax = m_v.m_lineHeight;
     SetTextColour(kBlack);
-    dc_.SetBkColor(printer_ ? kWhite : kPageGrey);
-    doc_.m_curAnchor = nullptr;
+    m_dc.SetBkColor(m_printer ? kWhite : kPageGrey);
+    m_doc.m_curAnchor = nullptr;
 }
 
 bool LayoutPass::IsSkipped(const HtmlElement& e) const
 {
-    const std::int64_t scroll = v_.m_vScrollPos;
-    const std::int64_t top = std::int64_t{paint_.top} - kPaintSlack;
-    const std::int64_t bottom = std::int64_t{paint_.bottom} + kPaintSlack;
+    const std::int64_t scroll = m_v.m_vScrollPos;
+    const std::int64_t top = std::int64_t{m_paint.top} - kPaintSlack;
+    const std::int64_t bottom = std::int64_t{m_paint.bottom} + kPaintSlack;
     if (e.layoutYEnd - scroll >= top &&
         (e.layoutLineTop - scroll <= bottom || e.layoutY - scroll <= bottom))
         return false;
@@ -121,7 +121,7 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
 {
     const bool start = e.isStart != 0;
     switch (e.type) {
-    case ELEM_TITLE: local_.inTitle = start; break;
+    case ELEM_TITLE: m_local.inTitle = start; break;
     case ELEM_H1: case ELEM_H2: case ELEM_H3: case ELEM_H4: case ELEM_H5: case ELEM_H6:
         Heading(e.type - ELEM_H1 + 1, start);
         break;
@@ -150,35 +150,35 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
         break;
     case ELEM_DL:
         if (!start) {
-            local_.indent = 0;
+            m_local.indent = 0;
             NewLine(1);
         }
         break;
     case ELEM_DT: case ELEM_DD:
         if (start) {
-            local_.indent = static_cast<std::int16_t>(e.type == ELEM_DD ? DeviceX(kDescriptionIndent) : 0);
+            m_local.indent = static_cast<std::int16_t>(e.type == ELEM_DD ? DeviceX(kDescriptionIndent) : 0);
             NewLine(1);
         }
         break;
     case ELEM_PRE:
         if (start) {
             UsePageFont(FontSlot::FixedWidth);
-            local_.preformatted = true;
+            m_local.preformatted = true;
             NewLine(1);
         } else {
             UsePageFont(FontSlot::Normal);
-            local_.preformatted = false;
+            m_local.preformatted = false;
         }
         break;
     case ELEM_PLAINTEXT:
-        local_.plaintext = start;
+        m_local.plaintext = start;
         UsePageFont(start ? FontSlot::FixedWidth : FontSlot::Normal);
         break;
     case ELEM_TT: case ELEM_CODE: case ELEM_SAMP:
         UsePageFont(start ? FontSlot::FixedWidth : FontSlot::Normal);
         break;
-    case ELEM_B: case ELEM_EM: case ELEM_STRONG: v_.m_bold = start ? 1 : 0; break;
-    case ELEM_I: case ELEM_VAR: v_.m_italic = start ? 1 : 0; break;
+    case ELEM_B: case ELEM_EM: case ELEM_STRONG: m_v.m_bold = start ? 1 : 0; break;
+    case ELEM_I: case ELEM_VAR: m_v.m_italic = start ? 1 : 0; break;
     case ELEM_FONT: FontElement(e, start); break;
     case ELEM_IMG:
         if (start && e.image != nullptr) Image(*e.image);
@@ -202,109 +202,109 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
 
 void LayoutPass::Finish(bool reachedEnd)
 {
-    const LayoutRect& rect = v_.m_layoutRect;
-    if (relayout_) {
+    const LayoutRect& rect = m_v.m_layoutRect;
+    if (m_relayout) {
         // Six normal lines of room after the end; the product is 16-bit.
-        const auto sixLines = static_cast<std::int16_t>(6 * v_.NormalPointSize() * v_.g_screenDpi);
-        const std::int64_t range = std::int64_t{v_.m_penY} + v_.m_vScrollPos - rect.bottom + rect.top +
+        const auto sixLines = static_cast<std::int16_t>(6 * m_v.NormalPointSize() * m_v.m_screenDpi);
+        const std::int64_t range = std::int64_t{m_v.m_penY} + m_v.m_vScrollPos - rect.bottom + rect.top +
                                    sixLines / 72;
-        v_.m_vScrollRange = range < 1 ? 1 : Wrap32(range);
-        if (v_.onDocumentHeight) v_.onDocumentHeight(v_.m_vScrollRange);
+        m_v.m_vScrollRange = range < 1 ? 1 : Wrap32(range);
+        if (m_v.onDocumentHeight) m_v.onDocumentHeight(m_v.m_vScrollRange);
     }
-    if (!printer_) return;
-    if (relayout_) {
-        v_.m_vScrollPos = pageBreak_;
-    } else if (reachedEnd && lineTop_ < std::int64_t{rect.bottom} - v_.m_lineHeight - kPrinterFooter) {
-        v_.m_vScrollPos = Wrap32(std::int64_t{v_.m_vScrollPos} + rect.bottom - rect.top - kPrinterFooter);
+    if (!m_printer) return;
+    if (m_relayout) {
+        m_v.m_vScrollPos = m_pageBreak;
+    } else if (reachedEnd && m_lineTop < std::int64_t{rect.bottom} - m_v.m_lineHeight - kPrinterFooter) {
+        m_v.m_vScrollPos = Wrap32(std::int64_t{m_v.m_vScrollPos} + rect.bottom - rect.top - kPrinterFooter);
     }
 }
 
 std::int16_t LayoutPass::LineStart() const
 {
-    return Wrap16(std::int64_t{local_.indent} + v_.m_layoutRect.left + kMargin - v_.m_hScrollPos);
+    return Wrap16(std::int64_t{m_local.indent} + m_v.m_layoutRect.left + kMargin - m_v.m_hScrollPos);
 }
 
 int LayoutPass::AvailableWidth() const
 {
-    return v_.m_layoutRect.right - v_.m_penX - v_.m_hScrollPos - kMargin;
+    return m_v.m_layoutRect.right - m_v.m_penX - m_v.m_hScrollPos - kMargin;
 }
 
 void LayoutPass::NewLine(int k)
 {
-    v_.m_penX = LineStart();
-    v_.m_penY = Wrap32(std::int64_t{v_.m_penY} + std::int64_t{k} * v_.m_lineHeight);
-    lineTop_ = v_.m_penY;
-    local_.lineMax = v_.m_lineHeight;
+    m_v.m_penX = LineStart();
+    m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + std::int64_t{k} * m_v.m_lineHeight);
+    m_lineTop = m_v.m_penY;
+    m_local.lineMax = m_v.m_lineHeight;
 }
 
 bool LayoutPass::NewLineChecked()
 {
     NewLine(1);
     if (!ChecksAndStopRule()) return false;
-    local_.lineMax = v_.m_lineHeight;
+    m_local.lineMax = m_v.m_lineHeight;
     return true;
 }
 
 bool LayoutPass::ChecksAndStopRule()
 {
-    if (printer_) {
-        const LayoutRect& rect = v_.m_layoutRect;
-        const std::int64_t full = std::int64_t{rect.bottom} - v_.m_lineHeight - kPrinterFooter;
-        if (lineTop_ >= full) {
-            const std::int32_t nextStart = Wrap32(std::int64_t{lineTop_} - rect.top - kPrinterCarry);
-            if (!relayout_) {
-                v_.m_vScrollPos = Wrap32(std::int64_t{v_.m_vScrollPos} + nextStart);
+    if (m_printer) {
+        const LayoutRect& rect = m_v.m_layoutRect;
+        const std::int64_t full = std::int64_t{rect.bottom} - m_v.m_lineHeight - kPrinterFooter;
+        if (m_lineTop >= full) {
+            const std::int32_t nextStart = Wrap32(std::int64_t{m_lineTop} - rect.top - kPrinterCarry);
+            if (!m_relayout) {
+                m_v.m_vScrollPos = Wrap32(std::int64_t{m_v.m_vScrollPos} + nextStart);
                 return false;
             }
-            if (!pageBreakFound_) {
-                pageBreak_ = nextStart;
-                pageBreakFound_ = true;
+            if (!m_pageBreakFound) {
+                m_pageBreak = nextStart;
+                m_pageBreakFound = true;
             }
         }
     }
-    return relayout_ || lineTop_ < paint_.bottom;
+    return m_relayout || m_lineTop < m_paint.bottom;
 }
 
 void LayoutPass::SelectObject(const PageFontObject& font)
 {
     if (!font.Exists()) return;
-    dc_.SelectFont(font.Record());
-    selectedFont_ = &font.Record();
+    m_dc.SelectFont(font.Record());
+    m_selectedFont = &font.Record();
 }
 
 void LayoutPass::SetTextColour(Rgb colour)
 {
-    dc_.SetTextColor(colour);
-    textColour_ = colour;
+    m_dc.SetTextColor(colour);
+    m_textColour = colour;
 }
 
 void LayoutPass::UsePageFont(FontSlot slot)
 {
-    const PageFontObject& font = v_.FontObject(slot);
+    const PageFontObject& font = m_v.FontObject(slot);
     SelectObject(font);
-    v_.m_curFont = &font;
-    v_.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + v_.g_lineSpacing);
+    m_v.m_curFont = &font;
+    m_v.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + m_v.m_lineSpacing);
 }
 
-int LayoutPass::CurrentFontHeight() { return dc_.GetTextMetrics().height; }
+int LayoutPass::CurrentFontHeight() { return m_dc.GetTextMetrics().height; }
 
-int LayoutPass::DeviceX(int screenPixels) const { return printer_ ? v_.PrinterDotsX(screenPixels) : screenPixels; }
-int LayoutPass::DeviceY(int screenPixels) const { return printer_ ? v_.PrinterDotsY(screenPixels) : screenPixels; }
+int LayoutPass::DeviceX(int screenPixels) const { return m_printer ? m_v.PrinterDotsX(screenPixels) : screenPixels; }
+int LayoutPass::DeviceY(int screenPixels) const { return m_printer ? m_v.PrinterDotsY(screenPixels) : screenPixels; }
 
 bool LayoutPass::TextBand(std::int32_t y, int h) const
 {
-    if (printer_)
-        return y >= std::int64_t{paint_.top} + kMargin &&
-               y < std::int64_t{paint_.bottom} - h - kPrinterFooter;
-    return y >= std::int64_t{paint_.top} - kPaintSlack && y < std::int64_t{paint_.bottom} + kPaintSlack;
+    if (m_printer)
+        return y >= std::int64_t{m_paint.top} + kMargin &&
+               y < std::int64_t{m_paint.bottom} - h - kPrinterFooter;
+    return y >= std::int64_t{m_paint.top} - kPaintSlack && y < std::int64_t{m_paint.bottom} + kPaintSlack;
 }
 
 void LayoutPass::DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY)
 {
-    if (TextBand(bandY, v_.m_lineHeight)) dc_.TextOut(x, y, DeviceText{bytes, runEncoding_});
+    if (TextBand(bandY, m_v.m_lineHeight)) m_dc.TextOut(x, y, DeviceText{bytes, m_runEncoding});
 }
 
 int LayoutPass::Extent(std::string_view bytes)
 {
-    return dc_.GetTextExtent(DeviceText{bytes, runEncoding_});
+    return m_dc.GetTextExtent(DeviceText{bytes, m_runEncoding});
 }

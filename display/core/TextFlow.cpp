@@ -58,9 +58,9 @@ std::string MarkerNumber(std::int16_t value)
 // font for one text run, and puts the page font back however the run ends.
 class StyledFontScope {
 public:
-    explicit StyledFontScope(LayoutPass& pass) : pass_(pass)
+    explicit StyledFontScope(LayoutPass& pass) : m_pass(pass)
     {
-        PageLayout& v = pass_.v_;
+        PageLayout& v = m_pass.m_v;
         const bool styled = v.m_bold || v.m_italic || v.m_inLink || v.m_fontSizeDelta != 0;
         if (!styled || v.m_curFont == nullptr || !v.m_curFont->Exists()) return;
         LogFont& font = v.m_styleLogFont;
@@ -69,76 +69,76 @@ public:
         if (v.m_italic) font.italic = 1;
         if (v.m_inLink) font.underline = 1;
         if (v.m_fontSizeDelta != 0)
-            font.height = Wrap16(std::int64_t{font.height} + (-v.m_fontSizeDelta * v.g_screenDpi) / 72);
-        if (styled_.Create(font)) {
-            pass_.SelectObject(styled_);
+            font.height = Wrap16(std::int64_t{font.height} + (-v.m_fontSizeDelta * v.m_screenDpi) / 72);
+        if (m_styled.Create(font)) {
+            m_pass.SelectObject(m_styled);
             v.m_tempFontSelected = 1;
         }
     }
     ~StyledFontScope()
     {
-        PageLayout& v = pass_.v_;
+        PageLayout& v = m_pass.m_v;
         if (!v.m_tempFontSelected) return;
-        if (v.m_curFont != nullptr) pass_.SelectObject(*v.m_curFont);
-        styled_.Delete();
+        if (v.m_curFont != nullptr) m_pass.SelectObject(*v.m_curFont);
+        m_styled.Delete();
         v.m_tempFontSelected = 0;
     }
     StyledFontScope(const StyledFontScope&) = delete;
     StyledFontScope& operator=(const StyledFontScope&) = delete;
 
 private:
-    LayoutPass& pass_;
-    PageFontObject styled_;
+    LayoutPass& m_pass;
+    PageFontObject m_styled;
 };
 
 bool LayoutPass::TextRun(const HtmlElement& e)
 {
-    if (e.text.empty() || local_.inTitle) return true;
+    if (e.text.empty() || m_local.inTitle) return true;
     StyledFontScope styled(*this);
     const std::string_view run = e.text.view();
-    runEncoding_ = EncodingOf(run);
-    if (local_.linkStartPending && doc_.m_curAnchor != nullptr) {
-        doc_.m_curAnchor->left = v_.m_penX;
-        doc_.m_curAnchor->top = Wrap32(std::int64_t{v_.m_penY} - v_.m_lineHeight / 5);
-        local_.linkStartPending = false;
+    m_runEncoding = EncodingOf(run);
+    if (m_local.linkStartPending && m_doc.m_curAnchor != nullptr) {
+        m_doc.m_curAnchor->left = m_v.m_penX;
+        m_doc.m_curAnchor->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
+        m_local.linkStartPending = false;
     }
     DrawListMarker();
-    if (local_.plaintext) return PlaintextFlow(run);
-    if (local_.preformatted) return PreformattedFlow(run);
+    if (m_local.plaintext) return PlaintextFlow(run);
+    if (m_local.preformatted) return PreformattedFlow(run);
     return NormalFlow(run);
 }
 
 void LayoutPass::DrawListMarker()
 {
-    if (local_.listKind == 0 || local_.listJustEnded || local_.markerDrawn || local_.listDepth < 0) return;
-    const int depth = std::min(local_.listDepth, kLastCounterLevel);
-    const std::int16_t counter = local_.counters[depth];
-    if (local_.listDepth == local_.lastMarkedDepth && counter == local_.lastMarkedCounter) return;
-    local_.markerDrawn = true;
+    if (m_local.listKind == 0 || m_local.listJustEnded || m_local.markerDrawn || m_local.listDepth < 0) return;
+    const int depth = std::min(m_local.listDepth, kLastCounterLevel);
+    const std::int16_t counter = m_local.counters[depth];
+    if (m_local.listDepth == m_local.lastMarkedDepth && counter == m_local.lastMarkedCounter) return;
+    m_local.markerDrawn = true;
     std::string marker;
-    if (local_.listKind < 0) {
+    if (m_local.listKind < 0) {
         marker = "* ";
     } else {
-        for (int level = 0; level <= depth; ++level) marker += MarkerNumber(local_.counters[level]);
+        for (int level = 0; level <= depth; ++level) marker += MarkerNumber(m_local.counters[level]);
         marker += ' ';
     }
-    const TextEncoding runEncoding = runEncoding_;
-    runEncoding_ = TextEncoding::Utf8;
-    DrawTextAt(v_.m_penX, v_.m_penY, marker, lineTop_);
-    v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(marker));
-    runEncoding_ = runEncoding;
-    local_.lastMarkedDepth = local_.listDepth;
-    local_.lastMarkedCounter = counter;
+    const TextEncoding runEncoding = m_runEncoding;
+    m_runEncoding = TextEncoding::Utf8;
+    DrawTextAt(m_v.m_penX, m_v.m_penY, marker, m_lineTop);
+    m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(marker));
+    m_runEncoding = runEncoding;
+    m_local.lastMarkedDepth = m_local.listDepth;
+    m_local.lastMarkedCounter = counter;
 }
 
 bool LayoutPass::LineFeed() { return NewLineChecked(); }
 
 void LayoutPass::TabStop()
 {
-    const int average = dc_.GetTextMetrics().aveCharWidth;
+    const int average = m_dc.GetTextMetrics().aveCharWidth;
     const std::int64_t start = LineStart();
-    const std::int64_t limit = std::int64_t{v_.m_layoutRect.right} - v_.m_hScrollPos - 12;
-    const std::int64_t pen = v_.m_penX;
+    const std::int64_t limit = std::int64_t{m_v.m_layoutRect.right} - m_v.m_hScrollPos - 12;
+    const std::int64_t pen = m_v.m_penX;
     std::int64_t stop = pen;
     if (start > pen) {
         stop = start;
@@ -146,13 +146,13 @@ void LayoutPass::TabStop()
         const std::int64_t step = 8 * std::int64_t{average};
         stop = start + step * ((pen - start) / step + 1);
     }
-    v_.m_penX = Wrap16(std::min(stop, limit));
+    m_v.m_penX = Wrap16(std::min(stop, limit));
 }
 
 void LayoutPass::DrawSpaceAtPen()
 {
-    DrawTextAt(v_.m_penX, v_.m_penY, " ", lineTop_);
-    v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(" "));
+    DrawTextAt(m_v.m_penX, m_v.m_penY, " ", m_lineTop);
+    m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(" "));
 }
 
 bool LayoutPass::PlaintextFlow(std::string_view run)
@@ -168,10 +168,10 @@ bool LayoutPass::PlaintextFlow(std::string_view run)
             ++pos;
             TabStop();
         } else {
-            const std::size_t length = CharLength(run, pos, runEncoding_);
+            const std::size_t length = CharLength(run, pos, m_runEncoding);
             const std::string_view character = run.substr(pos, length);
-            DrawTextAt(v_.m_penX, v_.m_penY, character, lineTop_);
-            v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(character));
+            DrawTextAt(m_v.m_penX, m_v.m_penY, character, m_lineTop);
+            m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(character));
             pos += length;
         }
     }
@@ -196,14 +196,14 @@ bool LayoutPass::PreformattedFlow(std::string_view run)
     }
     if (pos == run.size()) return true;
     const std::string_view rest = run.substr(pos);
-    DrawTextAt(v_.m_penX, v_.m_penY, rest, lineTop_);
-    v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + Extent(rest));
+    DrawTextAt(m_v.m_penX, m_v.m_penY, rest, m_lineTop);
+    m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(rest));
     return true;
 }
 
 bool LayoutPass::NormalFlow(std::string_view run)
 {
-    const std::string buffer = NormaliseRun(run, local_.keepSpaces, runEncoding_);
+    const std::string buffer = NormaliseRun(run, m_local.keepSpaces, m_runEncoding);
     const std::string_view text = buffer;
     const std::size_t n = text.size();
     std::size_t pos = 0;
@@ -211,12 +211,12 @@ bool LayoutPass::NormalFlow(std::string_view run)
         const std::string_view rest = text.substr(pos);
         const int whole = Extent(rest);
         if (whole <= AvailableWidth()) {
-            if (v_.m_penX != LineStart()) {
-                if (local_.keepSpaces) local_.keepSpaces = false;
+            if (m_v.m_penX != LineStart()) {
+                if (m_local.keepSpaces) m_local.keepSpaces = false;
                 else DrawSpaceAtPen();
             }
-            DrawTextAt(v_.m_penX, v_.m_penY, rest, lineTop_);
-            v_.m_penX = Wrap16(std::int64_t{v_.m_penX} + whole);
+            DrawTextAt(m_v.m_penX, m_v.m_penY, rest, m_lineTop);
+            m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + whole);
             return true;
         }
         // The last space whose prefix still fits; the scan stops at the
@@ -230,7 +230,7 @@ bool LayoutPass::NormalFlow(std::string_view run)
             breakAt = i;
         }
         if (breakAt == pos) {
-            if (v_.m_penX != LineStart()) {
+            if (m_v.m_penX != LineStart()) {
                 // The word moves whole to the next line.
                 if (!NewLineChecked()) return false;
                 continue;
@@ -239,7 +239,7 @@ bool LayoutPass::NormalFlow(std::string_view run)
             // the one that overflowed, never part of a character.
             breakAt = scanEnd;
             for (std::size_t j = pos; j <= scanEnd;) {
-                const std::size_t last = std::min(j + CharLength(text, j, runEncoding_) - 1, scanEnd);
+                const std::size_t last = std::min(j + CharLength(text, j, m_runEncoding) - 1, scanEnd);
                 if (last == scanEnd || Extent(text.substr(pos, last - pos + 1)) > AvailableWidth()) {
                     breakAt = last;
                     break;
@@ -247,8 +247,8 @@ bool LayoutPass::NormalFlow(std::string_view run)
                 j = last + 1;
             }
         }
-        if (v_.m_penX != LineStart()) DrawSpaceAtPen();
-        DrawTextAt(v_.m_penX, v_.m_penY, text.substr(pos, breakAt - pos + 1), lineTop_);
+        if (m_v.m_penX != LineStart()) DrawSpaceAtPen();
+        DrawTextAt(m_v.m_penX, m_v.m_penY, text.substr(pos, breakAt - pos + 1), m_lineTop);
         if (!NewLineChecked()) return false;
         pos = breakAt + 1;
     }

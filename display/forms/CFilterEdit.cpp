@@ -61,7 +61,7 @@ void CFilterEdit::keyPressEvent(QKeyEvent* event)
         Refuse(controlId, notifyParent);
         return;
     }
-    if (inserts && !autoScroll_ && !Fits(keyText)) {
+    if (inserts && !m_autoScroll && !Fits(keyText)) {
         QApplication::beep();
         return;
     }

@@ -29,7 +29,7 @@ public:
     int controlId = 0;
     FilterNotify notifyParent;
     // Typing stops at the right edge instead of scrolling the text.
-    void SetAutoScroll(bool on) { autoScroll_ = on; }
+    void SetAutoScroll(bool on) { m_autoScroll = on; }
 
 signals:
     void characterRefused(QChar c);
@@ -39,7 +39,7 @@ protected:
 
 private:
     bool Fits(const QString& keyText) const;
-    bool autoScroll_ = true;
+    bool m_autoScroll = true;
 };
 
 // The multi-line form of the control, for text areas.

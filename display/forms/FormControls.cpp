@@ -38,7 +38,7 @@ bool IsButtonKind(std::int16_t type)
 
 } // namespace
 
-PageFormControls::PageFormControls(QWidget& canvas, PageLayout& layout) : canvas_(canvas), layout_(layout) {}
+PageFormControls::PageFormControls(QWidget& canvas, PageLayout& layout) : m_canvas(canvas), m_layout(layout) {}
 
 PageFormControls::~PageFormControls() { DestroyAll(); }
 
@@ -55,15 +55,15 @@ void PageFormControls::CreateFormControls(PageModel& doc)
     std::string previousRadioName;
     for (HtmlForm* form = doc.m_firstForm; form; form = form->next) {
         for (HtmlSelect* select = form->firstSelect; select; select = select->next)
-            if (layout_.m_listCount < kMaxLists && select->controlId < 0)
+            if (m_layout.m_listCount < kMaxLists && select->controlId < 0)
                 CreateList(*select);
         for (HtmlTextArea* area = form->firstTextArea; area; area = area->next)
-            if (layout_.m_editCount < kMaxEdits && area->controlId < 0)
+            if (m_layout.m_editCount < kMaxEdits && area->controlId < 0)
                 CreateTextArea(*area);
         for (HtmlInput* input = form->firstInput; input; input = input->next) {
-            if (IsTextKind(input->type) && layout_.m_editCount < kMaxEdits && input->controlId <= 0)
+            if (IsTextKind(input->type) && m_layout.m_editCount < kMaxEdits && input->controlId <= 0)
                 CreateField(*input);
-            else if (IsButtonKind(input->type) && layout_.m_buttonCount < kMaxButtons && input->controlId <= 0)
+            else if (IsButtonKind(input->type) && m_layout.m_buttonCount < kMaxButtons && input->controlId <= 0)
                 CreateButton(*input, previousRadioName);
         }
     }
@@ -71,9 +71,9 @@ void PageFormControls::CreateFormControls(PageModel& doc)
 
 void PageFormControls::CreateList(HtmlSelect& select)
 {
-    const int n = layout_.m_listCount;
+    const int n = m_layout.m_listCount;
     select.controlId = static_cast<std::int16_t>(kFirstListId + n);
-    auto* list = new QComboBox(&canvas_);
+    auto* list = new QComboBox(&m_canvas);
     list->setProperty("controlId", int{select.controlId});
     list->resize(kListWidth, kControlHeight);
     list->setMaxVisibleItems(kListOpenLines);
@@ -88,19 +88,19 @@ void PageFormControls::CreateList(HtmlSelect& select)
     }
     if (!anySelected)
         list->setCurrentIndex(-1);
-    list->setFont(QFontFromLogFont(layout_.FontObject(FontSlot::Normal).Record()));
+    list->setFont(QFontFromLogFont(m_layout.FontObject(FontSlot::Normal).Record()));
     Park(list);
-    lists_[static_cast<std::size_t>(n)] = list;
-    layout_.m_listCount = static_cast<std::int16_t>(n + 1);
+    m_lists[static_cast<std::size_t>(n)] = list;
+    m_layout.m_listCount = static_cast<std::int16_t>(n + 1);
 }
 
 void PageFormControls::CreateTextArea(HtmlTextArea& area)
 {
-    const int n = layout_.m_editCount;
+    const int n = m_layout.m_editCount;
     area.controlId = static_cast<std::int16_t>(kFirstEditId + n);
-    const QFont fixed = QFontFromLogFont(layout_.FontObject(FontSlot::FixedWidth).Record());
+    const QFont fixed = QFontFromLogFont(m_layout.FontObject(FontSlot::FixedWidth).Record());
     const QFontMetrics metrics(fixed);
-    auto* edit = new CFilterTextArea(kMaskAnyText, &canvas_);
+    auto* edit = new CFilterTextArea(kMaskAnyText, &m_canvas);
     edit->controlId = area.controlId;
     edit->setProperty("controlId", int{area.controlId});
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -109,17 +109,17 @@ void PageFormControls::CreateTextArea(HtmlTextArea& area)
     if (!area.text.empty())
         edit->setPlainText(PageText(area.text.view()));
     Park(edit);
-    edits_[static_cast<std::size_t>(n)] = edit;
-    layout_.m_editKind[static_cast<std::size_t>(n)] = kEditKindTextArea;
-    layout_.m_editCount = static_cast<std::int16_t>(n + 1);
+    m_edits[static_cast<std::size_t>(n)] = edit;
+    m_layout.m_editKind[static_cast<std::size_t>(n)] = kEditKindTextArea;
+    m_layout.m_editCount = static_cast<std::int16_t>(n + 1);
 }
 
 void PageFormControls::CreateField(HtmlInput& input)
 {
-    const int n = layout_.m_editCount;
+    const int n = m_layout.m_editCount;
     input.controlId = static_cast<std::int16_t>(kFirstEditId + n);
     const bool numeric = input.type == INPUT_INT || input.type == INPUT_FLOAT;
-    auto* edit = new CFilterEdit(numeric ? kMaskDigitsOnly : kMaskAnyText, &canvas_);
+    auto* edit = new CFilterEdit(numeric ? kMaskDigitsOnly : kMaskAnyText, &m_canvas);
     edit->controlId = input.controlId;
     edit->setProperty("controlId", int{input.controlId});
     edit->SetAutoScroll(false);
@@ -127,36 +127,36 @@ void PageFormControls::CreateField(HtmlInput& input)
     if (!input.value.empty())
         edit->setText(PageText(input.value.view()));
     edit->setCursorPosition(0);
-    edit->setFont(QFontFromLogFont(layout_.FontObject(FontSlot::Normal).Record()));
+    edit->setFont(QFontFromLogFont(m_layout.FontObject(FontSlot::Normal).Record()));
     Park(edit);
-    edits_[static_cast<std::size_t>(n)] = edit;
-    layout_.m_editKind[static_cast<std::size_t>(n)] = kEditKindField;
-    layout_.m_editCount = static_cast<std::int16_t>(n + 1);
+    m_edits[static_cast<std::size_t>(n)] = edit;
+    m_layout.m_editKind[static_cast<std::size_t>(n)] = kEditKindField;
+    m_layout.m_editCount = static_cast<std::int16_t>(n + 1);
 }
 
 void PageFormControls::CreateButton(HtmlInput& input, std::string& previousRadioName)
 {
-    const int n = layout_.m_buttonCount;
+    const int n = m_layout.m_buttonCount;
     input.controlId = static_cast<std::int16_t>(kFirstButtonId + n);
     QAbstractButton* button = nullptr;
     switch (input.type) {
-    case INPUT_CHECKBOX: button = new QCheckBox(&canvas_); break;
+    case INPUT_CHECKBOX: button = new QCheckBox(&m_canvas); break;
     case INPUT_RADIO: {
-        button = new QRadioButton(&canvas_);
+        button = new QRadioButton(&m_canvas);
         // Radios of one name form a group; a new name starts the next group.
         button->setAutoExclusive(false);
-        if (radioGroups_.empty() || input.name.str() != previousRadioName) {
-            auto* group = new QButtonGroup(&canvas_);
+        if (m_radioGroups.empty() || input.name.str() != previousRadioName) {
+            auto* group = new QButtonGroup(&m_canvas);
             group->setExclusive(true);
-            radioGroups_.emplace_back(group);
+            m_radioGroups.emplace_back(group);
         }
         previousRadioName = input.name.str();
-        radioGroups_.back()->addButton(button);
+        m_radioGroups.back()->addButton(button);
         break;
     }
     default: {
         const char* fallback = input.type == INPUT_SUBMIT ? "Submit" : "Reset";
-        button = new QPushButton(input.value.empty() ? QString(fallback) : PageText(input.value.view()), &canvas_);
+        button = new QPushButton(input.value.empty() ? QString(fallback) : PageText(input.value.view()), &m_canvas);
         break;
     }
     }
@@ -164,42 +164,42 @@ void PageFormControls::CreateButton(HtmlInput& input, std::string& previousRadio
     button->resize(input.size, kControlHeight);
     if ((input.type == INPUT_CHECKBOX || input.type == INPUT_RADIO) && input.checked == 1)
         button->setChecked(true);
-    button->setFont(QFontFromLogFont(layout_.FontObject(FontSlot::Normal).Record()));
+    button->setFont(QFontFromLogFont(m_layout.FontObject(FontSlot::Normal).Record()));
     const int id = input.controlId;
     QObject::connect(button, &QAbstractButton::clicked, button, [this, id] {
         if (onButtonClicked)
             onButtonClicked(id);
     });
     Park(button);
-    buttons_[static_cast<std::size_t>(n)] = button;
-    layout_.m_buttonCount = static_cast<std::int16_t>(n + 1);
+    m_buttons[static_cast<std::size_t>(n)] = button;
+    m_layout.m_buttonCount = static_cast<std::int16_t>(n + 1);
 }
 
 void PageFormControls::DestroyAll()
 {
-    for (auto& edit : edits_)
+    for (auto& edit : m_edits)
         delete edit.data();
-    for (auto& button : buttons_)
+    for (auto& button : m_buttons)
         delete button.data();
-    for (auto& list : lists_)
+    for (auto& list : m_lists)
         delete list.data();
-    for (auto& group : radioGroups_)
+    for (auto& group : m_radioGroups)
         delete group.data();
-    edits_.fill(nullptr);
-    buttons_.fill(nullptr);
-    lists_.fill(nullptr);
-    radioGroups_.clear();
-    layout_.m_editCount = layout_.m_buttonCount = layout_.m_listCount = 0;
+    m_edits.fill(nullptr);
+    m_buttons.fill(nullptr);
+    m_lists.fill(nullptr);
+    m_radioGroups.clear();
+    m_layout.m_editCount = m_layout.m_buttonCount = m_layout.m_listCount = 0;
 }
 
 QWidget* PageFormControls::Control(int id) const
 {
     if (id >= kFirstEditId && id < kFirstEditId + kMaxEdits)
-        return edits_[static_cast<std::size_t>(id - kFirstEditId)];
+        return m_edits[static_cast<std::size_t>(id - kFirstEditId)];
     if (id >= kFirstButtonId && id < kFirstButtonId + kMaxButtons)
-        return buttons_[static_cast<std::size_t>(id - kFirstButtonId)];
+        return m_buttons[static_cast<std::size_t>(id - kFirstButtonId)];
     if (id >= kFirstListId && id < kFirstListId + kMaxLists)
-        return lists_[static_cast<std::size_t>(id - kFirstListId)];
+        return m_lists[static_cast<std::size_t>(id - kFirstListId)];
     return nullptr;
 }
 
@@ -214,7 +214,7 @@ void PageFormControls::MoveControl(int id, int left, int top, int width, int hei
 
 void PageFormControls::ShowControl(int id, bool show)
 {
-    if (QWidget* control = Control(id); control && control->isVisibleTo(&canvas_) != show)
+    if (QWidget* control = Control(id); control && control->isVisibleTo(&m_canvas) != show)
         control->setVisible(show);
 }
 
@@ -226,7 +226,7 @@ void PageFormControls::SetControlFont(int id, const LogFont& font)
     }
 }
 
-void PageFormControls::InvalidateView() { canvas_.update(); }
+void PageFormControls::InvalidateView() { m_canvas.update(); }
 
 std::string PageFormControls::ControlText(int controlId) const
 {

@@ -64,10 +64,10 @@ private:
     void CreateButton(HtmlInput& input, std::string& previousRadioName);
     void Park(QWidget* control);
 
-    QWidget& canvas_;
-    PageLayout& layout_;
-    std::array<QPointer<QWidget>, kMaxEdits> edits_{};
-    std::array<QPointer<QAbstractButton>, kMaxButtons> buttons_{};
-    std::array<QPointer<QComboBox>, kMaxLists> lists_{};
-    std::vector<QPointer<QButtonGroup>> radioGroups_;  // the last one takes radios until the name changes
+    QWidget& m_canvas;
+    PageLayout& m_layout;
+    std::array<QPointer<QWidget>, kMaxEdits> m_edits{};
+    std::array<QPointer<QAbstractButton>, kMaxButtons> m_buttons{};
+    std::array<QPointer<QComboBox>, kMaxLists> m_lists{};
+    std::vector<QPointer<QButtonGroup>> m_radioGroups;  // the last one takes radios until the name changes
 };

@@ -6,21 +6,21 @@
 
 int PrintJob::PreparePrinting()
 {
-    pageCount_ = layout_.m_vScrollRange / std::max(1, 9 * layout_.g_screenDpi) + 1;
-    maxPage_ = pageCount_;
-    return pageCount_;
+    m_pageCount = m_layout.m_vScrollRange / std::max(1, 9 * m_layout.m_screenDpi) + 1;
+    m_maxPage = m_pageCount;
+    return m_pageCount;
 }
 
 void PrintJob::BeginPrinting(const DrawDevice& printer, int dpiX, int dpiY)
 {
-    PageLayout& v = layout_;
+    PageLayout& v = m_layout;
     v.m_printing = 1;
     v.m_screenDuringPrint.layoutRect = v.m_layoutRect;
     v.m_layoutRect = {static_cast<std::int16_t>(dpiX / 3), static_cast<std::int16_t>(dpiY / 2),
                       static_cast<std::int16_t>(7 * dpiX + dpiX / 3),
                       static_cast<std::int16_t>(static_cast<int>(dpiY * 9.5) + dpiY / 2)};
     v.UsePrinterResolution(dpiX, dpiY);
-    v.g_printerDc = &printer;
+    v.m_printerDc = &printer;
     v.m_screenDuringPrint.vScrollPos = v.m_vScrollPos;
     v.m_screenDuringPrint.hScrollPos = v.m_hScrollPos;
     v.m_screenDuringPrint.vScrollRange = v.m_vScrollRange;
@@ -31,39 +31,39 @@ void PrintJob::BeginPrinting(const DrawDevice& printer, int dpiX, int dpiY)
 
 void PrintJob::PrintPage(PageModel& doc, DrawDevice& printer, int k)
 {
-    PageLayout& v = layout_;
+    PageLayout& v = m_layout;
     const bool first = v.m_relayoutPending != 0;
     if (k == 1)
         v.m_vScrollPos = 0;
-    else if (k - 1 < kPageStartEntries && pageStarts_[static_cast<std::size_t>(k - 1)] != 0)
-        v.m_vScrollPos = pageStarts_[static_cast<std::size_t>(k - 1)];
+    else if (k - 1 < kPageStartEntries && m_pageStarts[static_cast<std::size_t>(k - 1)] != 0)
+        v.m_vScrollPos = m_pageStarts[static_cast<std::size_t>(k - 1)];
     const std::int32_t pageStart = v.m_vScrollPos;
-    v.g_paintRect = PaintRect{v.m_layoutRect.left, v.m_layoutRect.top, v.m_layoutRect.right, v.m_layoutRect.bottom};
+    v.m_paintRect = PaintRect{v.m_layoutRect.left, v.m_layoutRect.top, v.m_layoutRect.right, v.m_layoutRect.bottom};
     v.OnDraw(doc, printer);
-    v.g_paintRect.reset();
+    v.m_paintRect.reset();
     // A pass that did not move on to a next page printed the end of the
     // document: the pages counted beyond it would repeat this one.
     const bool lastPage = v.m_vScrollPos <= pageStart;
     if (first) {
         const int usable = std::max(1, v.m_layoutRect.bottom - v.m_layoutRect.top - 40);
-        pageCount_ = v.m_vScrollRange / usable + 2;
-        maxPage_ = pageCount_;
-        std::fill_n(pageStarts_.begin(), std::min(pageCount_, kPageStartEntries), 0);
+        m_pageCount = v.m_vScrollRange / usable + 2;
+        m_maxPage = m_pageCount;
+        std::fill_n(m_pageStarts.begin(), std::min(m_pageCount, kPageStartEntries), 0);
     }
     if (k < kPageStartEntries)
-        pageStarts_[static_cast<std::size_t>(k)] = v.m_vScrollPos;
-    if (k >= pageCount_)
-        maxPage_ = kOpenEnded;
+        m_pageStarts[static_cast<std::size_t>(k)] = v.m_vScrollPos;
+    if (k >= m_pageCount)
+        m_maxPage = kOpenEnded;
     else if (lastPage)
-        maxPage_ = k;
+        m_maxPage = k;
 }
 
 void PrintJob::EndPrinting()
 {
-    PageLayout& v = layout_;
+    PageLayout& v = m_layout;
     v.m_printing = 0;
     v.UseScreenFonts();
-    v.g_printerDc = nullptr;
+    v.m_printerDc = nullptr;
     v.m_vScrollPos = v.m_screenDuringPrint.vScrollPos;
     v.m_hScrollPos = v.m_screenDuringPrint.hScrollPos;
     v.m_vScrollRange = std::max<std::int32_t>(1, v.m_screenDuringPrint.vScrollRange);

@@ -16,7 +16,7 @@ public:
     static constexpr int kPageStartEntries = 256;
     static constexpr int kOpenEnded = 0xFFFF;
 
-    explicit PrintJob(PageLayout& layout) : layout_(layout) {}
+    explicit PrintJob(PageLayout& layout) : m_layout(layout) {}
 
     // The estimate before the print dialog: range / (9 x screen dpi) + 1.
     int PreparePrinting();
@@ -27,14 +27,14 @@ public:
 
     // The count the passes arrived at; the job's last page (kOpenEnded once
     // the count is reached, which ends the loop after that page).
-    int PageCount() const { return pageCount_; }
-    int MaxPage() const { return maxPage_; }
-    bool Finished(int k) const { return maxPage_ == kOpenEnded || k >= maxPage_; }
-    std::int32_t PageStart(int entry) const { return pageStarts_[static_cast<std::size_t>(entry)]; }
+    int PageCount() const { return m_pageCount; }
+    int MaxPage() const { return m_maxPage; }
+    bool Finished(int k) const { return m_maxPage == kOpenEnded || k >= m_maxPage; }
+    std::int32_t PageStart(int entry) const { return m_pageStarts[static_cast<std::size_t>(entry)]; }
 
 private:
-    PageLayout& layout_;
-    int pageCount_ = 0;
-    int maxPage_ = 0;
-    std::array<std::int32_t, kPageStartEntries> pageStarts_{};
+    PageLayout& m_layout;
+    int m_pageCount = 0;
+    int m_maxPage = 0;
+    std::array<std::int32_t, kPageStartEntries> m_pageStarts{};
 };

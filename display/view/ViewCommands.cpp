@@ -90,7 +90,7 @@ void BindFontCommands(CPagoraView& view)
     for (const FontCommand& command : kFontCommands) {
         const int id = command.id;
         view.OnCommand(id, [&view, id] {
-            PageFontDialog dialog(&view, view.Layout().g_screenDpi);
+            PageFontDialog dialog(&view, view.Layout().m_screenDpi);
             RunFontCommand(view.Layout(), id, dialog, view.Forms());
         });
     }

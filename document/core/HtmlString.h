@@ -12,14 +12,14 @@
 class HtmlString {
 public:
     HtmlString() = default;
-    explicit HtmlString(std::string_view text) : text_(std::make_unique<std::string>(text)) {}
+    explicit HtmlString(std::string_view text) : m_text(std::make_unique<std::string>(text)) {}
     HtmlString(const HtmlString& other)
-        : text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
+        : m_text(other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr) {}
     HtmlString(HtmlString&&) noexcept = default;
     HtmlString& operator=(const HtmlString& other)
     {
         if (this != &other)
-            text_ = other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr;
+            m_text = other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr;
         return *this;
     }
     HtmlString& operator=(HtmlString&&) noexcept = default;
@@ -30,38 +30,38 @@ public:
         return text.empty() ? HtmlString() : HtmlString(text);
     }
 
-    bool isNull() const { return !text_; }
-    explicit operator bool() const { return static_cast<bool>(text_); }
+    bool isNull() const { return !m_text; }
+    explicit operator bool() const { return static_cast<bool>(m_text); }
 
-    const std::string& str() const { return text_ ? *text_ : Empty(); }
+    const std::string& str() const { return m_text ? *m_text : Empty(); }
     const char* c_str() const { return str().c_str(); }
     std::string_view view() const { return str(); }
-    std::size_t size() const { return text_ ? text_->size() : 0; }
+    std::size_t size() const { return m_text ? m_text->size() : 0; }
     bool empty() const { return size() == 0; }
 
     void assign(std::string_view text)
     {
-        if (text_)
-            text_->assign(text.data(), text.size());
+        if (m_text)
+            m_text->assign(text.data(), text.size());
         else
-            text_ = std::make_unique<std::string>(text);
+            m_text = std::make_unique<std::string>(text);
     }
     void assign(std::string&& text)
     {
-        if (text_)
-            *text_ = std::move(text);
+        if (m_text)
+            *m_text = std::move(text);
         else
-            text_ = std::make_unique<std::string>(std::move(text));
+            m_text = std::make_unique<std::string>(std::move(text));
     }
     void assign(const char* text) { assign(std::string_view(text)); }
     void append(std::string_view text)
     {
-        if (text_)
-            text_->append(text.data(), text.size());
+        if (m_text)
+            m_text->append(text.data(), text.size());
         else
-            text_ = std::make_unique<std::string>(text);
+            m_text = std::make_unique<std::string>(text);
     }
-    void reset() { text_.reset(); }
+    void reset() { m_text.reset(); }
 
     friend bool operator==(const HtmlString& a, const HtmlString& b)
     {
@@ -75,5 +75,5 @@ private:
         return empty;
     }
 
-    std::unique_ptr<std::string> text_;
+    std::unique_ptr<std::string> m_text;
 };

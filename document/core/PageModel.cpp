@@ -51,14 +51,14 @@ void PageModel::ClearPage()
 {
     // Releasing the stores drops every string and bitmap reference at once;
     // a page of millions of elements is freed without walking recursively.
-    elements_ = {};
-    anchors_ = {};
-    images_ = {};
-    forms_ = {};
-    inputs_ = {};
-    textAreas_ = {};
-    selects_ = {};
-    options_ = {};
+    m_elements = {};
+    m_anchors = {};
+    m_images = {};
+    m_forms = {};
+    m_inputs = {};
+    m_textAreas = {};
+    m_selects = {};
+    m_options = {};
     m_firstElement = m_curElement = nullptr;
     m_firstAnchor = m_curAnchor = nullptr;
     m_firstImage = m_curImage = nullptr;
@@ -76,7 +76,7 @@ void PageModel::SetTitle(std::string_view title)
 
 HtmlElement& PageModel::AppendElement(ElementType type, bool isStart)
 {
-    HtmlElement& element = elements_.emplace_back();
+    HtmlElement& element = m_elements.emplace_back();
     element.type = type;
     element.isStart = isStart ? 1 : 0;
     Link(m_firstElement, m_curElement, element);
@@ -85,21 +85,21 @@ HtmlElement& PageModel::AppendElement(ElementType type, bool isStart)
 
 HtmlAnchor& PageModel::AppendAnchor()
 {
-    HtmlAnchor& anchor = anchors_.emplace_back();
+    HtmlAnchor& anchor = m_anchors.emplace_back();
     Link(m_firstAnchor, m_curAnchor, anchor);
     return anchor;
 }
 
 HtmlImage& PageModel::AppendImage()
 {
-    HtmlImage& image = images_.emplace_back();
+    HtmlImage& image = m_images.emplace_back();
     Link(m_firstImage, m_curImage, image);
     return image;
 }
 
 HtmlForm& PageModel::AppendForm()
 {
-    HtmlForm& form = forms_.emplace_back();
+    HtmlForm& form = m_forms.emplace_back();
     Link(m_firstForm, m_curForm, form);
     // A new form starts empty lists; the tails keep naming the last records
     // created, which the text-area and option text still go to.
@@ -111,19 +111,19 @@ HtmlForm& PageModel::AppendForm()
 
 HtmlInput& PageModel::AppendInput(HtmlForm& form)
 {
-    return AppendMember(inputs_, form, &HtmlInput::form, form.firstInput, m_curInput, m_firstInput);
+    return AppendMember(m_inputs, form, &HtmlInput::form, form.firstInput, m_curInput, m_firstInput);
 }
 
 HtmlTextArea& PageModel::AppendTextArea(HtmlForm& form)
 {
-    return AppendMember(textAreas_, form, &HtmlTextArea::form, form.firstTextArea, m_curTextArea,
+    return AppendMember(m_textAreas, form, &HtmlTextArea::form, form.firstTextArea, m_curTextArea,
                         m_firstTextArea);
 }
 
 HtmlSelect& PageModel::AppendSelect(HtmlForm& form)
 {
     HtmlSelect& select =
-        AppendMember(selects_, form, &HtmlSelect::form, form.firstSelect, m_curSelect, m_firstSelect);
+        AppendMember(m_selects, form, &HtmlSelect::form, form.firstSelect, m_curSelect, m_firstSelect);
     // The new select has no options yet: text before its first option is dropped.
     m_firstOption = nullptr;
     m_curOption = nullptr;
@@ -132,7 +132,7 @@ HtmlSelect& PageModel::AppendSelect(HtmlForm& form)
 
 HtmlOption& PageModel::AppendOption(HtmlSelect& select)
 {
-    return AppendMember(options_, select, &HtmlOption::select, select.firstOption, m_curOption,
+    return AppendMember(m_options, select, &HtmlOption::select, select.firstOption, m_curOption,
                         m_firstOption);
 }
 

@@ -79,15 +79,15 @@ public:
     HtmlSelect& AppendSelect(HtmlForm& form);   // also the current select
     HtmlOption& AppendOption(HtmlSelect& select);
 
-    std::size_t ElementCount() const { return elements_.size(); }
+    std::size_t ElementCount() const { return m_elements.size(); }
 
 private:
-    std::deque<HtmlElement> elements_;
-    std::deque<HtmlAnchor> anchors_;
-    std::deque<HtmlImage> images_;
-    std::deque<HtmlForm> forms_;
-    std::deque<HtmlInput> inputs_;
-    std::deque<HtmlTextArea> textAreas_;
-    std::deque<HtmlSelect> selects_;
-    std::deque<HtmlOption> options_;
+    std::deque<HtmlElement> m_elements;
+    std::deque<HtmlAnchor> m_anchors;
+    std::deque<HtmlImage> m_images;
+    std::deque<HtmlForm> m_forms;
+    std::deque<HtmlInput> m_inputs;
+    std::deque<HtmlTextArea> m_textAreas;
+    std::deque<HtmlSelect> m_selects;
+    std::deque<HtmlOption> m_options;
 };

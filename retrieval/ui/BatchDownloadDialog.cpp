@@ -44,10 +44,10 @@ BatchDownloadDialog::BatchDownloadDialog(const RetrievalContext& context, QWidge
     setWindowTitle("Batch Download");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("batch download list:", this));
-    list_ = new QListWidget(this);
-    list_->setObjectName("list220");
-    list_->setMinimumWidth(420);
-    layout->addWidget(list_);
+    m_list = new QListWidget(this);
+    m_list->setObjectName("list220");
+    m_list->setMinimumWidth(420);
+    layout->addWidget(m_list);
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
     connect(AddButton(row, "&Add", "button221", this), &QPushButton::clicked, this, [this] { Add(); });
@@ -68,29 +68,29 @@ void BatchDownloadDialog::Add()
         picked.clear();
         return;
     }
-    const auto known = std::find(addresses_.begin(), addresses_.end(), picked);
-    if (known != addresses_.end()) {
-        list_->setCurrentRow(static_cast<int>(known - addresses_.begin()));
+    const auto known = std::find(m_addresses.begin(), m_addresses.end(), picked);
+    if (known != m_addresses.end()) {
+        m_list->setCurrentRow(static_cast<int>(known - m_addresses.begin()));
         picked.clear();
         return;
     }
-    if (addresses_.size() >= kMaxBatchAddresses) {
+    if (m_addresses.size() >= kMaxBatchAddresses) {
         FwMessageBox(QString("Can't download more than %1 sites at the same time!").arg(kMaxBatchAddresses));
         return;
     }
-    addresses_.push_back(picked);
-    list_->addItem(QString::fromStdString(picked));
-    list_->setCurrentRow(list_->count() - 1);
+    m_addresses.push_back(picked);
+    m_list->addItem(QString::fromStdString(picked));
+    m_list->setCurrentRow(m_list->count() - 1);
     picked.clear();
 }
 
 void BatchDownloadDialog::Delete()
 {
-    const int row = list_->currentRow();
-    if (row < 0 || !list_->currentItem() || !list_->currentItem()->isSelected())
+    const int row = m_list->currentRow();
+    if (row < 0 || !m_list->currentItem() || !m_list->currentItem()->isSelected())
         return;
-    delete list_->takeItem(row);
-    addresses_.erase(addresses_.begin() + row);
+    delete m_list->takeItem(row);
+    m_addresses.erase(m_addresses.begin() + row);
 }
 
 void BatchDownloadDialog::Download()
@@ -100,7 +100,7 @@ void BatchDownloadDialog::Download()
         return;
     }
     // A copy: the list may be edited while the run pumps the event loop.
-    const std::vector<std::string> addresses = addresses_;
+    const std::vector<std::string> addresses = m_addresses;
     const int fetched = RunBatch(m_context, addresses);
     FwMessageBox(QString("Batch download finished!\n%1 files have been downloaded from Internet.").arg(fetched));
 }

@@ -20,13 +20,13 @@ public:
     void Delete();
     void Download();
 
-    const std::vector<std::string>& Addresses() const { return addresses_; }
-    QListWidget* List() const { return list_; }
+    const std::vector<std::string>& Addresses() const { return m_addresses; }
+    QListWidget* List() const { return m_list; }
 
 private:
     RetrievalContext m_context;
-    QListWidget* list_;
-    std::vector<std::string> addresses_;
+    QListWidget* m_list;
+    std::vector<std::string> m_addresses;
 };
 
 // The program's one batch dialog, shown (and made when there is none yet).

@@ -13,11 +13,11 @@
 #include "retrieval/core/CacheIndex.h"
 
 CleanCacheDialog::CleanCacheDialog(std::string cacheDir, QWidget* parent)
-    : QDialog(parent), cacheDir_(std::move(cacheDir)), list_(new QListWidget(this))
+    : QDialog(parent), m_cacheDir(std::move(cacheDir)), m_list(new QListWidget(this))
 {
     setWindowTitle("Clean Cache Files");
-    list_->setObjectName("list116");
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setObjectName("list116");
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* clean = new QPushButton("Clean", this);
     auto* cleanAll = new QPushButton("Clean All", this);
     auto* done = new QPushButton("Done", this);
@@ -36,7 +36,7 @@ CleanCacheDialog::CleanCacheDialog(std::string cacheDir, QWidget* parent)
     buttons->addWidget(done);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel("Cache Files", this));
-    left->addWidget(list_);
+    left->addWidget(m_list);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
@@ -46,30 +46,30 @@ CleanCacheDialog::CleanCacheDialog(std::string cacheDir, QWidget* parent)
 
 void CleanCacheDialog::Fill()
 {
-    list_->setUpdatesEnabled(false);
-    list_->clear();
-    for (const std::string& address : ReadIndexAddresses(cacheDir_))
-        list_->addItem(QString::fromStdString(address));
-    list_->setUpdatesEnabled(true);
+    m_list->setUpdatesEnabled(false);
+    m_list->clear();
+    for (const std::string& address : ReadIndexAddresses(m_cacheDir))
+        m_list->addItem(QString::fromStdString(address));
+    m_list->setUpdatesEnabled(true);
 }
 
 void CleanCacheDialog::Clean()
 {
     std::vector<std::size_t> positions;
-    for (int row = 0; row < list_->count(); ++row)
-        if (list_->item(row)->isSelected())
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->isSelected())
             positions.push_back(static_cast<std::size_t>(row));
     if (positions.empty())
         return;
-    CleanCacheEntries(cacheDir_, positions);
+    CleanCacheEntries(m_cacheDir, positions);
     // The list shows what the index holds now (also when the rewrite failed).
     Fill();
 }
 
 void CleanCacheDialog::CleanAllFiles()
 {
-    list_->clear();
-    CleanAll(cacheDir_);
+    m_list->clear();
+    CleanAll(m_cacheDir);
 }
 
 void ShowCleanCacheDialog(const RetrievalContext& context)

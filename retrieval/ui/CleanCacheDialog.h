@@ -14,15 +14,15 @@ class CleanCacheDialog : public QDialog {
 public:
     explicit CleanCacheDialog(std::string cacheDir, QWidget* parent = nullptr);
 
-    QListWidget* List() const { return list_; }
+    QListWidget* List() const { return m_list; }
     void Clean();
     void CleanAllFiles();
 
 private:
     void Fill();
 
-    std::string cacheDir_;
-    QListWidget* list_;
+    std::string m_cacheDir;
+    QListWidget* m_list;
 };
 
 // Opens the dialog on the program's cache directory.

@@ -12,11 +12,11 @@ GoToSiteDialog::GoToSiteDialog(const std::string& lastAddress, QWidget* parent) 
     setWindowTitle("Goto An Internet Site");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Please enter a HTTP address:", this));
-    edit_ = new QLineEdit(QString::fromStdString(lastAddress), this);
-    edit_->setObjectName("edit112");
-    edit_->setMaxLength(static_cast<int>(kMaxAddressLength));
-    edit_->setMinimumWidth(360);
-    layout->addWidget(edit_);
+    m_edit = new QLineEdit(QString::fromStdString(lastAddress), this);
+    m_edit->setObjectName("edit112");
+    m_edit->setMaxLength(static_cast<int>(kMaxAddressLength));
+    m_edit->setMinimumWidth(360);
+    layout->addWidget(m_edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -25,7 +25,7 @@ GoToSiteDialog::GoToSiteDialog(const std::string& lastAddress, QWidget* parent) 
 
 std::string GoToSiteDialog::Address() const
 {
-    std::string text = edit_->text().toStdString();
+    std::string text = m_edit->text().toStdString();
     if (text.size() > kMaxAddressLength)
         text.resize(kMaxAddressLength);
     return text;

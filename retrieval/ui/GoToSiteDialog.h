@@ -12,8 +12,8 @@ public:
     explicit GoToSiteDialog(const std::string& lastAddress, QWidget* parent = nullptr);
 
     std::string Address() const;
-    QLineEdit* Edit() const { return edit_; }
+    QLineEdit* Edit() const { return m_edit; }
 
 private:
-    QLineEdit* edit_;
+    QLineEdit* m_edit;
 };

@@ -9,26 +9,26 @@ std::string CopyingText(const std::string& sourcePath)
     return "Copying " + sourcePath + " ...";
 }
 
-CopySequence::CopySequence(std::vector<std::string> sourcePaths) : sourcePaths_(std::move(sourcePaths)) {}
+CopySequence::CopySequence(std::vector<std::string> sourcePaths) : m_sourcePaths(std::move(sourcePaths)) {}
 
 CopyTick CopySequence::Tick()
 {
     CopyTick tick;
-    if (done_) {
+    if (m_done) {
         tick.statusText = kInstallDoneText;
         tick.done = true;
         return tick;
     }
-    const long fileCount = static_cast<long>(sourcePaths_.size());
-    if (copyIndex_ >= 0)
-        tick.copyIndex = static_cast<std::size_t>(copyIndex_);
-    if (copyIndex_ < fileCount - 1) {
-        tick.statusText = CopyingText(sourcePaths_[static_cast<std::size_t>(copyIndex_ + 1)]);
+    const long fileCount = static_cast<long>(m_sourcePaths.size());
+    if (m_copyIndex >= 0)
+        tick.copyIndex = static_cast<std::size_t>(m_copyIndex);
+    if (m_copyIndex < fileCount - 1) {
+        tick.statusText = CopyingText(m_sourcePaths[static_cast<std::size_t>(m_copyIndex + 1)]);
     } else {
         tick.statusText = kInstallDoneText;
-        tick.done = done_ = true;
+        tick.done = m_done = true;
     }
-    ++copyIndex_;
+    ++m_copyIndex;
     return tick;
 }
 

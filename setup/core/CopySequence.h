@@ -25,12 +25,12 @@ public:
     explicit CopySequence(std::vector<std::string> sourcePaths);
 
     CopyTick Tick();
-    bool Done() const { return done_; }
+    bool Done() const { return m_done; }
 
 private:
-    std::vector<std::string> sourcePaths_;
-    long copyIndex_ = -1;
-    bool done_ = false;
+    std::vector<std::string> m_sourcePaths;
+    long m_copyIndex = -1;
+    bool m_done = false;
 };
 
 }  // namespace ulv::setup

@@ -49,7 +49,7 @@ public:
 class PageHistory {
 public:
     // Nobody is told until an observer is set; the history does not own it.
-    void SetObserver(PageHistoryObserver* observer) { observer_ = observer; }
+    void SetObserver(PageHistoryObserver* observer) { m_observer = observer; }
 
     static constexpr int kSlots = 32;
     static constexpr std::size_t kPathLimit = 127;
@@ -70,9 +70,9 @@ public:
     void SetDocumentHeight(std::int32_t height);
 
     // Enabling rules of Home Page, Previous and Next.
-    bool CanGoHome() const { return count_ > 1 && current_ > 0; }
-    bool CanGoPrevious() const { return count_ > 1 && current_ > 0; }
-    bool CanGoNext() const { return current_ < top_; }
+    bool CanGoHome() const { return m_count > 1 && m_current > 0; }
+    bool CanGoPrevious() const { return m_count > 1 && m_current > 0; }
+    bool CanGoNext() const { return m_current < m_top; }
 
     // The command's condition and target, or none when the command does nothing.
     std::optional<HistoryMovePlan> PlanMove(HistoryMove move) const;
@@ -93,13 +93,13 @@ public:
     // former last entry becomes the only one.
     void RestoreOnlyEntry(const HistoryEntry& entry);
 
-    int count() const { return count_; }
-    int current() const { return current_; }
-    int top() const { return top_; }
+    int count() const { return m_count; }
+    int current() const { return m_current; }
+    int top() const { return m_top; }
     // A slot outside 0..kSlots-1 throws rather than reading past the log.
-    const HistoryEntry& entry(int slot) const { return entries_.at(static_cast<std::size_t>(slot)); }
+    const HistoryEntry& entry(int slot) const { return m_entries.at(static_cast<std::size_t>(slot)); }
     // The entry of the page on display, or none while the log is empty.
-    const HistoryEntry* CurrentEntry() const { return count_ > 0 ? &entry(current_) : nullptr; }
+    const HistoryEntry* CurrentEntry() const { return m_count > 0 ? &entry(m_current) : nullptr; }
 
 private:
     void Tell(const std::string& title) const;
@@ -110,10 +110,10 @@ private:
     template <typename Store>
     void ForCurrentPage(Store store);
 
-    std::array<HistoryEntry, kSlots> entries_{};
-    int count_ = 0;
-    int current_ = 0;
-    int top_ = 0;
-    std::uint64_t evictions_ = 0;  // times slot 1 was dropped; tells FinishMove whether slots moved
-    PageHistoryObserver* observer_ = nullptr;
+    std::array<HistoryEntry, kSlots> m_entries{};
+    int m_count = 0;
+    int m_current = 0;
+    int m_top = 0;
+    std::uint64_t m_evictions = 0;  // times slot 1 was dropped; tells FinishMove whether slots moved
+    PageHistoryObserver* m_observer = nullptr;
 };

@@ -33,14 +33,14 @@ class CommOnItsContext : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home_.isValid());
-        session_.homeDir = home_.path().toStdString();
+        ASSERT_TRUE(m_home.isValid());
+        m_session.homeDir = m_home.path().toStdString();
         SetMessageBoxResponder([this](const QString& text, MbButtons) {
-            messages_.push_back(text.toStdString());
+            m_messages.push_back(text.toStdString());
             return IDOK;
         });
         SetTransferFileResponder([this](bool, const std::string& startDirectory) -> std::optional<std::string> {
-            startDirectories_.push_back(startDirectory);
+            m_startDirectories.push_back(startDirectory);
             return std::nullopt;
         });
     }
@@ -50,36 +50,36 @@ protected:
         SetMessageBoxResponder({});
     }
 
-    QTemporaryDir home_;
-    SessionState session_;
-    AppSettings settings_;
-    CCommXfrTrm comm_;
-    RecordingFrame frame_;
-    CommContext context_{session_, settings_, comm_, frame_};
-    std::vector<std::string> messages_;
-    std::vector<std::string> startDirectories_;
+    QTemporaryDir m_home;
+    SessionState m_session;
+    AppSettings m_settings;
+    CCommXfrTrm m_comm;
+    RecordingFrame m_frame;
+    CommContext m_context{m_session, m_settings, m_comm, m_frame};
+    std::vector<std::string> m_messages;
+    std::vector<std::string> m_startDirectories;
 };
 
 TEST_F(CommOnItsContext, ActivationSetsTheFramesLayoutAndTheSessionsActiveWindow)
 {
     using L = FrameServices::ToolbarLayout;
-    CMyCommView terminal(context_);
-    CPhBookView phoneBook(context_);
+    CMyCommView terminal(m_context);
+    CPhBookView phoneBook(m_context);
 
     phoneBook.OnActivateView(true);
-    EXPECT_FALSE(session_.terminalActive);
+    EXPECT_FALSE(m_session.terminalActive);
     terminal.OnActivateView(true);
-    EXPECT_TRUE(session_.terminalActive);
+    EXPECT_TRUE(m_session.terminalActive);
     terminal.OnActivateView(false);
-    EXPECT_TRUE(session_.terminalActive) << "leaving a window changes nothing";
-    EXPECT_EQ(frame_.layouts, (std::vector<L>{L::PhoneBookView, L::TerminalView}));
+    EXPECT_TRUE(m_session.terminalActive) << "leaving a window changes nothing";
+    EXPECT_EQ(m_frame.layouts, (std::vector<L>{L::PhoneBookView, L::TerminalView}));
 }
 
 TEST_F(CommOnItsContext, ClosingThePhoneBookTellsTheSession)
 {
-    session_.phoneBookOpen = true;
-    delete new CPhBookDoc(context_);
-    EXPECT_FALSE(session_.phoneBookOpen);
+    m_session.phoneBookOpen = true;
+    delete new CPhBookDoc(m_context);
+    EXPECT_FALSE(m_session.phoneBookOpen);
 }
 
 TEST_F(CommOnItsContext, TerminalChoicesGoToTheCommObjectAndTheSettings)
@@ -96,12 +96,12 @@ TEST_F(CommOnItsContext, TerminalChoicesGoToTheCommObjectAndTheSettings)
         {TermCmd::ColorsGray, &AppSettings::terminalColors, &CCommXfrTrm::GetColorMode, 2},
         {TermCmd::ColorsBlackWhite, &AppSettings::terminalColors, &CCommXfrTrm::GetColorMode, 1},
     };
-    CMyCommView terminal(context_);
+    CMyCommView terminal(m_context);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.command);
         ASSERT_TRUE(terminal.HandleCommand(c.command));
-        EXPECT_EQ(settings_.*c.saved, c.value);
-        EXPECT_EQ((comm_.*c.shown)(), c.value);
+        EXPECT_EQ(m_settings.*c.saved, c.value);
+        EXPECT_EQ((m_comm.*c.shown)(), c.value);
         CmdUI ui;
         ui.id = c.command;
         ASSERT_TRUE(terminal.HandleUpdate(ui));
@@ -111,19 +111,19 @@ TEST_F(CommOnItsContext, TerminalChoicesGoToTheCommObjectAndTheSettings)
 
 TEST_F(CommOnItsContext, TransferDialogsOpenInTheSessionsDirectories)
 {
-    CMyCommView terminal(context_);
+    CMyCommView terminal(m_context);
     ASSERT_TRUE(terminal.HandleCommand(TermCmd::ProtocolXmodemCrc));
     ASSERT_TRUE(terminal.HandleCommand(TermCmd::Download));
     ASSERT_TRUE(terminal.HandleCommand(TermCmd::Upload));
-    EXPECT_EQ(startDirectories_, (std::vector<std::string>{session_.DownloadDir(), session_.CacheDir()}));
+    EXPECT_EQ(m_startDirectories, (std::vector<std::string>{m_session.DownloadDir(), m_session.CacheDir()}));
 }
 
 TEST_F(CommOnItsContext, TheTerminalDocumentReadsAndWritesTheContextsFont)
 {
-    FontSetting& terminalFont = settings_.font(FontSlot::Terminal);
+    FontSetting& terminalFont = m_settings.font(FontSlot::Terminal);
     terminalFont.font.faceName = "Courier";
     terminalFont.font.italic = 0;
-    CCommDoc document(context_);
+    CCommDoc document(m_context);
     EXPECT_EQ(document.FaceName(), "Courier");
     EXPECT_FALSE(document.Italic());
 

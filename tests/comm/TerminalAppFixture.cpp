@@ -21,22 +21,22 @@
 
 void TerminalApp::SetUp()
 {
-    before_ = std::filesystem::current_path();
-    qputenv("ULVANE_HOME", home_.path().toUtf8());
+    m_before = std::filesystem::current_path();
+    qputenv("ULVANE_HOME", m_home.path().toUtf8());
     TheApp() = AppState{};
     ASSERT_TRUE(QDir().mkpath(HomePath("home")));
     SetMessageBoxResponder([this](const QString& text, MbButtons) {
-        messages_ << text;
+        m_messages << text;
         return text == "Hang up on exit?" ? IDYES : IDOK;
     });
 }
 
 void TerminalApp::TearDown()
 {
-    if (app_)
+    if (m_app)
         Stop();
     SetMessageBoxResponder({});
-    std::filesystem::current_path(before_);
+    std::filesystem::current_path(m_before);
     qunsetenv("ULVANE_HOME");
 }
 
@@ -47,31 +47,31 @@ void TerminalApp::WritePorts(const std::string& line)
 
 void TerminalApp::ListenForTheLine()
 {
-    ASSERT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
-    WritePorts("tcp:127.0.0.1:" + std::to_string(server_.serverPort()));
+    ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+    WritePorts("tcp:127.0.0.1:" + std::to_string(m_server.serverPort()));
 }
 
 QTcpSocket* TerminalApp::AcceptLine()
 {
-    if (!WaitFor([this] { return server_.hasPendingConnections(); }))
+    if (!WaitFor([this] { return m_server.hasPendingConnections(); }))
         return nullptr;
-    line_ = server_.nextPendingConnection();
-    return line_;
+    m_line = m_server.nextPendingConnection();
+    return m_line;
 }
 
 QByteArray TerminalApp::LineBytes()
 {
-    if (line_)
-        lineBytes_ += line_->readAll();
-    return lineBytes_;
+    if (m_line)
+        m_lineBytes += m_line->readAll();
+    return m_lineBytes;
 }
 
 CMainFrame* TerminalApp::Start()
 {
-    app_ = std::make_unique<CPagoraApp>();
-    EXPECT_TRUE(app_->InitInstance());
+    m_app = std::make_unique<CPagoraApp>();
+    EXPECT_TRUE(m_app->InitInstance());
     QCoreApplication::processEvents();
-    return app_->MainWindow();
+    return m_app->MainWindow();
 }
 
 void TerminalApp::StartOnLoopback()
@@ -84,19 +84,19 @@ void TerminalApp::StartOnLoopback()
 
 void TerminalApp::Stop()
 {
-    QPointer<CMainFrame> frame = app_->MainWindow();
+    QPointer<CMainFrame> frame = m_app->MainWindow();
     if (frame)
         frame->close();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull()) << "the program went away";
-    app_.reset();
-    messages_.removeAll("Hang up on exit?");
+    m_app.reset();
+    m_messages.removeAll("Hang up on exit?");
 }
 
 FwChildFrame* TerminalApp::TerminalFrame() const
 {
-    for (FwChildFrame* child : app_->MainWindow()->Children())
+    for (FwChildFrame* child : m_app->MainWindow()->Children())
         if (child->View() && child->View()->Document()->Template()->ResourceId() == 4)
             return child;
     return nullptr;
@@ -135,7 +135,7 @@ bool TerminalApp::ScreenShows(const std::string& text) const
 
 void TerminalApp::ActivateTerminal()
 {
-    app_->MainWindow()->ActivateChild(TerminalFrame());
+    m_app->MainWindow()->ActivateChild(TerminalFrame());
     QCoreApplication::processEvents();
 }
 

@@ -59,15 +59,15 @@ protected:
     // Runs the event loop until `done` holds or ten seconds pass.
     static bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000);
 
-    QString HomePath(const QString& name) const { return home_.path() + "/" + name; }
+    QString HomePath(const QString& name) const { return m_home.path() + "/" + name; }
     QByteArray ReadFile(const QString& path) const;
     void WriteFile(const QString& path, const QByteArray& bytes) const;
 
-    QTemporaryDir home_;
-    std::filesystem::path before_;
-    std::unique_ptr<CPagoraApp> app_;
-    QStringList messages_;
-    QTcpServer server_;
-    QTcpSocket* line_ = nullptr;
-    QByteArray lineBytes_;
+    QTemporaryDir m_home;
+    std::filesystem::path m_before;
+    std::unique_ptr<CPagoraApp> m_app;
+    QStringList m_messages;
+    QTcpServer m_server;
+    QTcpSocket* m_line = nullptr;
+    QByteArray m_lineBytes;
 };

@@ -49,7 +49,7 @@ TEST_F(TerminalLine, InputZeroKeepsBytesOffTheScreenForReceiveBytes)
 {
     StartOnLoopback();
     TheComm().SetTerminalInput(0);
-    line_->write("secret-from-host");
+    m_line->write("secret-from-host");
     std::string kept;
     ASSERT_TRUE(WaitFor([&] {
         char buffer[64];
@@ -61,7 +61,7 @@ TEST_F(TerminalLine, InputZeroKeepsBytesOffTheScreenForReceiveBytes)
     EXPECT_FALSE(ScreenShows("secret"));
 
     TheComm().SetTerminalInput(3);
-    line_->write("shown-now");
+    m_line->write("shown-now");
     EXPECT_TRUE(WaitFor([&] { return ScreenShows("shown-now"); }));
     char buffer[16];
     EXPECT_EQ(TheComm().ReceiveBytes(buffer, sizeof buffer), 0);
@@ -76,7 +76,7 @@ TEST_F(TerminalLine, CopyOfOneLineSelectionDropsItsLineEnd)
     ASSERT_TRUE(Update(TermCmd::Copy).enabled);
     ASSERT_TRUE(Send(TermCmd::Copy));
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Ulvane");
-    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(TerminalLine, PasteSendsLineFeedsWithoutCarriageReturns)
@@ -106,7 +106,7 @@ TEST_F(TerminalLine, AltVPastesAltCCopiesAltBGoesToTheNextWindow)
     FwChildFrame* terminal = TerminalFrame();
     QTest::keyClick(Screen(), Qt::Key_B, Qt::AltModifier);
     QCoreApplication::processEvents();
-    EXPECT_NE(app_->MainWindow()->ActiveChild(), terminal);
+    EXPECT_NE(m_app->MainWindow()->ActiveChild(), terminal);
     EXPECT_FALSE(TheApp().terminalActive);
 }
 

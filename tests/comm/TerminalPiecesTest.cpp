@@ -82,9 +82,9 @@ TEST(TerminalStartBanner, WordsColoursAndLineEnds)
 class FakeClipboard : public ClipboardAccess {
 public:
     enum Step { None, HasTextStep, OpenStep, EmptyStep, SetStep, GetStep, CloseStep };
-    explicit FakeClipboard(Step failing = None) : failing_(failing) {}
+    explicit FakeClipboard(Step failing = None) : m_failing(failing) {}
 
-    bool HasText() override { return failing_ != HasTextStep; }
+    bool HasText() override { return m_failing != HasTextStep; }
     bool Open() override { return Did("open", OpenStep); }
     bool Empty() override { return Did("empty", EmptyStep); }
     bool SetText(const std::string& text) override
@@ -109,9 +109,9 @@ private:
     bool Did(const char* name, Step step)
     {
         calls.push_back(name);
-        return failing_ != step;
+        return m_failing != step;
     }
-    Step failing_;
+    Step m_failing;
 };
 
 CopySource SelectionOf(const std::string& text)

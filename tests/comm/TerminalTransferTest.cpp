@@ -19,9 +19,9 @@ protected:
     {
         TerminalApp::SetUp();
         SetTransferFileResponder([this](bool save, const std::string& startDirectory) -> std::optional<std::string> {
-            questions_.push_back(save ? "save" : "open");
-            startDirectories_.push_back(startDirectory);
-            return answer_;
+            m_questions.push_back(save ? "save" : "open");
+            m_startDirectories.push_back(startDirectory);
+            return m_answer;
         });
     }
     void TearDown() override
@@ -34,9 +34,9 @@ protected:
         return std::filesystem::current_path() == std::filesystem::canonical(HomePath("cache").toStdString());
     }
 
-    std::vector<std::string> questions_;
-    std::vector<std::string> startDirectories_;
-    std::optional<std::string> answer_;
+    std::vector<std::string> m_questions;
+    std::vector<std::string> m_startDirectories;
+    std::optional<std::string> m_answer;
 };
 
 TEST_F(TerminalTransfer, ZmodemDownloadLandsInTheDownloadDirectoryWithoutAskingForAName)
@@ -49,12 +49,12 @@ TEST_F(TerminalTransfer, ZmodemDownloadLandsInTheDownloadDirectoryWithoutAskingF
     ActivateTerminal();
     ASSERT_TRUE(Update(TermCmd::Download).enabled);
     ASSERT_TRUE(Send(TermCmd::Download));
-    EXPECT_TRUE(questions_.empty()) << "ZMODEM carries the file name";
+    EXPECT_TRUE(m_questions.empty()) << "ZMODEM carries the file name";
     EXPECT_TRUE(InCache());
     TheComm().WaitTransfer();
     EXPECT_EQ(TheComm().GetTransferStatus(), 0);
     EXPECT_EQ(ReadFile(HomePath("download/hello.txt")), "hello from the host\n");
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
 TEST_F(TerminalTransfer, XmodemDownloadAsksForAName)
@@ -62,8 +62,8 @@ TEST_F(TerminalTransfer, XmodemDownloadAsksForAName)
     StartOnLoopback();
     ASSERT_TRUE(Send(TermCmd::ProtocolXmodemCrc));
     ASSERT_TRUE(Send(TermCmd::Download));
-    EXPECT_EQ(questions_, std::vector<std::string>{"save"});
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_EQ(m_questions, std::vector<std::string>{"save"});
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     EXPECT_TRUE(InCache());
     ASSERT_TRUE(WaitFor([this] { return LineBytes().endsWith("\r\n"); }));
     EXPECT_EQ(LineBytes(), QByteArray("\r\n")) << "cancelled: nothing started, the line gets its CR LF";
@@ -83,7 +83,7 @@ TEST_F(TerminalTransfer, ADownloadNamedIndexLandsInTheDownloadDirectoryMadeAtSta
     ASSERT_TRUE(Send(TermCmd::Download));
     TheComm().WaitTransfer();
     EXPECT_EQ(TheComm().GetTransferStatus(), 0);
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     EXPECT_EQ(ReadFile(HomePath("download/index")), "from the host\n");
     EXPECT_EQ(ReadFile(HomePath("cache/index")), "http://a/ html1.htm\n");
     EXPECT_TRUE(InCache());
@@ -99,7 +99,7 @@ TEST_F(TerminalTransfer, WithoutADownloadDirectoryTheDownloadIsRefused)
     WriteFile(HomePath("cache/index"), "http://a/ html1.htm\n");
     ActivateTerminal();
     ASSERT_TRUE(Send(TermCmd::Download));
-    EXPECT_EQ(messages_, QStringList{"Can't find Ulvane download directory !"});
+    EXPECT_EQ(m_messages, QStringList{"Can't find Ulvane download directory !"});
     EXPECT_FALSE(TheComm().IsTransferRunning()) << "nothing is received anywhere else";
     EXPECT_EQ(ReadFile(HomePath("cache/index")), "http://a/ html1.htm\n");
     EXPECT_TRUE(InCache());
@@ -110,14 +110,14 @@ TEST_F(TerminalTransfer, ZmodemUploadStartsTheHostReceiverFirst)
 {
     ASSERT_TRUE(QDir().mkpath(HomePath("up")));
     WriteFile(HomePath("up/Mixed-Case.TXT"), QByteArray(5000, 'u'));
-    answer_ = HomePath("up/Mixed-Case.TXT").toStdString();
+    m_answer = HomePath("up/Mixed-Case.TXT").toStdString();
     WritePorts("exec:bash --norc --noprofile");
     Start();
     ActivateTerminal();
     ASSERT_TRUE(Send(TermCmd::Upload));
-    EXPECT_EQ(questions_, std::vector<std::string>{"open"});
+    EXPECT_EQ(m_questions, std::vector<std::string>{"open"});
     EXPECT_EQ(TheComm().GetTransferStatus(), 0);
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     EXPECT_EQ(ReadFile(HomePath("cache/Mixed-Case.TXT")), QByteArray(5000, 'u'))
         << "rz ran in the shell's directory and got the file under its own name";
     EXPECT_TRUE(InCache());
@@ -127,12 +127,12 @@ TEST_F(TerminalTransfer, ZmodemUploadStartsTheHostReceiverFirst)
 TEST_F(TerminalTransfer, KermitUploadSendsNoReceiverCommandAndReportsTheFailure)
 {
     WriteFile(HomePath("home/data.bin"), "data");
-    answer_ = HomePath("home/data.bin").toStdString();
+    m_answer = HomePath("home/data.bin").toStdString();
     StartOnLoopback();
     ASSERT_TRUE(Send(TermCmd::ProtocolKermit));
     ASSERT_TRUE(Send(TermCmd::Upload));
-    EXPECT_EQ(questions_, std::vector<std::string>{"open"});
-    EXPECT_EQ(messages_, QStringList{"File upload failed."});
+    EXPECT_EQ(m_questions, std::vector<std::string>{"open"});
+    EXPECT_EQ(m_messages, QStringList{"File upload failed."});
     ASSERT_TRUE(WaitFor([this] { return LineBytes().size() >= 2; }));
     EXPECT_EQ(LineBytes(), QByteArray("\n\n"));
     EXPECT_TRUE(InCache());
@@ -143,8 +143,8 @@ TEST_F(TerminalTransfer, CompuServeUploadAsksForNoFile)
     StartOnLoopback();
     ASSERT_TRUE(Send(TermCmd::ProtocolCompuServeBPlus));
     ASSERT_TRUE(Send(TermCmd::Upload));
-    EXPECT_TRUE(questions_.empty());
-    EXPECT_EQ(messages_, QStringList{"File upload failed."});
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_EQ(m_messages, QStringList{"File upload failed."});
 }
 
 TEST_F(TerminalTransfer, ACancelledTransferLeavesTheTransferCommandsOn)
@@ -180,16 +180,16 @@ TEST_F(TerminalTransfer, TransfersNeitherUseNorMoveTheCurrentDirectory)
     WritePorts("exec:cat");
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.question) + " in " + c.startDirectory);
-        questions_.clear();
-        startDirectories_.clear();
+        m_questions.clear();
+        m_startDirectories.clear();
         Start();
         ActivateTerminal();
         const std::filesystem::path elsewhere = std::filesystem::canonical(HomePath("home").toStdString());
         std::filesystem::current_path(elsewhere);
         ASSERT_TRUE(Send(c.protocol));
         ASSERT_TRUE(Send(c.command));
-        EXPECT_EQ(questions_, std::vector<std::string>{c.question});
-        EXPECT_EQ(startDirectories_, std::vector<std::string>{HomePath(c.startDirectory).toStdString()});
+        EXPECT_EQ(m_questions, std::vector<std::string>{c.question});
+        EXPECT_EQ(m_startDirectories, std::vector<std::string>{HomePath(c.startDirectory).toStdString()});
         EXPECT_EQ(std::filesystem::current_path(), elsewhere);
         Stop();
     }

@@ -63,7 +63,7 @@ TEST_F(Terminal, FirstDisplayShowsTheBannerAndOpensTheLine)
     EXPECT_EQ(TheComm().GetEmulatorOption(1), 100);
     EXPECT_EQ(TheComm().GetEmulatorOption(2), 2);
     EXPECT_EQ(TheComm().GetEmulatorOption(3), 3);
-    EXPECT_EQ(TheComm().OwnerWindow(), app_->MainWindow());
+    EXPECT_EQ(TheComm().OwnerWindow(), m_app->MainWindow());
 
     const std::vector<std::string> rows = ScreenRows();
     ASSERT_GE(rows.size(), 5u);
@@ -72,7 +72,7 @@ TEST_F(Terminal, FirstDisplayShowsTheBannerAndOpensTheLine)
     EXPECT_EQ(rows[2], "  Ulvane is a full feature WWW Internet browser which does NOT");
     EXPECT_EQ(rows[3], "  require a SLIP/PPP connection.");
     EXPECT_EQ(rows[4], "");
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
 TEST_F(Terminal, SettingsChooseEmulationColoursAndTheLine)
@@ -180,9 +180,9 @@ TEST_F(Terminal, ChoicesAreCheckedAsTheCommObjectReports)
 
     ASSERT_TRUE(Send(TermCmd::CaptureBinary));
     EXPECT_EQ(TheComm().GetCaptureMode(), 1);
-    ASSERT_EQ(messages_.size(), 1) << "Binary first shows what the library says";
-    EXPECT_FALSE(messages_.front().isEmpty());
-    EXPECT_EQ(messages_.front().toStdString(), TheComm().GetCaptureInfo());
+    ASSERT_EQ(m_messages.size(), 1) << "Binary first shows what the library says";
+    EXPECT_FALSE(m_messages.front().isEmpty());
+    EXPECT_EQ(m_messages.front().toStdString(), TheComm().GetCaptureInfo());
 }
 
 TEST_F(Terminal, TransferCommandsNeedAnOpenLine)
@@ -227,7 +227,7 @@ TEST_F(Terminal, ClosingTheWindowIsRefused)
     FwChildFrame* frame = TerminalFrame();
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(messages_, QStringList{"Terminal window is not supposed to be closed!"});
+    EXPECT_EQ(m_messages, QStringList{"Terminal window is not supposed to be closed!"});
     EXPECT_EQ(TerminalFrame(), frame);
     EXPECT_TRUE(frame->isVisible());
 }
@@ -256,7 +256,7 @@ TEST_F(Terminal, TheCommWindowOutlivesTheView)
     ASSERT_FALSE(comm.isNull()) << "the comm object lives until the end of the run";
     EXPECT_EQ(comm->parentWidget(), nullptr);
     EXPECT_FALSE(comm->isVisible());
-    app_.reset();
+    m_app.reset();
     EXPECT_TRUE(comm.isNull());
 }
 
@@ -363,7 +363,7 @@ TEST_F(Terminal, PhoneBookCommandRunsTheApplicationsPhoneBookUnlessItIsOpen)
     ActivateTerminal();
     EXPECT_FALSE(Update(TermCmd::PhoneBook).enabled);  // no phone book to open yet
     int opened = 0;
-    app_->OnCommand(Cmd::PhoneBook, [&opened] { ++opened; });
+    m_app->OnCommand(Cmd::PhoneBook, [&opened] { ++opened; });
     EXPECT_TRUE(Update(TermCmd::PhoneBook).enabled);
     ASSERT_TRUE(Send(TermCmd::PhoneBook));
     EXPECT_EQ(opened, 1);

@@ -37,7 +37,7 @@ TEST(FlowObjects, APrintedPictureTakesTheSizeItHasOnTheScreen)
         LayoutHarness h({0, 0, 8800, 12000});
         h.Load("<img src=a.bmp>text<br>next");
         AttachPicture(h.model, 0, 64, 40);
-        h.layout.g_printerDc = &h.dc;
+        h.layout.m_printerDc = &h.dc;
         h.layout.UsePrinterResolution(dpi, dpi);
         h.Relayout();
         const int w = 64 * dpi / 96, ht = 40 * dpi / 96;

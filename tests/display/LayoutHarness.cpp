@@ -24,16 +24,16 @@ void LayoutHarness::Load(std::string_view html)
 void LayoutHarness::Relayout()
 {
     layout.m_relayoutPending = 1;
-    layout.g_paintRect = layout.ChoosePaintRect(std::nullopt);
+    layout.m_paintRect = layout.ChoosePaintRect(std::nullopt);
     layout.OnDraw(model, dc);
-    layout.g_paintRect.reset();
+    layout.m_paintRect.reset();
 }
 
 void LayoutHarness::Paint(PaintRect update)
 {
-    layout.g_paintRect = layout.ChoosePaintRect(update);
+    layout.m_paintRect = layout.ChoosePaintRect(update);
     layout.OnDraw(model, dc);
-    layout.g_paintRect.reset();
+    layout.m_paintRect.reset();
 }
 
 std::vector<DrawnText> LayoutHarness::Texts() const

@@ -99,7 +99,7 @@ TEST(ListLayout, PrintedListsIndentAsFarAsOnTheScreen)
 {
     LayoutHarness h({0, 0, 8800, 12000});
     h.Load("<ul><li>a<ul><li>b</ul></ul>after<dl><dt>term<dd>description</dl>");
-    h.layout.g_printerDc = &h.dc;
+    h.layout.m_printerDc = &h.dc;
     h.layout.UsePrinterResolution(1200, 1200);
     h.Relayout();
     std::map<std::string, int> x;

@@ -15,7 +15,7 @@ TEST(PageFonts, DefaultsOnA96DpiScreen)
     FontTable table = AppSettings::DefaultFonts();
     PageLayout layout(table);
     layout.CreateFonts(96);
-    EXPECT_EQ(layout.g_screenDpi, 96);
+    EXPECT_EQ(layout.m_screenDpi, 96);
     EXPECT_EQ(layout.FontObject(FontSlot::Normal).Record().height, -12);
     EXPECT_EQ(layout.FontObject(FontSlot::Header1).Record().height, -26);
     EXPECT_EQ(layout.FontObject(FontSlot::Header6).Record().height, -14);

@@ -99,7 +99,7 @@ TEST(PaintPass, ThePrinterCarriesTheLineThatDidNotFitToTheNextPage)
 {
     LayoutHarness h({0, 0, 600, 300});
     h.Load(Lines(60, "line"));
-    h.layout.g_printerDc = &h.dc;
+    h.layout.m_printerDc = &h.dc;
     h.Relayout();
     // Page full at line top >= 300 - 15 - 42 = 243: the line at 252 is the
     // first that does not fit; the next page begins 15 above it.
@@ -121,7 +121,7 @@ TEST(PaintPass, ThePrintersLastPageAdvancesByAWholePage)
 {
     LayoutHarness h({0, 0, 600, 300});
     h.Load(Lines(20, "line"));
-    h.layout.g_printerDc = &h.dc;
+    h.layout.m_printerDc = &h.dc;
     h.Relayout();
     ASSERT_EQ(h.layout.m_vScrollPos, 237);
     h.Paint(PaintRect{0, 0, 600, 300});
@@ -135,7 +135,7 @@ TEST(PaintPass, ScreenRepaintDuringAPrintJobUsesTheScreenState)
     h.Relayout();
     RecordingDevice printer(300);
     h.layout.m_printing = 1;
-    h.layout.g_printerDc = &printer;
+    h.layout.m_printerDc = &printer;
     h.layout.m_screenDuringPrint = {h.layout.m_layoutRect, 0, 0, 1};
     h.layout.UsePrinterFonts(300);
     h.layout.m_layoutRect = {100, 150, 2200, 3000};

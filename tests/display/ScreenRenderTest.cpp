@@ -46,7 +46,7 @@ std::string ArtifactDir()
 
 class PageCanvas : public QWidget {
 public:
-    PageCanvas(PageLayout& layout, PageModel& model) : layout_(layout), model_(model) {}
+    PageCanvas(PageLayout& layout, PageModel& model) : m_layout(layout), m_model(model) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -55,15 +55,15 @@ protected:
         painter.fillRect(rect(), QColor(192, 192, 192));
         ScreenDevice device(painter, *this, nullptr);
         const QRect r = event->rect();
-        layout_.m_layoutRect = {0, 0, static_cast<std::int16_t>(width()), static_cast<std::int16_t>(height())};
-        layout_.g_paintRect = layout_.ChoosePaintRect(PaintRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-        layout_.OnDraw(model_, device);
-        layout_.g_paintRect.reset();
+        m_layout.m_layoutRect = {0, 0, static_cast<std::int16_t>(width()), static_cast<std::int16_t>(height())};
+        m_layout.m_paintRect = m_layout.ChoosePaintRect(PaintRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        m_layout.OnDraw(m_model, device);
+        m_layout.m_paintRect.reset();
     }
 
 private:
-    PageLayout& layout_;
-    PageModel& model_;
+    PageLayout& m_layout;
+    PageModel& m_model;
 };
 
 void AttachGif(PageModel& model)
@@ -100,7 +100,7 @@ TEST(ScreenRender, TheSamplePageIsPaintedAndGrabbedToPng)
     PageCanvas canvas(page.layout, page.model);
     canvas.resize(640, 900);
     page.layout.CreateFonts(canvas.logicalDpiY());
-    EXPECT_EQ(page.layout.g_screenDpi, 96);
+    EXPECT_EQ(page.layout.m_screenDpi, 96);
     const QImage shot = canvas.grab().toImage();
     const std::string path = ArtifactDir() + "/display_sample_page.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(path)));
@@ -143,7 +143,7 @@ TEST(ScreenRender, TheSamplePagePrintsThroughThePrinterDevice)
     PrinterDevice device(painter, printer);
     const int dpiX = device.LogicalDpiX(), dpiY = device.LogicalDpiY();
     EXPECT_EQ(dpiY, 300);
-    page.layout.g_printerDc = &device;
+    page.layout.m_printerDc = &device;
     page.layout.m_printing = 1;
     page.layout.UsePrinterFonts(dpiY);
     page.layout.m_layoutRect = {static_cast<std::int16_t>(dpiX / 3), static_cast<std::int16_t>(dpiY / 2),
@@ -159,10 +159,10 @@ TEST(ScreenRender, TheSamplePagePrintsThroughThePrinterDevice)
     for (; pages < count && pages < 20; ++pages) {
         if (pages > 0) printer.newPage();
         starts.push_back(page.layout.m_vScrollPos);
-        page.layout.g_paintRect = PaintRect{page.layout.m_layoutRect.left, page.layout.m_layoutRect.top,
+        page.layout.m_paintRect = PaintRect{page.layout.m_layoutRect.left, page.layout.m_layoutRect.top,
                                             page.layout.m_layoutRect.right, page.layout.m_layoutRect.bottom};
         page.layout.OnDraw(page.model, device);
-        page.layout.g_paintRect.reset();
+        page.layout.m_paintRect.reset();
         if (pages == 0) count = page.layout.m_vScrollRange / (pageHeight - 40) + 2;
     }
     EXPECT_GE(pages, 2);

@@ -15,7 +15,7 @@ void RenderWithLineHeight(LayoutHarness& h, std::int16_t lineHeight, std::int16_
     const PageFontObject& normal = h.layout.FontObject(FontSlot::Normal);
     h.dc.SelectFont(normal.Record());
     h.layout.m_curFont = &normal;
-    h.layout.g_lineSpacing = spacing;
+    h.layout.m_lineSpacing = spacing;
     h.layout.m_lineHeight = lineHeight;
     h.layout.m_relayoutPending = 1;
     h.layout.RenderPage(h.model, h.dc);

@@ -57,18 +57,18 @@ protected:
         WriteFile(disk() + "/setup.lst", listText);
         std::optional<SetupList> list = LoadSetupList(disk());
         ASSERT_TRUE(list);
-        window_.emplace(std::move(*list));
-        window_->setCopyPeriodForTests(1);
-        QObject::connect(&*window_, &SetupWindow::statusTextChanged, [this](const QString& text) {
-            statusLog_.push_back({text.toStdString(), InstalledFiles()});
+        m_window.emplace(std::move(*list));
+        m_window->setCopyPeriodForTests(1);
+        QObject::connect(&*m_window, &SetupWindow::statusTextChanged, [this](const QString& text) {
+            m_statusLog.push_back({text.toStdString(), InstalledFiles()});
         });
-        window_->show();
+        m_window->show();
     }
 
     SetupDirDialog* WaitForDirDialog()
     {
         SetupDirDialog* dialog = nullptr;
-        WaitFor([&] { return (dialog = window_->findChild<SetupDirDialog*>()) && dialog->isVisible(); });
+        WaitFor([&] { return (dialog = m_window->findChild<SetupDirDialog*>()) && dialog->isVisible(); });
         return dialog;
     }
 
@@ -83,12 +83,12 @@ protected:
     DoneBox* WaitForDoneBox()
     {
         DoneBox* box = nullptr;
-        WaitFor([&] { return (box = window_->findChild<DoneBox*>()) && box->isVisible(); });
+        WaitFor([&] { return (box = m_window->findChild<DoneBox*>()) && box->isVisible(); });
         return box;
     }
 
-    std::string disk() const { return scratch_.File("disk"); }
-    std::string inst() const { return scratch_.File("inst"); }
+    std::string disk() const { return m_scratch.File("disk"); }
+    std::string inst() const { return m_scratch.File("inst"); }
 
     // The names of the files found in the installation directory, in a fixed order.
     std::vector<std::string> InstalledFiles() const
@@ -108,18 +108,18 @@ protected:
         std::vector<std::string> installedBefore;  // what was there when the text was shown
     };
 
-    test::ScratchDir scratch_;
-    std::optional<SetupWindow> window_;
-    std::vector<StatusEntry> statusLog_;
+    test::ScratchDir m_scratch;
+    std::optional<SetupWindow> m_window;
+    std::vector<StatusEntry> m_statusLog;
 };
 
 TEST_F(SetupWindowTest, MainWindowIsTheSetupWindow)
 {
     MakeDisk("");
-    EXPECT_EQ(window_->objectName(), "Setup");
-    EXPECT_EQ(window_->windowTitle(), "Ulvane's Setup Program");
-    EXPECT_EQ(window_->statusText(), "");
-    EXPECT_EQ(window_->copyPeriodMs(), 1);
+    EXPECT_EQ(m_window->objectName(), "Setup");
+    EXPECT_EQ(m_window->windowTitle(), "Ulvane's Setup Program");
+    EXPECT_EQ(m_window->statusText(), "");
+    EXPECT_EQ(m_window->copyPeriodMs(), 1);
 }
 
 TEST_F(SetupWindowTest, ListWithCommentEmptyLineAndThreeFilesCopiesExactlyThoseThree)
@@ -151,31 +151,31 @@ TEST_F(SetupWindowTest, ListWithCommentEmptyLineAndThreeFilesCopiesExactlyThoseT
         {"Copying " + disk() + "/ulvagent ...", {"bin/ulvane", "home/homepage.htm"}},
         {"Ulvane Install Done !", {"bin/ulvane", "home/homepage.htm", "home/ulvagent"}},
     };
-    ASSERT_EQ(statusLog_.size(), expected.size());
+    ASSERT_EQ(m_statusLog.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(statusLog_[i].text, expected[i].text) << i;
-        EXPECT_EQ(statusLog_[i].installedBefore, expected[i].installedBefore) << i;
+        EXPECT_EQ(m_statusLog[i].text, expected[i].text) << i;
+        EXPECT_EQ(m_statusLog[i].installedBefore, expected[i].installedBefore) << i;
     }
     EXPECT_EQ(InstalledFiles().size(), 3u);
     EXPECT_TRUE(ReadFile(inst() + "/bin/ulvane") == big);
     EXPECT_EQ(ReadFile(inst() + "/home/homepage.htm"), "<title>Home</title>\n");
     for (const char* dir : {"bin", "home", "download"})
         EXPECT_TRUE(fs::is_directory(inst() + "/" + dir)) << dir;
-    EXPECT_FALSE(window_->copyTimerActive());
+    EXPECT_FALSE(m_window->copyTimerActive());
 }
 
 TEST_F(SetupWindowTest, TypedDirectoryEndingInSeparatorGetsNoSecond)
 {
     MakeDisk("DEFAULT_INSTALL_DIR: /x\n");
     InstallInto(inst() + "/");
-    EXPECT_EQ(window_->installDir(), inst() + "/");
+    EXPECT_EQ(m_window->installDir(), inst() + "/");
 }
 
 TEST_F(SetupWindowTest, TypedDirectoryGetsOneClosingSeparator)
 {
     MakeDisk("");
     InstallInto(inst());
-    EXPECT_EQ(window_->installDir(), inst() + "/");
+    EXPECT_EQ(m_window->installDir(), inst() + "/");
 }
 
 TEST_F(SetupWindowTest, NoDefaultDirGivesAnEmptyField)
@@ -196,19 +196,19 @@ TEST_F(SetupWindowTest, EmptyFieldAndEscapeKeepTheDialogOpen)
     QTest::mouseClick(dialog->findChild<QPushButton*>("ok"), Qt::LeftButton);
     QTest::qWait(20);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(window_->copyTimerActive());
-    EXPECT_EQ(window_->findChild<DoneBox*>(), nullptr);
+    EXPECT_FALSE(m_window->copyTimerActive());
+    EXPECT_EQ(m_window->findChild<DoneBox*>(), nullptr);
 }
 
 TEST_F(SetupWindowTest, NoCopyLineIsDoneOnTheFirstTickAndDoneBoxEndsTheProgram)
 {
     MakeDisk("DEFAULT_INSTALL_DIR: /x\n");
-    QSignalSpy quit(&*window_, &SetupWindow::quitRequested);
+    QSignalSpy quit(&*m_window, &SetupWindow::quitRequested);
     InstallInto(inst() + "/a/b");
     DoneBox* box = WaitForDoneBox();
     ASSERT_TRUE(box);
-    ASSERT_EQ(statusLog_.size(), 1u);
-    EXPECT_EQ(statusLog_[0].text, "Ulvane Install Done !");
+    ASSERT_EQ(m_statusLog.size(), 1u);
+    EXPECT_EQ(m_statusLog[0].text, "Ulvane Install Done !");
     for (const char* dir : {"a", "a/b", "a/b/bin", "a/b/home", "a/b/download"})
         EXPECT_TRUE(fs::is_directory(inst() + "/" + dir)) << dir;
     EXPECT_EQ(LabelTexts(*box), QStringList({"Welcome to Ulvane!", "Use Window File Manager to Run It !"}));
@@ -232,10 +232,10 @@ TEST_F(SetupWindowTest, FilesThatCannotBeCopiedAreSkippedAndTheRestGoOn)
     InstallInto(inst());
     ASSERT_TRUE(WaitForDoneBox());
     EXPECT_EQ(InstalledFiles(), std::vector<std::string>({"bin/last", "home/first"}));
-    EXPECT_FALSE(fs::exists(scratch_.File("escaped")));
-    EXPECT_FALSE(fs::exists(scratch_.File("insthome")));
-    EXPECT_EQ(statusLog_.size(), 7u);
-    EXPECT_EQ(statusLog_.back().text, "Ulvane Install Done !");
+    EXPECT_FALSE(fs::exists(m_scratch.File("escaped")));
+    EXPECT_FALSE(fs::exists(m_scratch.File("insthome")));
+    EXPECT_EQ(m_statusLog.size(), 7u);
+    EXPECT_EQ(m_statusLog.back().text, "Ulvane Install Done !");
 }
 
 TEST_F(SetupWindowTest, ProgramKeepsItsOneSecondPeriod)
@@ -250,10 +250,10 @@ TEST_F(SetupWindowTest, ProgramKeepsItsOneSecondPeriod)
 TEST_F(SetupWindowTest, StatusLineIsPaintedCentred)
 {
     MakeDisk("");
-    window_->resize(600, 300);
+    m_window->resize(600, 300);
     InstallInto(inst());
     ASSERT_TRUE(WaitForDoneBox());
-    const QImage image = window_->grab().toImage();
+    const QImage image = m_window->grab().toImage();
     int left = image.width(), right = -1, top = image.height(), bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

@@ -23,39 +23,39 @@ public:
 // document and records nothing; any other open records the page.
 class Browser {
 public:
-    explicit Browser(PageHistory& history) : history_(history) {}
+    explicit Browser(PageHistory& history) : m_history(history) {}
 
     // True when the page was recorded.
     bool Open(const std::string& path, const std::string& title = "")
     {
-        if (path == shown_)
+        if (path == m_shown)
             return false;
-        shown_ = path;
-        const auto known = history_.FindEntryByPath(path);
-        const std::string pageTitle = known ? history_.entry(*known).title : title.empty() ? path : title;
-        history_.RecordPage(path, pageTitle, "file://" + path);
+        m_shown = path;
+        const auto known = m_history.FindEntryByPath(path);
+        const std::string pageTitle = known ? m_history.entry(*known).title : title.empty() ? path : title;
+        m_history.RecordPage(path, pageTitle, "file://" + path);
         return true;
     }
 
     // A history command: false when its condition does not hold.
     bool Go(HistoryMove move)
     {
-        const auto plan = history_.PlanMove(move);
+        const auto plan = m_history.PlanMove(move);
         if (!plan)
             return false;
         lastPlan = *plan;
         lastMoveRecorded = Open(plan->targetEntry.path);
-        history_.FinishMove(*plan);
+        m_history.FinishMove(*plan);
         return true;
     }
 
-    const std::string& shown() const { return shown_; }
+    const std::string& shown() const { return m_shown; }
     HistoryMovePlan lastPlan{};
     bool lastMoveRecorded = false;
 
 private:
-    PageHistory& history_;
-    std::string shown_;
+    PageHistory& m_history;
+    std::string m_shown;
 };
 
 class PageHistoryTest : public testing::Test {

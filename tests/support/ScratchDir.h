@@ -23,18 +23,18 @@ public:
             (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a scratch directory");
-        path_ = pattern;
+        m_path = pattern;
     }
     ~ScratchDir()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(m_path, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
     bool Has(const std::string& name) const { return std::filesystem::exists(File(name)); }
 
     // Writes `text` as the whole file, making the folders on its way.
@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 }  // namespace testsupport

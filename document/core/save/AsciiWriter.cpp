@@ -14,7 +14,7 @@ bool ControlExists(std::int16_t controlId) { return controlId > 0; }
 
 class TextRendering {
 public:
-    TextRendering(const FormControlState& controls, std::ostream& out) : controls_(controls), out_(out) {}
+    TextRendering(const FormControlState& controls, std::ostream& out) : m_controls(controls), m_out(out) {}
 
     void Write(const HtmlElement& element);
 
@@ -26,13 +26,13 @@ private:
     void WriteTextArea(HtmlTextArea& area);
     void Break(std::string_view text)
     {
-        out_ << text;
-        atLineStart_ = true;
+        m_out << text;
+        m_atLineStart = true;
     }
 
-    const FormControlState& controls_;
-    std::ostream& out_;
-    bool atLineStart_ = false;
+    const FormControlState& m_controls;
+    std::ostream& m_out;
+    bool m_atLineStart = false;
 };
 
 void TextRendering::Write(const HtmlElement& element)
@@ -50,27 +50,27 @@ void TextRendering::Write(const HtmlElement& element)
         Break(kLineEnd);
         break;
     case ELEM_FONT:
-        atLineStart_ = true;
+        m_atLineStart = true;
         break;
     case ELEM_HR:
-        out_ << kLineEnd << std::string(kRuleWidth, '-');
+        m_out << kLineEnd << std::string(kRuleWidth, '-');
         Break(kLineEnd);
         break;
     case ELEM_INPUT:
         if (element.input)
             WriteInput(*element.input);
-        atLineStart_ = false;
+        m_atLineStart = false;
         break;
     case ELEM_SELECT:
         if (element.select) {
             WriteSelect(*element.select);
-            atLineStart_ = false;
+            m_atLineStart = false;
         }
         break;
     case ELEM_TEXTAREA:
         if (element.textArea) {
             WriteTextArea(*element.textArea);
-            atLineStart_ = false;
+            m_atLineStart = false;
         }
         break;
     default:
@@ -82,11 +82,11 @@ void TextRendering::WriteText(const HtmlString& text)
 {
     const std::string_view run = text.view();
     const std::size_t first = run.find_first_not_of(' ');
-    if (!atLineStart_)
-        out_ << ' ';
+    if (!m_atLineStart)
+        m_out << ' ';
     if (first != std::string_view::npos)
-        out_ << run.substr(first);
-    atLineStart_ = !run.empty() && run.back() == '\n';
+        m_out << run.substr(first);
+    m_atLineStart = !run.empty() && run.back() == '\n';
 }
 
 void TextRendering::WriteInput(HtmlInput& input)
@@ -94,21 +94,21 @@ void TextRendering::WriteInput(HtmlInput& input)
     const bool exists = ControlExists(input.controlId);
     switch (input.type) {
     case INPUT_TEXT: case INPUT_INT: case INPUT_FLOAT: case INPUT_URL: {
-        out_ << " [";
+        m_out << " [";
         if (exists) {
-            const std::string text = controls_.ControlText(input.controlId);
+            const std::string text = m_controls.ControlText(input.controlId);
             if (!text.empty()) {
-                out_ << text;
+                m_out << text;
                 SetCurValue(input, text);
             }
         }
-        out_ << "] ";
+        m_out << "] ";
         break;
     }
     case INPUT_CHECKBOX: case INPUT_RADIO:
         if (exists) {
-            input.curChecked = controls_.IsChecked(input.controlId) ? 1 : 0;
-            out_ << (input.curChecked ? " x " : " o ");
+            input.curChecked = m_controls.IsChecked(input.controlId) ? 1 : 0;
+            m_out << (input.curChecked ? " x " : " o ");
         }
         break;
     case INPUT_SUBMIT:
@@ -124,39 +124,39 @@ void TextRendering::WriteInput(HtmlInput& input)
 
 void TextRendering::WriteButton(const HtmlInput& input, std::string_view defaultLabel)
 {
-    out_ << " <";
+    m_out << " <";
     if (ControlExists(input.controlId))
-        out_ << (input.value.empty() ? defaultLabel : input.value.view());
-    out_ << "> ";
+        m_out << (input.value.empty() ? defaultLabel : input.value.view());
+    m_out << "> ";
 }
 
 void TextRendering::WriteSelect(HtmlSelect& select)
 {
-    out_ << " [";
+    m_out << " [";
     if (ControlExists(select.controlId)) {
-        const int selected = controls_.SelectedIndex(select.controlId);
+        const int selected = m_controls.SelectedIndex(select.controlId);
         int position = 0;
         for (HtmlOption* option = select.firstOption; option; option = option->next, ++position) {
             option->curSelected = position == selected ? 1 : 0;
             // The list shows an option without text as a single space.
             if (option->curSelected)
-                out_ << (option->text.empty() ? std::string_view(" ") : option->text.view());
+                m_out << (option->text.empty() ? std::string_view(" ") : option->text.view());
         }
     }
-    out_ << "] ";
+    m_out << "] ";
 }
 
 void TextRendering::WriteTextArea(HtmlTextArea& area)
 {
-    out_ << "\r\n[";
+    m_out << "\r\n[";
     if (ControlExists(area.controlId)) {
-        const std::string text = controls_.ControlText(area.controlId);
+        const std::string text = m_controls.ControlText(area.controlId);
         if (!text.empty()) {
-            out_ << text;
+            m_out << text;
             SetCurText(area, text);
         }
     }
-    out_ << "] ";
+    m_out << "] ";
 }
 
 }  // namespace

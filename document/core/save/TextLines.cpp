@@ -3,7 +3,7 @@
 bool TextLineReader::Next(std::string& line)
 {
     line.clear();
-    std::streambuf* buffer = in_.rdbuf();
+    std::streambuf* buffer = m_in.rdbuf();
     if (!buffer)
         return false;
     constexpr int kEnd = std::char_traits<char>::eof();

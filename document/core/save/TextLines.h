@@ -10,11 +10,11 @@ class TextLineReader {
 public:
     static constexpr std::size_t kMaxPiece = 255;
 
-    explicit TextLineReader(std::istream& in) : in_(in) {}
+    explicit TextLineReader(std::istream& in) : m_in(in) {}
 
     // The next piece into `line`; false at the end of the file.
     bool Next(std::string& line);
 
 private:
-    std::istream& in_;
+    std::istream& m_in;
 };

@@ -95,8 +95,8 @@ TEST_F(PageWindowTest, TheHistoryExampleWalksBackThroughEveryPageShown)
     EXPECT_EQ(std::filesystem::path(CurrentPath()).filename(), "homepage.htm");
     EXPECT_EQ(history.current(), 0);
     // One page window at a time.
-    EXPECT_EQ(app_->TemplateAt(0)->Documents().size(), 1u);
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_EQ(m_app->TemplateAt(0)->Documents().size(), 1u);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
 TEST_F(PageWindowTest, AFullHistoryDropsSlotOneAndPreviousLandsWhereThePageNowLies)
@@ -106,7 +106,7 @@ TEST_F(PageWindowTest, AFullHistoryDropsSlotOneAndPreviousLandsWhereThePageNowLi
         ASSERT_TRUE(OpenLocalFile(WritePage(QString("pages/p%1.htm").arg(i), TitledPage(QString("P%1").arg(i)))));
     PageHistory& history = TheApp().history;
     ASSERT_EQ(history.count(), 32);
-    QComboBox* list = app_->MainWindow()->AddressList();
+    QComboBox* list = m_app->MainWindow()->AddressList();
     EXPECT_NE(list->findText("P1"), -1);
 
     ASSERT_TRUE(OpenLocalFile(WritePage("pages/p32.htm", TitledPage("P32"))));

@@ -54,12 +54,12 @@ TEST_F(PageWindowTest, OpeningTakesNamesFromTheHistoryOrFallsBackToTheAddress)
     const std::string address = "file://" + untitled.toStdString();
     EXPECT_EQ(TheApp().currentAddress, address);
     EXPECT_EQ(Doc()->Page().m_title, address) << "a page without a title is called by its address";
-    EXPECT_EQ(app_->MainWindow()->StatusText().toStdString(), "Reading file: " + untitled.toStdString() + " ... ");
+    EXPECT_EQ(m_app->MainWindow()->StatusText().toStdString(), "Reading file: " + untitled.toStdString() + " ... ");
 
     ASSERT_TRUE(OpenLocalFile(WritePage("pages/other.htm", "<title>Other</title>x")));
     // A navigation that names another address still finds the file's history entry.
     TheApp().currentAddress = "http://example.org/elsewhere.htm";
-    FwDocument* reopened = app_->TemplateAt(0)->OpenDocumentFile(untitled);
+    FwDocument* reopened = m_app->TemplateAt(0)->OpenDocumentFile(untitled);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(TheApp().currentAddress, address);
     EXPECT_EQ(static_cast<CPagoraDoc*>(reopened)->Page().m_title, address);
@@ -69,7 +69,7 @@ TEST_F(PageWindowTest, OpeningTakesNamesFromTheHistoryOrFallsBackToTheAddress)
     // An unknown file opened with no address takes its path as address and title.
     const QString fresh = WritePage("pages/fresh.htm", "<b>fresh</b>");
     TheApp().currentAddress.clear();
-    FwDocument* doc = app_->TemplateAt(0)->OpenDocumentFile(fresh);
+    FwDocument* doc = m_app->TemplateAt(0)->OpenDocumentFile(fresh);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(TheApp().currentAddress, fresh.toStdString());
     EXPECT_EQ(static_cast<CPagoraDoc*>(doc)->Page().m_title, fresh.toStdString());
@@ -104,10 +104,10 @@ TEST_F(PageWindowTest, SaveAsAsciiWritesThePlainTextRenderingWithTheControlsAsTy
     QString proposal;
     const QString target = HomePath("out/every.txt");
     QDir().mkpath(HomePath("out"));
-    AnswerSaveWith(*app_, target, &proposal);
+    AnswerSaveWith(*m_app, target, &proposal);
     FwApp()->SendCommand(FwCmd::FileSaveAs);
     EXPECT_EQ(proposal, HomePath("pages/every.txt"));
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     EXPECT_EQ(QDir::currentPath(), QDir(HomePath("cache")).canonicalPath());
 
     const QByteArray written = ReadAll(target);
@@ -141,7 +141,7 @@ TEST_F(PageWindowTest, SaveAsHtmlNamesCachedImagesByTheirCacheFilesAndCopiesThem
     WritePage("cache/html6.htm", source);
     TheApp().currentAddress = "http://example.org/page.htm";
     FwDocument* remembered = Doc();
-    FwDocument* doc = app_->TemplateAt(0)->OpenDocumentFile(cache + "/html6.htm");
+    FwDocument* doc = m_app->TemplateAt(0)->OpenDocumentFile(cache + "/html6.htm");
     ASSERT_NE(doc, nullptr);
     remembered->OnCloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -151,10 +151,10 @@ TEST_F(PageWindowTest, SaveAsHtmlNamesCachedImagesByTheirCacheFilesAndCopiesThem
     QString proposal;
     const QString elsewhere = HomePath("saved/copy.htm");
     QDir().mkpath(HomePath("saved"));
-    AnswerSaveWith(*app_, elsewhere, &proposal);
+    AnswerSaveWith(*m_app, elsewhere, &proposal);
     FwApp()->SendCommand(33830);
     EXPECT_EQ(proposal, cache + "/html6.htm");
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     const QByteArray saved = ReadAll(elsewhere);
     EXPECT_TRUE(saved.contains("<img src=\"html7.gif\" alt=\"1\"> and <img src=pics/one.gif> again\n"))
         << saved.toStdString();
@@ -166,7 +166,7 @@ TEST_F(PageWindowTest, SaveAsHtmlNamesCachedImagesByTheirCacheFilesAndCopiesThem
 
     // Into the cache itself: nothing to copy, nothing left over.
     const QStringList before = QDir(cache).entryList(QDir::Files);
-    AnswerSaveWith(*app_, cache + "/html9.htm");
+    AnswerSaveWith(*m_app, cache + "/html9.htm");
     FwApp()->SendCommand(33830);
     QStringList after = QDir(cache).entryList(QDir::Files);
     after.removeAll("html9.htm");
@@ -179,18 +179,18 @@ TEST_F(PageWindowTest, SavesRefuseTheOwnFileAndReportCancel)
     Start("<title>Home</title>home");
     const QString page = WritePage("pages/own.htm", "<title>Own</title>text");
     ASSERT_TRUE(OpenLocalFile(page));
-    AnswerSaveWith(*app_, page);
+    AnswerSaveWith(*m_app, page);
     FwApp()->SendCommand(33830);
     FwApp()->SendCommand(FwCmd::FileSaveAs);
-    EXPECT_EQ(messages_, (QStringList{"Save as HTML failed.", "Save as ASCII failed."}));
+    EXPECT_EQ(m_messages, (QStringList{"Save as HTML failed.", "Save as ASCII failed."}));
     EXPECT_EQ(ReadAll(page), "<title>Own</title>text");
 
-    messages_.clear();
-    AnswerSaveWith(*app_, QString());  // cancel
+    m_messages.clear();
+    AnswerSaveWith(*m_app, QString());  // cancel
     FwApp()->SendCommand(FwCmd::FileSaveAs);
-    AnswerSaveWith(*app_, HomePath("no/such/dir/x.htm"));
+    AnswerSaveWith(*m_app, HomePath("no/such/dir/x.htm"));
     FwApp()->SendCommand(33830);
-    EXPECT_EQ(messages_, (QStringList{"Save as ASCII failed.", "Save as HTML failed."}));
+    EXPECT_EQ(m_messages, (QStringList{"Save as ASCII failed.", "Save as HTML failed."}));
     EXPECT_FALSE(QFile::exists(HomePath("no/such/dir/x.htm")));
 }
 
@@ -201,7 +201,7 @@ TEST_F(PageWindowTest, ThePageWindowRefusesToClose)
     ASSERT_NE(child, nullptr);
     child->close();
     QCoreApplication::processEvents();
-    EXPECT_EQ(messages_, QStringList{"Html Document window is not supposed to be closed!"});
+    EXPECT_EQ(m_messages, QStringList{"Html Document window is not supposed to be closed!"});
     EXPECT_NE(Doc(), nullptr);
     EXPECT_EQ(frame->Children().size(), 2u);
 }
@@ -230,11 +230,11 @@ TEST_F(PageWindowTest, OpenLocalReportsAMissingCacheDirectory)
     const QString page = WritePage("pages/a.htm", "<title>A</title>a");
     QDir(HomePath("cache")).removeRecursively();
     EXPECT_TRUE(OpenLocalFile(page));
-    EXPECT_EQ(messages_, QStringList{"Can't find program's cache directory !"});
+    EXPECT_EQ(m_messages, QStringList{"Can't find program's cache directory !"});
     // The saves report it in their own words.
-    messages_.clear();
-    AnswerSaveWith(*app_, HomePath("pages/a-copy.htm"));
+    m_messages.clear();
+    AnswerSaveWith(*m_app, HomePath("pages/a-copy.htm"));
     FwApp()->SendCommand(33830);
-    EXPECT_EQ(messages_, QStringList{"Can't find Ulvane cache directory !"});
+    EXPECT_EQ(m_messages, QStringList{"Can't find Ulvane cache directory !"});
     EXPECT_TRUE(QFile::exists(HomePath("pages/a-copy.htm")));
 }

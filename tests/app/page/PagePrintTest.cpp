@@ -107,5 +107,5 @@ TEST_F(PageWindowTest, TheHomepagePrintsAt1200DpiAsItLooksOnTheScreen)
     // The BMP: 40 x 24, red around a 20 x 12 yellow block.
     EXPECT_GT(PixelsNear(page, QColor(200, 40, 40)), 500);
     EXPECT_GT(PixelsNear(page, QColor(250, 220, 0)), 180);
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }

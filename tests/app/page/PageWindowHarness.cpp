@@ -19,27 +19,27 @@
 
 void PageWindowTest::SetUp()
 {
-    before_ = std::filesystem::current_path();
-    qputenv("ULVANE_HOME", home_.path().toUtf8());
+    m_before = std::filesystem::current_path();
+    qputenv("ULVANE_HOME", m_home.path().toUtf8());
     TheApp() = AppState{};
-    WriteNoLinePorts(home_.path().toStdString());
+    WriteNoLinePorts(m_home.path().toStdString());
     SetMessageBoxResponder([this](const QString& text, MbButtons) {
-        messages_ << text;
+        m_messages << text;
         return IDOK;
     });
 }
 
 void PageWindowTest::TearDown()
 {
-    if (app_ && app_->MainWindow()) {
-        app_->MainWindow()->close();
+    if (m_app && m_app->MainWindow()) {
+        m_app->MainWindow()->close();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    app_.reset();
+    m_app.reset();
     OpenLocalChooser() = nullptr;
     SetMessageBoxResponder({});
-    std::filesystem::current_path(before_);
+    std::filesystem::current_path(m_before);
     qunsetenv("ULVANE_HOME");
 }
 
@@ -49,12 +49,12 @@ CMainFrame* PageWindowTest::Start(const QByteArray& homepage)
         QDir().mkpath(HomePath("home"));
         WritePage("home/homepage.htm", homepage);
     }
-    app_ = std::make_unique<CPagoraApp>();
-    EXPECT_TRUE(app_->InitInstance());
+    m_app = std::make_unique<CPagoraApp>();
+    EXPECT_TRUE(m_app->InitInstance());
     QCoreApplication::processEvents();
-    app_->MainWindow()->resize(1024, 700);
+    m_app->MainWindow()->resize(1024, 700);
     QCoreApplication::processEvents();
-    return app_->MainWindow();
+    return m_app->MainWindow();
 }
 
 QString PageWindowTest::WritePage(const QString& name, const QByteArray& html) const

@@ -26,7 +26,7 @@ protected:
     // Writes the homepage before start-up when given.
     CMainFrame* Start(const QByteArray& homepage = QByteArray());
 
-    QString HomePath(const QString& name) const { return home_.path() + "/" + name; }
+    QString HomePath(const QString& name) const { return m_home.path() + "/" + name; }
     QString WritePage(const QString& name, const QByteArray& html) const;
     static QByteArray Fixture(const QString& name);
     // A 48 x 32 GIF of coloured diagonals and a 40 x 24 BMP.
@@ -40,8 +40,8 @@ protected:
     std::string CurrentPath() const;
     bool OpenLocalFile(const QString& path) const;
 
-    QTemporaryDir home_;
-    std::filesystem::path before_;
-    std::unique_ptr<CPagoraApp> app_;
-    QStringList messages_;
+    QTemporaryDir m_home;
+    std::filesystem::path m_before;
+    std::unique_ptr<CPagoraApp> m_app;
+    QStringList m_messages;
 };

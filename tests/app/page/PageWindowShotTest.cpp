@@ -49,5 +49,5 @@ TEST_F(PageWindowTest, TheHomepageShowsItsPicturesAndFormAndIsGrabbedToPng)
                 ++blue;
         }
     EXPECT_GT(blue, 100) << "link text";
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }

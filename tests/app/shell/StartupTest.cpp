@@ -51,46 +51,46 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        before_ = std::filesystem::current_path();
-        qputenv("ULVANE_HOME", home_.path().toUtf8());
+        m_before = std::filesystem::current_path();
+        qputenv("ULVANE_HOME", m_home.path().toUtf8());
         TheApp() = AppState{};
-        WriteNoLinePorts(home_.path().toStdString());
+        WriteNoLinePorts(m_home.path().toStdString());
         SetMessageBoxResponder([this](const QString& text, MbButtons) {
-            messages_ << text;
-            return answer_;
+            m_messages << text;
+            return m_answer;
         });
     }
     void TearDown() override
     {
         SetMessageBoxResponder({});
-        std::filesystem::current_path(before_);
+        std::filesystem::current_path(m_before);
         qunsetenv("ULVANE_HOME");
     }
 
     // Runs the program's start-up; the frame is left open for the test.
     CMainFrame* Start()
     {
-        app_ = std::make_unique<CPagoraApp>();
-        EXPECT_TRUE(app_->InitInstance());
+        m_app = std::make_unique<CPagoraApp>();
+        EXPECT_TRUE(m_app->InitInstance());
         QCoreApplication::processEvents();
-        return app_->MainWindow();
+        return m_app->MainWindow();
     }
     // Closes the main frame as the user would; true when it went away.
     bool CloseFrame()
     {
-        QPointer<CMainFrame> frame = app_->MainWindow();
+        QPointer<CMainFrame> frame = m_app->MainWindow();
         frame->close();
         for (int i = 0; i < 5 && frame; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return frame.isNull();
     }
-    QString HomePath(const QString& name) const { return home_.path() + "/" + name; }
+    QString HomePath(const QString& name) const { return m_home.path() + "/" + name; }
 
-    QTemporaryDir home_;
-    std::filesystem::path before_;
-    std::unique_ptr<CPagoraApp> app_;
-    QStringList messages_;
-    int answer_ = IDOK;
+    QTemporaryDir m_home;
+    std::filesystem::path m_before;
+    std::unique_ptr<CPagoraApp> m_app;
+    QStringList m_messages;
+    int m_answer = IDOK;
 };
 
 
@@ -120,7 +120,7 @@ TEST_F(Startup, FreshHomeGetsItsTreeAMaximisedFrameAndTheDefaultListingAtExit)
     EXPECT_TRUE(page->isMaximized());
     EXPECT_EQ(frame->ActiveChild(), page);
     EXPECT_FALSE(TheApp().terminalActive) << "the page view took over on activation";
-    EXPECT_EQ(TheApp().currentAddress, "file://" + (home_.path() + "/home/homepage.htm").toStdString());
+    EXPECT_EQ(TheApp().currentAddress, "file://" + (m_home.path() + "/home/homepage.htm").toStdString());
     EXPECT_EQ(frame->CurrentLayout(), FrameServices::ToolbarLayout::PageView);
 
     // For a person to look at: the window as it comes up.
@@ -131,10 +131,10 @@ TEST_F(Startup, FreshHomeGetsItsTreeAMaximisedFrameAndTheDefaultListingAtExit)
 
     // The homepage was missing: an empty page from the cache stands in for it.
     EXPECT_EQ(ReadAll(HomePath("cache/homepage.htm")), "\n");
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 
     ASSERT_TRUE(CloseFrame());
-    EXPECT_TRUE(messages_.isEmpty()) << "no carrier, no question";
+    EXPECT_TRUE(m_messages.isEmpty()) << "no carrier, no question";
     EXPECT_EQ(ReadAll(HomePath("home/ulvane.ini")).toStdString(), DefaultListing().toStdString());
 }
 
@@ -307,19 +307,19 @@ TEST_F(Startup, HangUpQuestionOnlyWithCarrierAndCancelKeepsRunning)
     ASSERT_NE(TheComm().SetPortOpen(1), 0);
     ASSERT_NE(TheComm().IsCarrierDetected(), 0);
 
-    answer_ = IDCANCEL;
+    m_answer = IDCANCEL;
     QPointer<CMainFrame> alive = frame;
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(messages_, QStringList{"Hang up on exit?"});
+    EXPECT_EQ(m_messages, QStringList{"Hang up on exit?"});
     ASSERT_FALSE(alive.isNull()) << "Cancel keeps the program running";
     EXPECT_EQ(frame->Children().size(), 2u) << "nothing was closed";
     EXPECT_FALSE(QFile::exists(HomePath("home/ulvane.ini")));
 
-    answer_ = IDYES;
-    messages_.clear();
+    m_answer = IDYES;
+    m_messages.clear();
     ASSERT_TRUE(CloseFrame());
-    EXPECT_EQ(messages_, QStringList{"Hang up on exit?"});
+    EXPECT_EQ(m_messages, QStringList{"Hang up on exit?"});
     EXPECT_EQ(TheComm().IsPortOpen(), 0) << "Yes hangs up";
     EXPECT_TRUE(QFile::exists(HomePath("home/ulvane.ini")));
 }

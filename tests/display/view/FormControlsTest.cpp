@@ -47,7 +47,7 @@ TEST_F(PageViewTest, ControlsGetTheirIdsInTheThreeRangesAndTheLayoutPlacesThem)
     EXPECT_EQ(layout.m_buttonCount, 7);
     EXPECT_EQ(layout.m_listCount, 2);
     // Lists first, then text areas, then inputs, form by form.
-    const HtmlForm* form = doc_->Page().m_firstForm;
+    const HtmlForm* form = m_doc->Page().m_firstForm;
     EXPECT_EQ(form->firstSelect->controlId, 10205);
     EXPECT_EQ(form->firstSelect->next->controlId, 10206);
     EXPECT_EQ(form->firstTextArea->controlId, 10000);
@@ -152,7 +152,7 @@ TEST_F(PageViewTest, EightyOneTextFieldsGiveEightyWindows)
     CPagoraView* view = Open(html);
     EXPECT_EQ(view->Layout().m_editCount, 80);
     int last = 0;
-    HtmlInput* input = doc_->Page().m_firstForm->firstInput;
+    HtmlInput* input = m_doc->Page().m_firstForm->firstInput;
     for (; input->next; input = input->next)
         last = input->controlId;
     EXPECT_EQ(last, 10079);
@@ -165,17 +165,17 @@ namespace {
 // Answers the font dialog with a fixed face.
 class FixedChoice final : public PageFontChooser {
 public:
-    explicit FixedChoice(const char* face) : face_(face) {}
+    explicit FixedChoice(const char* face) : m_face(face) {}
     std::optional<ChosenFont> Choose(const LogFont& initial, std::string_view) override
     {
         ChosenFont chosen{initial, 140};
-        chosen.font.faceName = face_;
+        chosen.font.faceName = m_face;
         chosen.font.height = -19;
         return chosen;
     }
 
 private:
-    const char* face_;
+    const char* m_face;
 };
 
 } // namespace
@@ -209,7 +209,7 @@ TEST_F(PageViewTest, APendingCreationIsRetriedBeforeTheNextPaint)
 {
     CPagoraView* view = Open(kForm);
     view->Forms().DestroyAll();
-    for (HtmlSelect* s = doc_->Page().m_firstForm->firstSelect; s; s = s->next)
+    for (HtmlSelect* s = m_doc->Page().m_firstForm->firstSelect; s; s = s->next)
         s->controlId = -1;
     EXPECT_EQ(view->Layout().m_listCount, 0);
     g_formControlsPending = true;

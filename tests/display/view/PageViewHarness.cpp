@@ -9,11 +9,11 @@
 
 void PageViewTest::SetUp()
 {
-    session_.homeDir = dir_.path().toStdString();
-    const DocumentContext document{session_, settings_, history_, frame_, currentDocument_, documentServices_};
-    const DisplayContext display{session_,         settings_,  history_,      frame_,
-                                 currentDocument_, viewHooks_, reopenAddress_};
-    template_ = std::make_unique<FwDocTemplate>(
+    m_session.homeDir = m_dir.path().toStdString();
+    const DocumentContext document{m_session, m_settings, m_history, m_frame, m_currentDocument, m_documentServices};
+    const DisplayContext display{m_session,         m_settings,  m_history,      m_frame,
+                                 m_currentDocument, m_viewHooks, m_reopenAddress};
+    m_template = std::make_unique<FwDocTemplate>(
         3, "\nHTML_Doc\nHTML Document\nHTML Document (*.htm)\n.htm",
         FwDocTemplate::Factories{[document] { return new CPagoraDoc(document); }, [] { return new FwChildFrame; },
                                  [display] { return new CPagoraView(display); }});
@@ -21,40 +21,40 @@ void PageViewTest::SetUp()
 
 void PageViewTest::TearDown()
 {
-    if (doc_)
-        doc_->OnCloseDocument();
+    if (m_doc)
+        m_doc->OnCloseDocument();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    template_.reset();
+    m_template.reset();
 }
 
 CPagoraView* PageViewTest::Open(const QByteArray& html, int width, int height)
 {
-    const QString path = dir_.path() + "/page.htm";
+    const QString path = m_dir.path() + "/page.htm";
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(html);
     file.close();
-    session_.currentAddress = "file://" + path.toStdString();
-    doc_ = static_cast<CPagoraDoc*>(template_->OpenDocumentFile(path));
-    EXPECT_NE(doc_, nullptr);
-    view_ = static_cast<CPagoraView*>(doc_->FirstView());
-    FwChildFrame* frame = view_->ParentFrame();
+    m_session.currentAddress = "file://" + path.toStdString();
+    m_doc = static_cast<CPagoraDoc*>(m_template->OpenDocumentFile(path));
+    EXPECT_NE(m_doc, nullptr);
+    m_view = static_cast<CPagoraView*>(m_doc->FirstView());
+    FwChildFrame* frame = m_view->ParentFrame();
     frame->resize(width + 60, height + 60);
     frame->show();
     QCoreApplication::processEvents();
     // The frame's border and bars take what the canvas does not.
-    const QSize extra = frame->size() - view_->Canvas()->size();
+    const QSize extra = frame->size() - m_view->Canvas()->size();
     frame->resize(width + extra.width(), height + extra.height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(view_->Canvas()->size(), QSize(width, height));
+    EXPECT_EQ(m_view->Canvas()->size(), QSize(width, height));
     Paint();
-    return view_;
+    return m_view;
 }
 
 void PageViewTest::Paint() const
 {
-    view_->Canvas()->grab();
+    m_view->Canvas()->grab();
 }
 
 QByteArray LinesPage(int count)

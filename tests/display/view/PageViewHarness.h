@@ -37,19 +37,19 @@ protected:
     CPagoraView* Open(const QByteArray& html, int width = 600, int height = 400);
     void Paint() const;
 
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
     // What the program would give the page document and its view.
-    SessionState session_;
-    AppSettings settings_;
-    PageHistory history_;
-    RecordingFrame frame_;
-    CPagoraDoc* currentDocument_ = nullptr;
-    PageDocumentServices documentServices_;
-    PageViewHooks viewHooks_;
-    ReopenAddress reopenAddress_;
-    std::unique_ptr<FwDocTemplate> template_;
-    CPagoraDoc* doc_ = nullptr;
-    CPagoraView* view_ = nullptr;
+    SessionState m_session;
+    AppSettings m_settings;
+    PageHistory m_history;
+    RecordingFrame m_frame;
+    CPagoraDoc* m_currentDocument = nullptr;
+    PageDocumentServices m_documentServices;
+    PageViewHooks m_viewHooks;
+    ReopenAddress m_reopenAddress;
+    std::unique_ptr<FwDocTemplate> m_template;
+    CPagoraDoc* m_doc = nullptr;
+    CPagoraView* m_view = nullptr;
 };
 
 // `count` lines of text, one per line break.

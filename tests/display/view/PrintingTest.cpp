@@ -68,7 +68,7 @@ TEST_F(PageViewTest, APageOfThreeAndAHalfPrintedPagesPrintsItsEstimatedCount)
     EXPECT_EQ(layout.m_vScrollPos, 120);
     EXPECT_EQ(layout.m_vScrollRange, screenRange);
     EXPECT_EQ(layout.m_layoutRect.bottom, screenRect.bottom);
-    EXPECT_EQ(layout.g_printerDc, nullptr);
+    EXPECT_EQ(layout.m_printerDc, nullptr);
     EXPECT_EQ(layout.FontObject(FontSlot::Normal).Record().height, -12);
     EXPECT_EQ(layout.m_relayoutPending, 1);
 
@@ -122,7 +122,7 @@ TEST_F(PageViewTest, EachPrintedPageStartsWhereThePageBeforeStopped)
     for (;; ++k) {
         if (k > 1)
             printer.newPage();
-        job.PrintPage(doc_->Page(), device, k);
+        job.PrintPage(m_doc->Page(), device, k);
         if (job.Finished(k))
             break;
     }

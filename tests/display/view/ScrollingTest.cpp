@@ -25,7 +25,7 @@ void SendKey(QWidget* target, int key, int count)
 TEST_F(PageViewTest, StepsFollowTheNormalFontAndTheClientSize)
 {
     CPagoraView* view = Open(LinesPage(200), 600, 400);
-    EXPECT_EQ(view->Layout().g_screenDpi, 96);
+    EXPECT_EQ(view->Layout().m_screenDpi, 96);
     EXPECT_EQ(view->Layout().NormalPointSize(), 9);
     EXPECT_EQ(view->Steps().lineStep, 15);
     EXPECT_EQ(view->Steps().vPageStep, 400 - 24);
@@ -132,9 +132,9 @@ TEST_F(PageViewTest, KeysRepeatAtMostFiveTimesAndHomeAndEndJump)
 
 TEST_F(PageViewTest, ScrollingMovesLinkBoxesAndTheHistoryPosition)
 {
-    history_.RecordPage((dir_.path() + "/page.htm").toStdString(), "Lines", "file://x");
+    m_history.RecordPage((m_dir.path() + "/page.htm").toStdString(), "Lines", "file://x");
     CPagoraView* view = Open(LinesPage(200));
-    HtmlAnchor* first = doc_->Page().m_firstAnchor;
+    HtmlAnchor* first = m_doc->Page().m_firstAnchor;
     ASSERT_NE(first, nullptr);
     const std::int32_t top = first->top, bottom = first->bottom, left = first->left;
     view->OnVScroll(ScrollCode::LineDown);
@@ -143,8 +143,8 @@ TEST_F(PageViewTest, ScrollingMovesLinkBoxesAndTheHistoryPosition)
     view->OnHScroll(ScrollCode::LineDown);
     EXPECT_EQ(first->left, left - 15);
     view->OnVScroll(ScrollCode::Bottom);
-    EXPECT_EQ(history_.CurrentEntry()->scrollPos, 100);
-    EXPECT_EQ(history_.CurrentEntry()->docHeight, view->Layout().m_vScrollRange);
+    EXPECT_EQ(m_history.CurrentEntry()->scrollPos, 100);
+    EXPECT_EQ(m_history.CurrentEntry()->docHeight, view->Layout().m_vScrollRange);
 }
 
 namespace {
@@ -167,7 +167,7 @@ TEST_F(PageViewTest, MouseMessagesReachTheInstalledHandlerInClientCoordinates)
 {
     CPagoraView* view = Open(LinesPage(10));
     RecordingMouse mouse;
-    PageViewHooks& hooks = viewHooks_;
+    PageViewHooks& hooks = m_viewHooks;
     hooks.mouseMove = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("move " + mouse.Point(at)); };
     hooks.leftButtonDown = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("left " + mouse.Point(at)); };
     hooks.rightButtonDown = [&mouse](CPagoraView&, const QPoint& at) { mouse.events.push_back("right " + mouse.Point(at)); };

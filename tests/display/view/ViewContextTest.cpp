@@ -8,16 +8,16 @@
 
 TEST_F(PageViewTest, AShownDocumentIsThePageOnDisplayAndActivationShowsThePageToolbar)
 {
-    session_.terminalActive = true;
+    m_session.terminalActive = true;
     CPagoraView* view = Open(LinesPage(3));
-    EXPECT_EQ(currentDocument_, doc_);
-    frame_.layouts.clear();
+    EXPECT_EQ(m_currentDocument, m_doc);
+    m_frame.layouts.clear();
     view->OnActivateView(false);
-    EXPECT_TRUE(frame_.layouts.empty());
-    EXPECT_TRUE(session_.terminalActive);
+    EXPECT_TRUE(m_frame.layouts.empty());
+    EXPECT_TRUE(m_session.terminalActive);
     view->OnActivateView(true);
-    EXPECT_EQ(frame_.layouts, std::vector<FrameServices::ToolbarLayout>{FrameServices::ToolbarLayout::PageView});
-    EXPECT_FALSE(session_.terminalActive);
+    EXPECT_EQ(m_frame.layouts, std::vector<FrameServices::ToolbarLayout>{FrameServices::ToolbarLayout::PageView});
+    EXPECT_FALSE(m_session.terminalActive);
 }
 
 TEST_F(PageViewTest, ReloadOpensTheCurrentAddressAgainPastTheCacheAndRestoresTheSwitch)
@@ -29,28 +29,28 @@ TEST_F(PageViewTest, ReloadOpensTheCurrentAddressAgainPastTheCacheAndRestoresThe
         bool reloading;
     };
     std::vector<Seen> opened;
-    reopenAddress_ = [this, &opened](const std::string& address) {
-        opened.push_back({address, settings_.useLocalCache, session_.reloading});
+    m_reopenAddress = [this, &opened](const std::string& address) {
+        opened.push_back({address, m_settings.useLocalCache, m_session.reloading});
     };
-    settings_.useLocalCache = true;
-    session_.currentAddress = "http://example.org/a.htm";
+    m_settings.useLocalCache = true;
+    m_session.currentAddress = "http://example.org/a.htm";
     EXPECT_TRUE(view->HandleCommand(Cmd::Reload));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].address, "http://example.org/a.htm");
     EXPECT_FALSE(opened[0].useLocalCache);
     EXPECT_TRUE(opened[0].reloading);
-    EXPECT_TRUE(settings_.useLocalCache);
-    EXPECT_FALSE(session_.reloading);
+    EXPECT_TRUE(m_settings.useLocalCache);
+    EXPECT_FALSE(m_session.reloading);
 }
 
 TEST_F(PageViewTest, TheViewsSwitchesAndHostProgramWriteTheGivenSettings)
 {
     CPagoraView* view = Open(LinesPage(3));
-    const bool images = settings_.loadInlineImages;
+    const bool images = m_settings.loadInlineImages;
     EXPECT_TRUE(view->HandleCommand(Cmd::LoadInlineImages));
-    EXPECT_EQ(settings_.loadInlineImages, !images);
+    EXPECT_EQ(m_settings.loadInlineImages, !images);
     EXPECT_TRUE(view->HandleCommand(Cmd::UseLynx));
-    EXPECT_EQ(settings_.hostProgram, HostProgram::lynx);
+    EXPECT_EQ(m_settings.hostProgram, HostProgram::lynx);
     EXPECT_TRUE(view->HandleCommand(Cmd::UseUlvagent));
-    EXPECT_EQ(settings_.hostProgram, HostProgram::ulvagent);
+    EXPECT_EQ(m_settings.hostProgram, HostProgram::ulvagent);
 }

@@ -37,29 +37,29 @@ class PageDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session_.homeDir = home_.path().toStdString();
+        m_session.homeDir = m_home.path().toStdString();
         ASSERT_TRUE(QDir().mkpath(Cache()));
-        services_.addresses.cacheLookup = [](const std::string& address) -> std::optional<std::string> {
+        m_services.addresses.cacheLookup = [](const std::string& address) -> std::optional<std::string> {
             if (address == "http://example.org/pic.gif")
                 return "html7.gif";
             return std::nullopt;
         };
         SetMessageBoxResponder([this](const QString& text, MbButtons) {
-            messages_ << text;
+            m_messages << text;
             return IDOK;
         });
-        before_ = std::filesystem::current_path();
+        m_before = std::filesystem::current_path();
     }
     void TearDown() override
     {
         SetMessageBoxResponder({});
-        std::filesystem::current_path(before_);
+        std::filesystem::current_path(m_before);
     }
 
-    QString Cache() const { return home_.path() + "/cache"; }
+    QString Cache() const { return m_home.path() + "/cache"; }
     QString Write(const QString& name, const QByteArray& bytes) const
     {
-        const QString path = home_.path() + "/" + name;
+        const QString path = m_home.path() + "/" + name;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<CPagoraDoc> Make()
     {
         return std::make_unique<CPagoraDoc>(
-            DocumentContext{session_, settings_, history_, frame_, currentDocument_, services_});
+            DocumentContext{m_session, m_settings, m_history, m_frame, m_currentDocument, m_services});
     }
     // As the page template opens a file: the read, then the document's path.
     static bool Open(CPagoraDoc& doc, const QString& path)
@@ -81,18 +81,18 @@ protected:
     }
     void AnswerSaveWith(const QString& path)
     {
-        services_.chooseSaveName = [path](const QString&) -> std::optional<QString> { return path; };
+        m_services.chooseSaveName = [path](const QString&) -> std::optional<QString> { return path; };
     }
 
-    QTemporaryDir home_;
-    SessionState session_;
-    AppSettings settings_;
-    PageHistory history_;
-    RecordingFrame frame_;
-    CPagoraDoc* currentDocument_ = nullptr;
-    PageDocumentServices services_;
-    QStringList messages_;
-    std::filesystem::path before_;
+    QTemporaryDir m_home;
+    SessionState m_session;
+    AppSettings m_settings;
+    PageHistory m_history;
+    RecordingFrame m_frame;
+    CPagoraDoc* m_currentDocument = nullptr;
+    PageDocumentServices m_services;
+    QStringList m_messages;
+    std::filesystem::path m_before;
 };
 
 } // namespace
@@ -100,44 +100,44 @@ protected:
 TEST_F(PageDocumentTest, OpeningNamesThePageAndRecordsItInTheGivenHistoryAndStatusBar)
 {
     const QString path = Write("pages/a.htm", "<title>Alpha</title>text");
-    session_.currentAddress = "file://" + path.toStdString();
+    m_session.currentAddress = "file://" + path.toStdString();
     auto doc = Make();
     ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_EQ(doc->Page().m_title, "Alpha");
-    EXPECT_EQ(frame_.statusTexts, (std::vector<std::string>{"Reading file: " + path.toStdString() + " ... "}));
-    ASSERT_NE(history_.CurrentEntry(), nullptr);
-    EXPECT_EQ(history_.CurrentEntry()->title, "Alpha");
-    EXPECT_EQ(history_.CurrentEntry()->address, "file://" + path.toStdString());
+    EXPECT_EQ(m_frame.statusTexts, (std::vector<std::string>{"Reading file: " + path.toStdString() + " ... "}));
+    ASSERT_NE(m_history.CurrentEntry(), nullptr);
+    EXPECT_EQ(m_history.CurrentEntry()->title, "Alpha");
+    EXPECT_EQ(m_history.CurrentEntry()->address, "file://" + path.toStdString());
 
     // A reload reads the file again without a second entry.
-    session_.reloading = true;
+    m_session.reloading = true;
     ASSERT_TRUE(doc->OnOpenDocument(path));
-    EXPECT_EQ(history_.count(), 1);
+    EXPECT_EQ(m_history.count(), 1);
 
     // A failed open keeps the address of the page on display.
-    session_.reloading = false;
+    m_session.reloading = false;
     auto missing = Make();
-    EXPECT_FALSE(missing->OnOpenDocument(home_.path() + "/pages/none.htm"));
-    EXPECT_EQ(session_.currentAddress, "file://" + path.toStdString());
+    EXPECT_FALSE(missing->OnOpenDocument(m_home.path() + "/pages/none.htm"));
+    EXPECT_EQ(m_session.currentAddress, "file://" + path.toStdString());
 }
 
 TEST_F(PageDocumentTest, AClosingDocumentEmptiesTheSlotOnlyWhenItIsThePageOnDisplay)
 {
     auto shown = Make();
     auto other = Make();
-    currentDocument_ = shown.get();
+    m_currentDocument = shown.get();
     other.reset();
-    EXPECT_EQ(currentDocument_, shown.get());
+    EXPECT_EQ(m_currentDocument, shown.get());
     shown.reset();
-    EXPECT_EQ(currentDocument_, nullptr);
+    EXPECT_EQ(m_currentDocument, nullptr);
 }
 
 TEST_F(PageDocumentTest, SaveAsHtmlCopiesCachedImagesFromTheSessionsCacheAndLeavesTheCurrentDirectory)
 {
     QFile::copy(Write("pic.gif", "GIF89a"), Cache() + "/html7.gif");
     const QString page = Write("cache/html6.htm", "<img src=\"pic.gif\">\n");
-    session_.currentAddress = "http://example.org/page.htm";
-    services_.addresses.resolveLink = [](std::string_view link, std::string_view) {
+    m_session.currentAddress = "http://example.org/page.htm";
+    m_services.addresses.resolveLink = [](std::string_view link, std::string_view) {
         return "http://example.org/" + std::string(link);
     };
     auto doc = Make();
@@ -145,13 +145,13 @@ TEST_F(PageDocumentTest, SaveAsHtmlCopiesCachedImagesFromTheSessionsCacheAndLeav
 
     QTemporaryDir elsewhere;
     std::filesystem::current_path(elsewhere.path().toStdString());
-    const QString target = home_.path() + "/saved/copy.htm";
-    QDir().mkpath(home_.path() + "/saved");
+    const QString target = m_home.path() + "/saved/copy.htm";
+    QDir().mkpath(m_home.path() + "/saved");
     AnswerSaveWith(target);
     EXPECT_TRUE(doc->SaveAsHtml());
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     EXPECT_EQ(ReadAll(target), "<img src=\"html7.gif\">\n");
-    EXPECT_EQ(ReadAll(home_.path() + "/saved/html7.gif"), "GIF89a");
+    EXPECT_EQ(ReadAll(m_home.path() + "/saved/html7.gif"), "GIF89a");
     EXPECT_EQ(QDir::currentPath().toStdString(), QDir(elsewhere.path()).canonicalPath().toStdString());
 }
 
@@ -161,8 +161,8 @@ TEST_F(PageDocumentTest, ASaveWithTheCacheDirectoryGoneSaysSo)
     auto doc = Make();
     ASSERT_TRUE(Open(*doc, page));
     ASSERT_TRUE(QDir(Cache()).removeRecursively());
-    AnswerSaveWith(home_.path() + "/p.txt");
+    AnswerSaveWith(m_home.path() + "/p.txt");
     EXPECT_TRUE(doc->SaveAsAscii());
-    EXPECT_EQ(messages_, QStringList{"Can't find Ulvane cache directory !"});
-    EXPECT_TRUE(ReadAll(home_.path() + "/p.txt").startsWith(page.toUtf8() + "\r\n"));
+    EXPECT_EQ(m_messages, QStringList{"Can't find Ulvane cache directory !"});
+    EXPECT_TRUE(ReadAll(m_home.path() + "/p.txt").startsWith(page.toUtf8() + "\r\n"));
 }

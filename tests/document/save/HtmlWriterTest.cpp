@@ -47,25 +47,25 @@ class HtmlSaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        home_.Cache(kPageAddress, "html3.htm", kCachedPage);
-        home_.Cache("http://example.org/pics/logo.gif", "logo.gif", std::string(700, 'G'));
-        home_.Cache("http://example.org/other/x.bmp", "x.bmp", "BM-picture");
+        m_home.Cache(kPageAddress, "html3.htm", kCachedPage);
+        m_home.Cache("http://example.org/pics/logo.gif", "logo.gif", std::string(700, 'G'));
+        m_home.Cache("http://example.org/other/x.bmp", "x.bmp", "BM-picture");
     }
     bool Save(const std::string& target)
     {
-        return SaveHtmlCopy(home_.File("cache/html3.htm"), target,
-                            {kPageAddress, home_.path(), home_.Services()});
+        return SaveHtmlCopy(m_home.File("cache/html3.htm"), target,
+                            {kPageAddress, m_home.path(), m_home.Services()});
     }
-    ScratchHome home_;
+    ScratchHome m_home;
 };
 
 TEST_F(HtmlSaveTest, SavingElsewhereCopiesTheCachedImagesBesideThePage)
 {
-    std::filesystem::create_directories(home_.File("saved"));
+    std::filesystem::create_directories(m_home.File("saved"));
 
-    ASSERT_TRUE(Save(home_.File("saved/pics.htm")));
+    ASSERT_TRUE(Save(m_home.File("saved/pics.htm")));
 
-    EXPECT_EQ(Snapshot(home_.File("saved")), (Folder{
+    EXPECT_EQ(Snapshot(m_home.File("saved")), (Folder{
         {"pics.htm", kSavedPage},
         {"logo.gif", std::string(700, 'G')},
         {"x.bmp", "BM-picture"},
@@ -74,32 +74,32 @@ TEST_F(HtmlSaveTest, SavingElsewhereCopiesTheCachedImagesBesideThePage)
 
 TEST_F(HtmlSaveTest, SavingIntoTheCacheCopiesNoImages)
 {
-    Folder before = Snapshot(home_.CacheDir());
+    Folder before = Snapshot(m_home.CacheDir());
 
-    ASSERT_TRUE(Save(home_.File("cache/pics.htm")));
+    ASSERT_TRUE(Save(m_home.File("cache/pics.htm")));
 
     before["pics.htm"] = kSavedPage;
-    EXPECT_EQ(Snapshot(home_.CacheDir()), before);
+    EXPECT_EQ(Snapshot(m_home.CacheDir()), before);
 }
 
 TEST_F(HtmlSaveTest, CacheDirectoryIsRecognisedWithoutRegardToCase)
 {
     // The prefix test ignores case: a target under CACHE/ counts as the cache.
     const std::vector<std::string> images = {"logo.gif"};
-    EXPECT_EQ(CopyImagesBeside(images, home_.path() + "/CACHE/pics.htm", home_.path()), 0);
-    EXPECT_EQ(CopyImagesBeside(images, home_.path() + "/pics.htm", home_.path()), 1);
+    EXPECT_EQ(CopyImagesBeside(images, m_home.path() + "/CACHE/pics.htm", m_home.path()), 0);
+    EXPECT_EQ(CopyImagesBeside(images, m_home.path() + "/pics.htm", m_home.path()), 1);
 }
 
 TEST_F(HtmlSaveTest, ImageNamedLikeTheSavedPageDoesNotOverwriteIt)
 {
-    home_.Write("site/pics.htm", "not a picture");
-    home_.Write("site/ok.gif", "GIF");
-    std::filesystem::create_directories(home_.File("saved"));
-    home_.Write("saved/pics.htm", "the saved page");
-    const std::vector<std::string> images = {home_.File("site/pics.htm"), home_.File("site/ok.gif")};
+    m_home.Write("site/pics.htm", "not a picture");
+    m_home.Write("site/ok.gif", "GIF");
+    std::filesystem::create_directories(m_home.File("saved"));
+    m_home.Write("saved/pics.htm", "the saved page");
+    const std::vector<std::string> images = {m_home.File("site/pics.htm"), m_home.File("site/ok.gif")};
 
-    EXPECT_EQ(CopyImagesBeside(images, home_.File("saved/pics.htm"), home_.path()), 1);
-    EXPECT_EQ(Snapshot(home_.File("saved")), (Folder{{"pics.htm", "the saved page"}, {"ok.gif", "GIF"}}));
+    EXPECT_EQ(CopyImagesBeside(images, m_home.File("saved/pics.htm"), m_home.path()), 1);
+    EXPECT_EQ(Snapshot(m_home.File("saved")), (Folder{{"pics.htm", "the saved page"}, {"ok.gif", "GIF"}}));
 }
 
 TEST(ImageCopies, CopyOntoItselfIsRefusedAndKeepsTheFile)

@@ -24,25 +24,25 @@ class ImageTagRewriterTest : public ::testing::TestWithParam<TagCase> {
 protected:
     static void SetUpTestSuite()
     {
-        home_ = new ScratchHome;
-        home_->Cache("http://example.org/pics/logo.gif", "logo.gif", "GIF89a");
-        home_->Cache("http://example.org/other/x.bmp", "x.bmp", "BM");
+        m_home = new ScratchHome;
+        m_home->Cache("http://example.org/pics/logo.gif", "logo.gif", "GIF89a");
+        m_home->Cache("http://example.org/other/x.bmp", "x.bmp", "BM");
     }
     static void TearDownTestSuite()
     {
-        delete home_;
-        home_ = nullptr;
+        delete m_home;
+        m_home = nullptr;
     }
-    static ScratchHome* home_;
+    static ScratchHome* m_home;
 };
 
-ScratchHome* ImageTagRewriterTest::home_ = nullptr;
+ScratchHome* ImageTagRewriterTest::m_home = nullptr;
 
 TEST_P(ImageTagRewriterTest, RewritesTheSourceOfACachedImageOnly)
 {
     const TagCase& c = GetParam();
     const ImageTagRewrite rewrite =
-        RewriteImageTag(c.tag, "http://example.org/pics/page.htm", home_->Services());
+        RewriteImageTag(c.tag, "http://example.org/pics/page.htm", m_home->Services());
     EXPECT_EQ(std::make_pair(rewrite.tag, rewrite.localImage.value_or("")),
               std::make_pair(c.expected, c.localImage));
 }

@@ -17,8 +17,8 @@ TEST_F(BrowserOnAccount, BatchOfThreeWithOneFailingReportsTwoFiles)
     TheApp().settings.hostProgram = HostProgram::ulvagent;
     OpenRemote(SiteUrl("/index.htm"));
     WaitUntilIdle();
-    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
-    ASSERT_TRUE(app_->SendCommand(33803));
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+    ASSERT_TRUE(m_app->SendCommand(33803));
     BatchDownloadDialog* dialog = ExistingBatchDownload();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -35,15 +35,15 @@ TEST_F(BrowserOnAccount, BatchOfThreeWithOneFailingReportsTwoFiles)
     EXPECT_TRUE(TheApp().pickedLink.empty());
     EXPECT_EQ(dialog->Addresses(), (std::vector<std::string>{SiteUrl("/sub/page3.htm"), SiteUrl("/missing.htm"),
                                                              SiteUrl("/page2.htm")}));
-    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 
     {
         Watchdog watchdog(std::chrono::seconds(120));
         dialog->Download();
     }
-    ASSERT_FALSE(messages_.isEmpty());
-    EXPECT_EQ(messages_.last(), "Batch download finished!\n2 files have been downloaded from Internet.");
-    EXPECT_EQ(messages_.size(), 2) << "the 404 is told, the run goes on: " << messages_.join("|").toStdString();
+    ASSERT_FALSE(m_messages.isEmpty());
+    EXPECT_EQ(m_messages.last(), "Batch download finished!\n2 files have been downloaded from Internet.");
+    EXPECT_EQ(m_messages.size(), 2) << "the 404 is told, the run goes on: " << m_messages.join("|").toStdString();
     const std::vector<std::string> index = IndexLines();
     EXPECT_NE(std::find(index.begin(), index.end(), SiteUrl("/page2.htm") + " page2.htm"), index.end());
     EXPECT_NE(std::find(index.begin(), index.end(), SiteUrl("/sub/page3.htm") + " page3.htm"), index.end());
@@ -68,7 +68,7 @@ TEST_F(BrowserOnAccount, RightClickOnMailAndLocalLinksPicksNothingUsable)
           "<p><a href=\"http://example.org/a/../b.htm\">remote</a></p>"
           "<p>No link here at all, just words to click on.</p></body></html>");
     ASSERT_EQ(Title(), "Local");
-    ASSERT_TRUE(app_->SendCommand(33803));
+    ASSERT_TRUE(m_app->SendCommand(33803));
     BatchDownloadDialog* dialog = ExistingBatchDownload();
     ASSERT_NE(dialog, nullptr);
 
@@ -77,24 +77,24 @@ TEST_F(BrowserOnAccount, RightClickOnMailAndLocalLinksPicksNothingUsable)
     ClickLink("other.htm", true);
     EXPECT_EQ(TheApp().pickedLink, "@#@");
     dialog->Add();
-    EXPECT_EQ(messages_.value(0), "Not a valid internet address.");
+    EXPECT_EQ(m_messages.value(0), "Not a valid internet address.");
     EXPECT_TRUE(TheApp().pickedLink.empty());
     dialog->Add();
-    EXPECT_TRUE(messages_.value(1).startsWith("No valid internet address added.\nMake sure to click"));
+    EXPECT_TRUE(m_messages.value(1).startsWith("No valid internet address added.\nMake sure to click"));
 
     ClickLink("http://example.org/a/../b.htm", true);
     EXPECT_EQ(TheApp().pickedLink, "http://example.org/b.htm");
-    EXPECT_EQ(statuses_->texts.back(), "http://example.org/b.htm");
+    EXPECT_EQ(m_statuses->texts.back(), "http://example.org/b.htm");
 
     // The hint over a link, a single space off links.
     QTest::mouseMove(View()->Canvas(), LinkPoint("other.htm"));
     EXPECT_EQ(View()->Canvas()->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(statuses_->texts.back().rfind("Click here to go to: file://", 0), 0u) << statuses_->texts.back();
+    EXPECT_EQ(m_statuses->texts.back().rfind("Click here to go to: file://", 0), 0u) << m_statuses->texts.back();
     QTest::mouseMove(View()->Canvas(), QPoint(View()->Canvas()->width() - 3, View()->Canvas()->height() - 3));
-    EXPECT_EQ(statuses_->texts.back(), " ");
+    EXPECT_EQ(m_statuses->texts.back(), " ");
     // A left click on the mail link.
     ClickLink("mailto:someone@example.org");
-    EXPECT_EQ(messages_.last(), "mailto: is not supported in current release!");
+    EXPECT_EQ(m_messages.last(), "mailto: is not supported in current release!");
     EXPECT_FALSE(TheApp().busy);
     dialog->hide();
 }
@@ -103,7 +103,7 @@ TEST_F(BrowserOnAccount, StopTransferInABatchEndsOnlyTheFetchInProgress)
 {
     Start();
     LogIn();
-    ASSERT_TRUE(app_->SendCommand(33803));
+    ASSERT_TRUE(m_app->SendCommand(33803));
     BatchDownloadDialog* dialog = ExistingBatchDownload();
     ASSERT_NE(dialog, nullptr);
     for (const char* path : {"/slow.htm", "/page2.htm"}) {
@@ -115,8 +115,8 @@ TEST_F(BrowserOnAccount, StopTransferInABatchEndsOnlyTheFetchInProgress)
         Watchdog watchdog(std::chrono::seconds(120));
         dialog->Download();
     }
-    ASSERT_FALSE(messages_.isEmpty());
-    EXPECT_EQ(messages_.last(), "Batch download finished!\n1 files have been downloaded from Internet.");
+    ASSERT_FALSE(m_messages.isEmpty());
+    EXPECT_EQ(m_messages.last(), "Batch download finished!\n1 files have been downloaded from Internet.");
     const std::vector<std::string> index = IndexLines();
     EXPECT_EQ(index, std::vector<std::string>{SiteUrl("/page2.htm") + " page2.htm"});
     dialog->hide();

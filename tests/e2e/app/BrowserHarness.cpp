@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 void StatusRecorder::SetStatusText(const std::string& text)
 {
     texts.push_back(text);
-    frame_.SetStatusText(text);
+    m_frame.SetStatusText(text);
 }
 
 void PumpEventsFor(std::chrono::milliseconds span)
@@ -55,38 +55,38 @@ protected:
     }
 };
 
-Watchdog::Watchdog(std::chrono::seconds deadline) : guard_(std::make_unique<Guard>(deadline)) {}
+Watchdog::Watchdog(std::chrono::seconds deadline) : m_guard(std::make_unique<Guard>(deadline)) {}
 
 Watchdog::~Watchdog() = default;
 
 void BrowserOnAccount::SetUp()
 {
-    before_ = fs::current_path();
-    qputenv("ULVANE_HOME", home_.path().toUtf8());
+    m_before = fs::current_path();
+    qputenv("ULVANE_HOME", m_home.path().toUtf8());
     TheApp() = AppState{};
     SetMessageBoxResponder([this](const QString& text, MbButtons buttons) {
-        messages_ << text;
+        m_messages << text;
         return buttons == MbButtons::Ok ? IDOK : IDYES;
     });
-    GoToSiteAnswer() = [this](const std::string&) { return std::optional<std::string>(typedAddress_); };
-    site_ = std::make_unique<SiteServer>();
+    GoToSiteAnswer() = [this](const std::string&) { return std::optional<std::string>(m_typedAddress); };
+    m_site = std::make_unique<SiteServer>();
 }
 
 void BrowserOnAccount::TearDown()
 {
-    if (app_ && app_->MainWindow()) {
-        InstallFrameServices(&statuses_->real());
-        app_->MainWindow()->close();
+    if (m_app && m_app->MainWindow()) {
+        InstallFrameServices(&m_statuses->real());
+        m_app->MainWindow()->close();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    stopper_.reset();
-    app_.reset();
+    m_stopper.reset();
+    m_app.reset();
     GoToSiteAnswer() = nullptr;
     SetMessageBoxResponder({});
-    fs::current_path(before_);
+    fs::current_path(m_before);
     qunsetenv("ULVANE_HOME");
-    site_.reset();
+    m_site.reset();
 }
 
 void BrowserOnAccount::Start(const QByteArray& homepage, int lineRate)
@@ -105,12 +105,12 @@ void BrowserOnAccount::Start(const QByteArray& homepage, int lineRate)
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write(homepage);
     }
-    app_ = std::make_unique<CPagoraApp>();
-    ASSERT_TRUE(app_->InitInstance());
-    app_->MainWindow()->resize(1024, 700);
+    m_app = std::make_unique<CPagoraApp>();
+    ASSERT_TRUE(m_app->InitInstance());
+    m_app->MainWindow()->resize(1024, 700);
     QCoreApplication::processEvents();
-    statuses_ = std::make_unique<StatusRecorder>(Frame());
-    InstallFrameServices(statuses_.get());
+    m_statuses = std::make_unique<StatusRecorder>(Frame());
+    InstallFrameServices(m_statuses.get());
     AppSettings& settings = TheApp().settings;
     settings.transferDialog = 0;
     settings.hostProgram = HostProgram::lynx;
@@ -206,9 +206,9 @@ void BrowserOnAccount::OpenTheSiteStoppingAtItsFirstPicture()
 
 void BrowserOnAccount::OpenRemote(const std::string& address)
 {
-    typedAddress_ = address;
+    m_typedAddress = address;
     Watchdog watchdog;
-    ASSERT_TRUE(app_->SendCommand(Cmd::OpenRemote));
+    ASSERT_TRUE(m_app->SendCommand(Cmd::OpenRemote));
 }
 
 CPagoraDoc* BrowserOnAccount::Doc() const { return TheApp().currentDocument; }
@@ -304,26 +304,26 @@ std::vector<std::string> BrowserOnAccount::IndexLines() const
 std::vector<std::string> BrowserOnAccount::TakeStatuses()
 {
     std::vector<std::string> taken;
-    taken.swap(statuses_->texts);
+    taken.swap(m_statuses->texts);
     return taken;
 }
 
 void BrowserOnAccount::StopWhen(std::function<bool()> condition)
 {
-    stopper_ = std::make_unique<QTimer>();
-    QObject::connect(stopper_.get(), &QTimer::timeout, [this, condition] {
+    m_stopper = std::make_unique<QTimer>();
+    QObject::connect(m_stopper.get(), &QTimer::timeout, [this, condition] {
         if (TheApp().busy && condition()) {
-            stopper_->stop();
-            app_->SendCommand(Cmd::StopTransfer);
+            m_stopper->stop();
+            m_app->SendCommand(Cmd::StopTransfer);
         }
     });
-    stopper_->start(10);
+    m_stopper->start(10);
 }
 
 void BrowserOnAccount::StopWhenStatusShows(const std::string& status)
 {
     StopWhen([this, status] {
-        return std::any_of(statuses_->texts.begin(), statuses_->texts.end(),
+        return std::any_of(m_statuses->texts.begin(), m_statuses->texts.end(),
                            [&](const std::string& text) { return text.rfind(status, 0) == 0; });
     });
 }

@@ -30,18 +30,18 @@ struct HtmlAnchor;
 // Records every status text on its way to the main frame.
 class StatusRecorder final : public FrameServices {
 public:
-    explicit StatusRecorder(FrameServices& frame) : frame_(frame) {}
+    explicit StatusRecorder(FrameServices& frame) : m_frame(frame) {}
     void SetStatusText(const std::string& text) override;
-    void ShowToolbarLayout(ToolbarLayout layout) override { frame_.ShowToolbarLayout(layout); }
-    void AddAddressTitle(const std::string& title) override { frame_.AddAddressTitle(title); }
-    void RemoveAddressTitle(const std::string& title) override { frame_.RemoveAddressTitle(title); }
-    void ClearAddressList() override { frame_.ClearAddressList(); }
+    void ShowToolbarLayout(ToolbarLayout layout) override { m_frame.ShowToolbarLayout(layout); }
+    void AddAddressTitle(const std::string& title) override { m_frame.AddAddressTitle(title); }
+    void RemoveAddressTitle(const std::string& title) override { m_frame.RemoveAddressTitle(title); }
+    void ClearAddressList() override { m_frame.ClearAddressList(); }
 
     std::vector<std::string> texts;
-    FrameServices& real() { return frame_; }
+    FrameServices& real() { return m_frame; }
 
 private:
-    FrameServices& frame_;
+    FrameServices& m_frame;
 };
 
 struct LineCounts {
@@ -93,12 +93,12 @@ protected:
 
     LineCounts Counts() const;
     std::vector<std::string> IndexLines() const;
-    std::string SiteUrl(const std::string& path) const { return site_->Url(path); }
+    std::string SiteUrl(const std::string& path) const { return m_site->Url(path); }
     std::string CacheFile(const std::string& name) const { return TheApp().CacheDir() + "/" + name; }
     // Status texts recorded since the last call.
     std::vector<std::string> TakeStatuses();
-    QString HomePath(const QString& name) const { return home_.path() + "/" + name; }
-    std::string AccountDir() const { return (home_.path() + "/account").toStdString(); }
+    QString HomePath(const QString& name) const { return m_home.path() + "/" + name; }
+    std::string AccountDir() const { return (m_home.path() + "/account").toStdString(); }
     std::vector<std::string> MarkerFiles() const;
     // Sends Stop Transfer from the event loop (once) as soon as a retrieval
     // runs and a status text beginning with `status` has been shown, or a
@@ -108,14 +108,14 @@ protected:
     void StopWhenHostProgramFetches(const std::string& text);
     void StopWhen(std::function<bool()> condition);
 
-    QTemporaryDir home_;
-    std::filesystem::path before_;
-    std::unique_ptr<SiteServer> site_;
-    std::unique_ptr<CPagoraApp> app_;
-    std::unique_ptr<StatusRecorder> statuses_;
-    QStringList messages_;
-    std::string typedAddress_;
-    std::unique_ptr<QTimer> stopper_;
+    QTemporaryDir m_home;
+    std::filesystem::path m_before;
+    std::unique_ptr<SiteServer> m_site;
+    std::unique_ptr<CPagoraApp> m_app;
+    std::unique_ptr<StatusRecorder> m_statuses;
+    QStringList m_messages;
+    std::string m_typedAddress;
+    std::unique_ptr<QTimer> m_stopper;
 
 private:
     std::string ReadFromHostUntil(const std::string& pattern, std::chrono::milliseconds deadline);
@@ -135,7 +135,7 @@ public:
 
 private:
     class Guard;
-    std::unique_ptr<Guard> guard_;
+    std::unique_ptr<Guard> m_guard;
 };
 
 template <typename F>

@@ -56,9 +56,9 @@ TEST_F(BrowserOnAccount, NotFoundThroughUlvagentShowsTheLineOfItsErrorFile)
     const std::string missing = SiteUrl("/missing.htm");
     OpenRemote(missing);
     WaitUntilIdle();
-    ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
-    EXPECT_TRUE(messages_[0].contains("404")) << messages_[0].toStdString();
-    EXPECT_FALSE(messages_[0].contains("could not fetch")) << "the second line is shown";
+    ASSERT_EQ(m_messages.size(), 1) << m_messages.join("|").toStdString();
+    EXPECT_TRUE(m_messages[0].contains("404")) << m_messages[0].toStdString();
+    EXPECT_FALSE(m_messages[0].contains("could not fetch")) << "the second line is shown";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(CacheFile("error.msg"))));
     EXPECT_FALSE(IndexHas(IndexLines(), missing));
     EXPECT_NE(TheApp().currentAddress, missing);
@@ -70,8 +70,8 @@ TEST_F(BrowserOnAccount, EmptyResultThroughLynxShowsTheLynxEmptyFileMessage)
     LogIn();
     OpenRemote(SiteUrl("/empty.htm"));
     WaitUntilIdle();
-    ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
-    EXPECT_EQ(messages_[0], "File downloaded is empty! Please check Lynx Program\nin your shell account.");
+    ASSERT_EQ(m_messages.size(), 1) << m_messages.join("|").toStdString();
+    EXPECT_EQ(m_messages[0], "File downloaded is empty! Please check Lynx Program\nin your shell account.");
     EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/empty.htm")));
 }
 
@@ -84,17 +84,17 @@ TEST_F(BrowserOnAccount, StopTransferDuringALongFetchLeavesNoEntryAndTheNextFetc
     StopWhenHostProgramFetches(SiteUrl("/slow.htm"));
     OpenRemote(slow);
     WaitUntilIdle();
-    EXPECT_FALSE(stopper_->isActive()) << "the fetch ended before Stop Transfer";
+    EXPECT_FALSE(m_stopper->isActive()) << "the fetch ended before Stop Transfer";
     EXPECT_FALSE(IndexHas(IndexLines(), slow));
     EXPECT_NE(TheApp().currentAddress, slow);
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 
     ExpectShellAgain();
     OpenRemote(SiteUrl("/page2.htm"));
     WaitUntilIdle();
     EXPECT_EQ(Title(), "Page Two");
     EXPECT_TRUE(IndexHas(IndexLines(), SiteUrl("/page2.htm")));
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
 TEST_F(BrowserOnAccount, StopTransferDuringTheFirstPictureEndsTheRunAndLeavesTheRestUnloaded)
@@ -108,7 +108,7 @@ TEST_F(BrowserOnAccount, StopTransferDuringTheFirstPictureEndsTheRunAndLeavesThe
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Transfer Aborted !"), 1);
     EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/img/logo.gif")));
     EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/img/pic.bmp")));
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 
     // The line is usable again: the next page comes.
     ExpectShellAgain();
@@ -122,18 +122,18 @@ TEST_F(BrowserOnAccount, StopTransferWorksWithTheTerminalWindowActive)
     Start();
     LogIn();
     FwChildFrame* terminal = nullptr;
-    for (FwChildFrame* child : app_->MainWindow()->Children())
+    for (FwChildFrame* child : m_app->MainWindow()->Children())
         if (child->View()->Document()->Template()->ResourceId() == 4)
             terminal = child;
     ASSERT_NE(terminal, nullptr);
-    app_->MainWindow()->ActivateChild(terminal);
+    m_app->MainWindow()->ActivateChild(terminal);
     PumpEventsFor(std::chrono::milliseconds(50));
-    ASSERT_EQ(app_->MainWindow()->ActiveChild(), terminal);
+    ASSERT_EQ(m_app->MainWindow()->ActiveChild(), terminal);
 
     StopWhenHostProgramFetches(SiteUrl("/slow.htm"));
     OpenRemote(SiteUrl("/slow.htm"));
     WaitUntilIdle();
-    EXPECT_FALSE(stopper_->isActive());
+    EXPECT_FALSE(m_stopper->isActive());
     EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/slow.htm")));
 }
 
@@ -148,14 +148,14 @@ TEST_F(BrowserOnAccount, PreviousToAPageLeftWithPicturesUnloadedLoadsThemThen)
 
     // Nothing runs when Previous is chosen, so nothing is stopped: the page
     // opened again fetches the pictures it lacks.
-    app_->SendCommand(Cmd::Previous);
+    m_app->SendCommand(Cmd::Previous);
     WaitUntilIdle();
     ASSERT_EQ(Title(), "Ulvane Test Site");
     const std::vector<std::string> statuses = TakeStatuses();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Document Done."), 1);
     EXPECT_TRUE(IndexHas(IndexLines(), SiteUrl("/img/logo.gif")));
     EXPECT_TRUE(IndexHas(IndexLines(), SiteUrl("/img/pic.bmp")));
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
 TEST_F(BrowserOnAccount, AFetchBeforeLoginTypesNothingAndSendsTheUserToTheTerminal)
@@ -164,9 +164,9 @@ TEST_F(BrowserOnAccount, AFetchBeforeLoginTypesNothingAndSendsTheUserToTheTermin
     ASSERT_NO_FATAL_FAILURE(OpenLineToLogin());
     OpenRemote(SiteUrl("/page2.htm"));
     WaitUntilIdle();
-    ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
-    EXPECT_TRUE(messages_[0].contains("log in")) << messages_[0].toStdString();
-    FwChildFrame* active = app_->MainWindow()->ActiveChild();
+    ASSERT_EQ(m_messages.size(), 1) << m_messages.join("|").toStdString();
+    EXPECT_TRUE(m_messages[0].contains("log in")) << m_messages[0].toStdString();
+    FwChildFrame* active = m_app->MainWindow()->ActiveChild();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->View()->Document()->Template()->ResourceId(), 4) << "the terminal window is brought up";
     EXPECT_FALSE(TheApp().busy);
@@ -177,11 +177,11 @@ TEST_F(BrowserOnAccount, AFetchBeforeLoginTypesNothingAndSendsTheUserToTheTermin
     EXPECT_EQ(answer.find("Login incorrect"), std::string::npos) << answer;
     ASSERT_NE(answer.find("$ "), std::string::npos) << answer;
 
-    messages_.clear();
+    m_messages.clear();
     OpenRemote(SiteUrl("/page2.htm"));
     WaitUntilIdle();
     EXPECT_EQ(Title(), "Page Two");
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
 TEST_F(BrowserOnAccount, StopTransferWhileAPictureArrivesSaysTransferAborted)
@@ -189,20 +189,20 @@ TEST_F(BrowserOnAccount, StopTransferWhileAPictureArrivesSaysTransferAborted)
     Start(QByteArray(), 960);  // slow enough to stop in the middle of a picture
     ASSERT_NO_FATAL_FAILURE(LogIn());
     StopWhen([this] {
-        const std::vector<std::string>& texts = statuses_->texts;
+        const std::vector<std::string>& texts = m_statuses->texts;
         return TheComm().IsTransferRunning() &&
                std::find(texts.begin(), texts.end(), "Downloading 1 of  2 images ... ") != texts.end();
     });
     OpenRemote(SiteUrl("/index.htm"));
     WaitUntilIdle();
     ASSERT_EQ(Title(), "Ulvane Test Site");
-    EXPECT_FALSE(stopper_->isActive()) << "the picture arrived before Stop Transfer";
+    EXPECT_FALSE(m_stopper->isActive()) << "the picture arrived before Stop Transfer";
     const std::vector<std::string> statuses = TakeStatuses();
     EXPECT_TRUE(Shown(statuses, "Transfer Aborted !"));
     EXPECT_FALSE(Shown(statuses, "Document Done."));
     EXPECT_FALSE(IndexHas(IndexLines(), SiteUrl("/img/logo.gif")));
     EXPECT_FALSE(TheApp().stopRequested);
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     ExpectShellAgain();
 }
 
@@ -223,7 +223,7 @@ TEST_F(BrowserOnAccount, StopTransferAtTheEndOfFetchingACachedPictureAgainKeepsT
     TheApp().settings.useLocalCache = false;
     TakeStatuses();
     StopWhen([this] {
-        const std::vector<std::string>& texts = statuses_->texts;
+        const std::vector<std::string>& texts = m_statuses->texts;
         const std::vector<std::string>& received = TheComm().ReceivedNames();
         return std::find(texts.begin(), texts.end(), "Downloading 1 of  2 images ... ") != texts.end() &&
                !TheComm().IsTransferRunning() && received.size() == 1 && received[0].ends_with(".gif");
@@ -231,7 +231,7 @@ TEST_F(BrowserOnAccount, StopTransferAtTheEndOfFetchingACachedPictureAgainKeepsT
     OpenRemote(SiteUrl("/index.htm"));
     WaitUntilIdle();
     ASSERT_EQ(Title(), "Ulvane Test Site");
-    EXPECT_FALSE(stopper_->isActive()) << "the run ended before Stop Transfer";
+    EXPECT_FALSE(m_stopper->isActive()) << "the run ended before Stop Transfer";
     EXPECT_TRUE(Shown(TakeStatuses(), "Transfer Aborted !"));
     EXPECT_EQ(IndexLines(), entries);
     EXPECT_EQ(ReadFile(CacheFile("logo.gif")), logo);
@@ -251,7 +251,7 @@ TEST_F(BrowserOnAccount, StopTransferAtTheEndOfFetchingACachedPictureAgainKeepsT
     WaitUntilIdle();
     EXPECT_EQ(LoadedImages(Doc()), 2);
     EXPECT_EQ(Counts().up, before.up) << "everything came from the cache";
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
 TEST_F(BrowserOnAccount, AFailedFetchOfAKnownAddressAgainKeepsTheCachedCopyAndTellsWhy)
@@ -273,8 +273,8 @@ TEST_F(BrowserOnAccount, AFailedFetchOfAKnownAddressAgainKeepsTheCachedCopyAndTe
     TheApp().settings.useLocalCache = false;
     OpenRemote(gone);
     WaitUntilIdle();
-    ASSERT_EQ(messages_.size(), 1) << "the host's answer was taken for the page";
-    EXPECT_TRUE(messages_[0].contains("404")) << messages_[0].toStdString();
+    ASSERT_EQ(m_messages.size(), 1) << "the host's answer was taken for the page";
+    EXPECT_TRUE(m_messages[0].contains("404")) << m_messages[0].toStdString();
     EXPECT_NE(Title(), "The Earlier Copy");
     EXPECT_EQ(ReadFile(CacheFile("missing.htm")), copy);
     const std::vector<std::string> entries = IndexLines();

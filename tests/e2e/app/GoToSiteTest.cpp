@@ -21,33 +21,33 @@ TEST_F(BrowserOnAccount, GoToSiteOffersTheLastAddressAndRefusesWhatCannotBeFetch
     std::vector<std::string> offered;
     GoToSiteAnswer() = [&](const std::string& last) {
         offered.push_back(last);
-        return std::optional<std::string>(typedAddress_);
+        return std::optional<std::string>(m_typedAddress);
     };
 
     // Without a connection the fetch says so, and the typed text is kept.
     TheComm().SetPortOpen(0);
     ASSERT_EQ(TheComm().IsPortOpen(), 0);
-    typedAddress_ = "http://example.org/a/../b.htm";
-    ASSERT_TRUE(app_->SendCommand(Cmd::OpenRemote));
-    EXPECT_EQ(messages_.value(0), "You have not connected to internet yet!");
+    m_typedAddress = "http://example.org/a/../b.htm";
+    ASSERT_TRUE(m_app->SendCommand(Cmd::OpenRemote));
+    EXPECT_EQ(m_messages.value(0), "You have not connected to internet yet!");
     EXPECT_EQ(TheApp().lastRemoteAddress, "http://example.org/a/../b.htm");
     EXPECT_FALSE(TheApp().busy);
     EXPECT_EQ(Title(), "Local");
 
     // An address that would reach the host program as an option.
-    typedAddress_ = "-cfg=/tmp/x";
-    ASSERT_TRUE(app_->SendCommand(Cmd::OpenRemote));
-    EXPECT_EQ(messages_.value(1).toStdString(), kAddressNotLetterMessage);
+    m_typedAddress = "-cfg=/tmp/x";
+    ASSERT_TRUE(m_app->SendCommand(Cmd::OpenRemote));
+    EXPECT_EQ(m_messages.value(1).toStdString(), kAddressNotLetterMessage);
     EXPECT_EQ(offered, (std::vector<std::string>{"http://", "http://example.org/a/../b.htm"}));
 
     // While a retrieval runs: the busy message, no dialog, no hint.
     TheApp().busy = true;
-    ASSERT_TRUE(app_->SendCommand(Cmd::OpenRemote));
-    EXPECT_EQ(messages_.value(2), "Modem is busy, please wait !");
+    ASSERT_TRUE(m_app->SendCommand(Cmd::OpenRemote));
+    EXPECT_EQ(m_messages.value(2), "Modem is busy, please wait !");
     EXPECT_EQ(offered.size(), 2u);
-    const std::size_t shown = statuses_->texts.size();
+    const std::size_t shown = m_statuses->texts.size();
     QTest::mouseMove(View()->Canvas(), LinkPoint("http://example.org/x.htm"));
-    EXPECT_EQ(statuses_->texts.size(), shown);
+    EXPECT_EQ(m_statuses->texts.size(), shown);
     TheApp().busy = false;
 }
 

@@ -30,13 +30,13 @@ TEST_F(BrowserOnAccount, EveryHostileLinkFollowedLeavesNoMarkerOnTheHost)
             ASSERT_EQ(links.size(), count);
             Paint();
             const std::string href = links[i]->href.str();
-            const auto told = messages_.size();
+            const auto told = m_messages.size();
             const long typed = Counts().up;
             ClickAt(InsideOf(*links[i]));
             WaitUntilIdle();
             EXPECT_FALSE(TheApp().busy);
             // Each click was refused with a message or went to the host.
-            EXPECT_TRUE(messages_.size() > told || Counts().up > typed) << href;
+            EXPECT_TRUE(m_messages.size() > told || Counts().up > typed) << href;
         }
     }
     EXPECT_TRUE(MarkerFiles().empty()) << MarkerFiles().front();

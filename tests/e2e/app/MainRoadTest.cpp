@@ -51,7 +51,7 @@ TEST_F(BrowserOnAccount, OpenRemoteShowsThePageWithItsPicturesThenLinksComeFromH
     const std::string index = SiteUrl("/index.htm");
     OpenRemote(index);
     WaitUntilIdle();
-    ASSERT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     EXPECT_EQ(Title(), "Ulvane Test Site");
     EXPECT_EQ(TheApp().currentAddress, index);
     ASSERT_NE(Doc(), nullptr);
@@ -89,14 +89,14 @@ TEST_F(BrowserOnAccount, OpenRemoteShowsThePageWithItsPicturesThenLinksComeFromH
     // Reload fetches again, into the same cache file, with no second entry.
     const QDateTime fetchedAt = QFileInfo(QString::fromStdString(CacheFile("page2.htm"))).lastModified();
     PumpEventsFor(std::chrono::milliseconds(20));
-    ASSERT_TRUE(app_->SendCommand(Cmd::Reload));
+    ASSERT_TRUE(m_app->SendCommand(Cmd::Reload));
     WaitUntilIdle();
     EXPECT_GT(Counts().up, after.up);
     EXPECT_EQ(Title(), "Page Two");
     EXPECT_GT(QFileInfo(QString::fromStdString(CacheFile("page2.htm"))).lastModified(), fetchedAt);
     const std::vector<std::string> entries = IndexLines();
     EXPECT_EQ(std::count(entries.begin(), entries.end(), SiteUrl("/page2.htm") + " page2.htm"), 1);
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
 TEST_F(BrowserOnAccount, FragmentLinkScrollsItsTargetTwelvePixelsBelowTheTop)
@@ -105,7 +105,7 @@ TEST_F(BrowserOnAccount, FragmentLinkScrollsItsTargetTwelvePixelsBelowTheTop)
     LogIn();
     OpenRemote(SiteUrl("/index.htm"));
     WaitUntilIdle();
-    ASSERT_EQ(Title(), "Ulvane Test Site") << messages_.join("|").toStdString();
+    ASSERT_EQ(Title(), "Ulvane Test Site") << m_messages.join("|").toStdString();
     CPagoraView* view = View();
     ASSERT_NE(view, nullptr);
     view->resize(800, 200);  // short, so the target lies below the window

@@ -21,7 +21,7 @@ TEST_F(BrowserOnAccount, MediaLinksGoToTheSoundPlayerAViewerOrTheSavedAsMessage)
     Start();
     LogIn();
     std::vector<std::string> played, run;
-    FileHandOver& handOver = app_->HandOver();
+    FileHandOver& handOver = m_app->HandOver();
     handOver.playSound = [&](const std::string& file) { played.push_back(file); };
     handOver.runProgram = [&](const std::string& program, const std::string& file) {
         run.push_back(program + " " + file);
@@ -36,8 +36,8 @@ TEST_F(BrowserOnAccount, MediaLinksGoToTheSoundPlayerAViewerOrTheSavedAsMessage)
 
     ClickLink("img/logo.gif");
     WaitUntilIdle();
-    ASSERT_EQ(messages_.size(), 1);
-    EXPECT_EQ(messages_[0].toStdString(), SiteUrl("/img/logo.gif") + " has been downloaded and saved as " +
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages[0].toStdString(), SiteUrl("/img/logo.gif") + " has been downloaded and saved as " +
                                               TheApp().homeDir + "/cache/logo.gif");
 
     TheApp().settings.mediaPrograms = {{".bmp", "viewer -q"}};
@@ -51,7 +51,7 @@ TEST_F(BrowserOnAccount, MediaLinksGoToTheSoundPlayerAViewerOrTheSavedAsMessage)
     OpenRemote(SiteUrl("/img/logo.gif"));
     WaitUntilIdle();
     EXPECT_EQ(run.back(), "xv logo.gif");
-    EXPECT_EQ(messages_.size(), 1);
+    EXPECT_EQ(m_messages.size(), 1);
 }
 
 // Links to local files: nothing is downloaded, and what is not a regular file
@@ -77,7 +77,7 @@ TEST_F(BrowserOnAccount, LocalLinksToWhatIsNotAPageAreNeitherReadNorCalledDownlo
         WaitUntilIdle();
         EXPECT_EQ(Title(), "Local Files") << href;
     }
-    EXPECT_EQ(messages_.join("\n").toStdString(), "file:///dev/zero is not a page, and no viewer program is set for it.\n" +
+    EXPECT_EQ(m_messages.join("\n").toStdString(), "file:///dev/zero is not a page, and no viewer program is set for it.\n" +
                                                        notesAddress +
                                                        " is not a page, and no viewer program is set for it.");
 }
@@ -98,9 +98,9 @@ TEST_F(BrowserOnAccount, TheSavedAsMessageAfterAFetchComesWithTheRetrievalOver)
     // The responder outlives the test body (the frame asks at exit).
     auto seen = std::make_shared<std::vector<Moment>>();
     SetMessageBoxResponder([this, seen](const QString& text, MbButtons buttons) {
-        messages_ << text;
+        m_messages << text;
         bool stopEnabled = false;
-        for (QToolBar* bar : app_->MainWindow()->findChildren<QToolBar*>())
+        for (QToolBar* bar : m_app->MainWindow()->findChildren<QToolBar*>())
             for (QAction* action : bar->actions())
                 if (action->data().toInt() == Cmd::StopTransfer)
                     stopEnabled = stopEnabled || action->isEnabled();
@@ -109,8 +109,8 @@ TEST_F(BrowserOnAccount, TheSavedAsMessageAfterAFetchComesWithTheRetrievalOver)
     });
     ClickLink("img/logo.gif");
     WaitUntilIdle();
-    ASSERT_EQ(seen->size(), 1u) << messages_.join("|").toStdString();
-    EXPECT_TRUE(messages_.back().contains("has been downloaded and saved as"));
+    ASSERT_EQ(seen->size(), 1u) << m_messages.join("|").toStdString();
+    EXPECT_TRUE(m_messages.back().contains("has been downloaded and saved as"));
     EXPECT_FALSE(seen->front().busy);
     EXPECT_FALSE(seen->front().stopButtonEnabled);
 }

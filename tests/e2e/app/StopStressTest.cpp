@@ -46,8 +46,8 @@ TEST_P(StopAtRandom, TheShellSurvivesEveryStopAndTheNextFetchWorks)
         });
         OpenRemote(SiteUrl("/big.htm"));
         WaitUntilIdle();
-        stopper_.reset();
-        messages_.clear();
+        m_stopper.reset();
+        m_messages.clear();
 
         // The exchange has seen the shell answer before it ended: the first
         // line the user types after the stop is read.
@@ -55,8 +55,8 @@ TEST_P(StopAtRandom, TheShellSurvivesEveryStopAndTheNextFetchWorks)
         OpenRemote(SiteUrl("/page2.htm"));
         WaitUntilIdle();
         EXPECT_EQ(Title(), "Page Two");
-        EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
-        messages_.clear();
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+        m_messages.clear();
     }
 }
 
