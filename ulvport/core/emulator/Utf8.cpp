@@ -37,35 +37,6 @@ int ContinuationCount(unsigned char lead)
 
 }  // namespace
 
-std::u32string DecodeUtf8(std::string_view text)
-{
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    static constexpr unsigned char kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
-    std::u32string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = ContinuationCount(lead);
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
-        char32_t ch = ok ? (lead & kLeadMask[extra]) : 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            ok = (next & 0xC0) == 0x80;
-            ch = (ch << 6) | (next & 0x3F);
-        }
-        if (ok && (ch < kSmallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(ch);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
 void Utf8Sanitizer::Append(std::string_view text, std::string& out)
 {
     size_t i = 0;

@@ -8,9 +8,6 @@ namespace ulvport {
 
 void AppendUtf8(std::string& out, char32_t ch);
 
-// Decodes text; each malformed byte becomes U+FFFD so nothing is lost silently.
-std::u32string DecodeUtf8(std::string_view text);
-
 // Passes host text on to libvterm as whole, valid UTF-8 characters only.
 // libvterm 0.1.4 keeps a half-read character across escape sequences and
 // prints C1 controls (U+0080..U+009F) as glyphs that move the cursor to the
