@@ -97,7 +97,8 @@ TEST_F(CommTerminal, FullScreenProgramDrawsInVt100)
     Open(kShellLine);
     comm.SetEmulation(CCommXfrTrm::kEmulationVt100);
     ASSERT_TRUE(WaitForScreen("$\n"));
-    QTest::keyClicks(&comm.Screen(), "tput clear; tput cup 10 20; echo placed");
+    // Quoted apart, so the echo of the typed line is not taken for the output.
+    QTest::keyClicks(&comm.Screen(), "tput clear; tput cup 10 20; echo pla''ced");
     QTest::keyClick(&comm.Screen(), Qt::Key_Return);
     ASSERT_TRUE(WaitForScreen("placed")) << Screen();
     EXPECT_EQ(comm.Screen().Emulator().RowText(10), std::string(20, ' ') + "placed");
