@@ -24,19 +24,9 @@
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "ulvport/CCommXfrTrm.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace {
-
-class RecordingFrame final : public FrameServices {
-public:
-    void SetStatusText(const std::string& text) override { statuses.push_back(text); }
-    void ShowToolbarLayout(ToolbarLayout) override {}
-    void AddAddressTitle(const std::string&) override {}
-    void RemoveAddressTitle(const std::string&) override {}
-    void ClearAddressList() override {}
-
-    std::vector<std::string> statuses;
-};
 
 struct OpenedPage {
     std::string file;

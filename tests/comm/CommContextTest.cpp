@@ -15,19 +15,9 @@
 #include "comm/terminal/TerminalTransfers.h"
 #include "framework/MessageBox.h"
 #include "ulvport/CCommXfrTrm.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace {
-
-class RecordingFrame final : public FrameServices {
-public:
-    void SetStatusText(const std::string&) override {}
-    void ShowToolbarLayout(ToolbarLayout layout) override { layouts.push_back(layout); }
-    void AddAddressTitle(const std::string&) override {}
-    void RemoveAddressTitle(const std::string&) override {}
-    void ClearAddressList() override {}
-
-    std::vector<ToolbarLayout> layouts;
-};
 
 class CommOnItsContext : public ::testing::Test {
 protected:

@@ -12,21 +12,10 @@
 #include "display/DisplayContext.h"
 #include "document/DocumentContext.h"
 #include "framework/FwDocTemplate.h"
+#include "tests/support/RecordingFrame.h"
 
 class CPagoraDoc;
 class CPagoraView;
-
-// The main frame's services: the toolbar layouts asked for are kept.
-class RecordingFrame final : public FrameServices {
-public:
-    void SetStatusText(const std::string&) override {}
-    void ShowToolbarLayout(ToolbarLayout layout) override { layouts.push_back(layout); }
-    void AddAddressTitle(const std::string&) override {}
-    void RemoveAddressTitle(const std::string&) override {}
-    void ClearAddressList() override {}
-
-    std::vector<ToolbarLayout> layouts;
-};
 
 class PageViewTest : public ::testing::Test {
 protected:

@@ -13,19 +13,9 @@
 
 #include "document/CPagoraDoc.h"
 #include "framework/MessageBox.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace {
-
-class RecordingFrame final : public FrameServices {
-public:
-    void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
-    void ShowToolbarLayout(ToolbarLayout) override {}
-    void AddAddressTitle(const std::string&) override {}
-    void RemoveAddressTitle(const std::string&) override {}
-    void ClearAddressList() override {}
-
-    std::vector<std::string> statusTexts;
-};
 
 QByteArray ReadAll(const QString& path)
 {
@@ -104,7 +94,7 @@ TEST_F(PageDocumentTest, OpeningNamesThePageAndRecordsItInTheGivenHistoryAndStat
     auto doc = Make();
     ASSERT_TRUE(doc->OnOpenDocument(path));
     EXPECT_EQ(doc->Page().m_title, "Alpha");
-    EXPECT_EQ(m_frame.statusTexts, (std::vector<std::string>{"Reading file: " + path.toStdString() + " ... "}));
+    EXPECT_EQ(m_frame.statuses, (std::vector<std::string>{"Reading file: " + path.toStdString() + " ... "}));
     ASSERT_NE(m_history.CurrentEntry(), nullptr);
     EXPECT_EQ(m_history.CurrentEntry()->title, "Alpha");
     EXPECT_EQ(m_history.CurrentEntry()->address, "file://" + path.toStdString());

@@ -16,19 +16,9 @@
 #include "retrieval/ui/BatchDownloadDialog.h"
 #include "tests/support/ScratchDir.h"
 #include "ulvport/CCommXfrTrm.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace {
-
-class RecordingFrame final : public FrameServices {
-public:
-    void SetStatusText(const std::string& text) override { statuses.push_back(text); }
-    void ShowToolbarLayout(ToolbarLayout) override {}
-    void AddAddressTitle(const std::string&) override {}
-    void RemoveAddressTitle(const std::string&) override {}
-    void ClearAddressList() override {}
-
-    std::vector<std::string> statuses;
-};
 
 class Retrieval : public ::testing::Test {
 protected:
