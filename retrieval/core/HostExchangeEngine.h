@@ -35,7 +35,6 @@ struct ExchangeAction {
     int value = 0;
     std::string text;
 
-    bool operator==(const ExchangeAction&) const = default;
 };
 
 struct ExchangeRequest {
@@ -51,8 +50,7 @@ struct ExchangeRequest {
     std::string progressText;  // its last character becomes the spinner
 };
 
-// How long the exchange gives the line. Tests may shorten nothing: the
-// figures are those the host's programs need.
+// How long the exchange gives the line; the figures are what the host's programs need.
 struct ExchangeTiming {
     uint64_t quietMs = 300;         // a line this long without a byte is quiet
     uint64_t longestQuietMs = 3000; // a quiet wait ends after this in any case
