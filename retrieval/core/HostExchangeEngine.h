@@ -34,7 +34,6 @@ struct ExchangeAction {
     Kind kind;
     int value = 0;
     std::string text;
-
 };
 
 struct ExchangeRequest {
