@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::size_t kPathLimit = 127;
 
 std::string WithoutTrailingSlashes(std::string path)
 {
@@ -29,28 +29,42 @@ bool EnsureDirectory(const fs::path& dir)
         return true;
     return fs::create_directories(dir, ec) || fs::is_directory(dir, ec);
 }
+
+// A bin directory counts as an installed tree only when its parent holds the
+// tree's home/: /usr/bin never makes /usr the home.
+bool IsInstallerTreeBin(const fs::path& dir)
+{
+    if (dir.filename() != "bin" || !dir.has_parent_path() || dir.parent_path() == dir.root_path())
+        return false;
+    std::error_code ec;
+    return fs::is_directory(dir.parent_path() / "home", ec);
+}
+
 } // namespace
 
 std::string FindHomeDirectory(const HomeDirectoryInputs& in)
 {
     std::string home;
+    const fs::path exeDir = WithoutTrailingSlashes(in.executableDir);
     if (!in.ulvaneHome.empty()) {
         home = in.ulvaneHome;
+    } else if (!in.executableDir.empty() && IsInstallerTreeBin(exeDir)) {
+        home = exeDir.parent_path().string();
+    } else if (!in.xdgDataHome.empty() && in.xdgDataHome.front() == '/') {
+        // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
+        home = WithoutTrailingSlashes(in.xdgDataHome) + "/ulvane";
     } else {
-        fs::path exeDir = WithoutTrailingSlashes(in.executableDir);
-        if (!in.executableDir.empty() && exeDir.filename() == "bin" && exeDir.has_parent_path()
-            && exeDir.parent_path() != exeDir.root_path()) {
-            home = exeDir.parent_path().string();
-        } else if (!in.xdgDataHome.empty()) {
-            home = in.xdgDataHome + "/ulvane";
-        } else {
-            home = (in.userHome.empty() ? std::string("/tmp") : in.userHome) + "/.local/share/ulvane";
-        }
+        home = (in.userHome.empty() ? std::string("/tmp") : in.userHome) + "/.local/share/ulvane";
     }
-    home = WithoutTrailingSlashes(home);
-    if (home.size() > kPathLimit)
-        home.resize(kPathLimit);
-    return home;
+    return WithoutTrailingSlashes(home);
+}
+
+std::string HomeDirectoryTooLongMessage(const std::string& home)
+{
+    if (home.size() <= kHomeDirectoryLimit)
+        return {};
+    return "The home directory\n" + home + "\nis longer than " + std::to_string(kHomeDirectoryLimit)
+           + " characters.\nSet ULVANE_HOME to a shorter directory and start Ulvane again.";
 }
 
 bool PrepareHomeDirectory(const std::string& home)

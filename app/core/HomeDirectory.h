@@ -1,8 +1,10 @@
 #pragma once
-// Where the program keeps its files. ULVANE_HOME wins; an executable in a
-// directory named "bin" is an installed tree whose parent is the home; any
-// other start uses the per-user data directory.
+// Where the program keeps its files. ULVANE_HOME wins; a program in the bin
+// directory of an installer's tree (one that holds home/) uses that tree; any
+// other start, a packaged program in /usr/bin included, uses the per-user data
+// directory.
 
+#include <cstddef>
 #include <string>
 
 struct HomeDirectoryInputs {
@@ -12,8 +14,15 @@ struct HomeDirectoryInputs {
     std::string userHome;      // $HOME
 };
 
-// The home directory (no trailing slash), cut to 127 characters like every path setting.
+// Every path the program keeps is held in 127 characters, the home directory too.
+inline constexpr std::size_t kHomeDirectoryLimit = 127;
+
+// The home directory, without a trailing slash and never cut: a caller refuses
+// one longer than kHomeDirectoryLimit (HomeDirectoryTooLongMessage).
 std::string FindHomeDirectory(const HomeDirectoryInputs& in);
+
+// The text shown when the home directory does not fit; empty when it does.
+std::string HomeDirectoryTooLongMessage(const std::string& home);
 
 // Creates <home>, <home>/home, <home>/download and <home>/cache when missing and
 // makes the cache the current directory. Returns false when the cache could not be entered; the

@@ -323,3 +323,16 @@ TEST_F(Startup, HangUpQuestionOnlyWithCarrierAndCancelKeepsRunning)
     EXPECT_EQ(TheComm().IsPortOpen(), 0) << "Yes hangs up";
     EXPECT_TRUE(QFile::exists(HomePath("home/ulvane.ini")));
 }
+
+TEST_F(Startup, HomeTooLongForItsPathsIsRefusedBeforeAnythingIsCreated)
+{
+    const QString deep = m_home.path() + "/" + QString(130, 'h');
+    qputenv("ULVANE_HOME", deep.toUtf8());
+    m_app = std::make_unique<CPagoraApp>();
+    EXPECT_FALSE(m_app->InitInstance());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains(deep)) << m_messages[0].toStdString();
+    EXPECT_FALSE(QDir(deep).exists()) << "never created under a cut name either";
+    EXPECT_FALSE(QDir(deep.left(127)).exists());
+    EXPECT_EQ(m_app->MainWindow(), nullptr);
+}
