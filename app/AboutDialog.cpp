@@ -1,19 +1,17 @@
 #include "app/AboutDialog.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
+
+#include "resources/ProjectIcons.h"
 
 AboutDialog::AboutDialog(QWidget* parent) : FwDialog(parent)
 {
     setWindowTitle("About ULVANE");
     auto* icon = new QLabel(this);
-    icon->setPixmap(QApplication::windowIcon().isNull()
-                        ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32)
-                        : QApplication::windowIcon().pixmap(32, 32));
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
     auto* texts = new QVBoxLayout;
     for (const char* line : {"ULVANE (TM)", "Graphical Browser for Shell Account",
                              "Plus Full Feature Modem Communication program", "Version 1.06"})

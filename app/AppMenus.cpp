@@ -47,7 +47,7 @@ void AddWindowMenu(QMenuBar* bar)
 void AddHelpMenu(QMenuBar* bar)
 {
     QMenu* help = bar->addMenu("&Help");
-    AddMenuItems(help, {{FwCmd::AppAbout, "&About ULVANE..."}});
+    AddMenuItems(help, {{FwCmd::HelpIndex, "Ulvane &Help"}, {0, ""}, {FwCmd::AppAbout, "&About ULVANE..."}});
 }
 
 void AddFileMenu(QMenuBar* bar)

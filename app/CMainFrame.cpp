@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
-#include <QStyle>
 #include <QThread>
 #include <QToolBar>
 
@@ -19,39 +18,39 @@
 #include "framework/FwDocument.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "resources/ProjectIcons.h"
 
 namespace {
 
 struct ButtonLook {
     int id;
     const char* text;
-    const char* themeIcon;
-    QStyle::StandardPixmap fallback;
+    const char* picture; // resources/icons/<picture>.svg
 };
 
 constexpr ButtonLook kButtonLooks[] = {
-    {Cmd::HomePage, "Home Page", "go-home", QStyle::SP_DirHomeIcon},
-    {Cmd::Previous, "Previous", "go-previous", QStyle::SP_ArrowBack},
-    {Cmd::Next, "Next", "go-next", QStyle::SP_ArrowForward},
-    {Cmd::Reload, "Reload", "view-refresh", QStyle::SP_BrowserReload},
-    {FwCmd::FileOpen, "Open Local", "document-open", QStyle::SP_DialogOpenButton},
-    {Cmd::OpenRemote, "Open Remote", "network-server", QStyle::SP_DriveNetIcon},
-    {Cmd::HotSite, "Hot Site", "bookmark-new", QStyle::SP_DirLinkIcon},
-    {Cmd::StopTransfer, "Stop Transfer", "process-stop", QStyle::SP_BrowserStop},
-    {FwCmd::FilePrint, "Print", "document-print", QStyle::SP_FileDialogDetailedView},
-    {FwCmd::AppAbout, "About", "help-about", QStyle::SP_MessageBoxInformation},
-    {Cmd::NextWindow, "Next Window", "window-new", QStyle::SP_TitleBarNormalButton},
-    {Cmd::PhoneBook, "Phone Book", "x-office-address-book", QStyle::SP_FileDialogContentsView},
-    {Cmd::TerminalPhoneBook, "Phone Book", "x-office-address-book", QStyle::SP_FileDialogContentsView},
-    {Cmd::ManualDial, "Manual Dial", "call-start", QStyle::SP_MediaPlay},
-    {FwCmd::HelpIndex, "Help Index", "help-contents", QStyle::SP_DialogHelpButton},
-    {Cmd::ComPortSetup, "Com Port Setup", "preferences-system", QStyle::SP_ComputerIcon},
-    {Cmd::HangUp, "Hang Up", "call-stop", QStyle::SP_DialogCloseButton},
-    {Cmd::Download, "Download", "go-down", QStyle::SP_ArrowDown},
-    {Cmd::Upload, "Upload", "go-up", QStyle::SP_ArrowUp},
-    {Cmd::PhoneBookDial, "Dial", "call-start", QStyle::SP_MediaPlay},
-    {Cmd::PhoneBookModify, "Modify", "document-edit", QStyle::SP_FileDialogDetailedView},
-    {Cmd::PhoneBookSave, "Save", "document-save", QStyle::SP_DialogSaveButton},
+    {Cmd::HomePage, "Home Page", "home"},
+    {Cmd::Previous, "Previous", "previous"},
+    {Cmd::Next, "Next", "next"},
+    {Cmd::Reload, "Reload", "reload"},
+    {FwCmd::FileOpen, "Open Local", "open-local"},
+    {Cmd::OpenRemote, "Open Remote", "open-remote"},
+    {Cmd::HotSite, "Hot Site", "hot-site"},
+    {Cmd::StopTransfer, "Stop Transfer", "stop"},
+    {FwCmd::FilePrint, "Print", "print"},
+    {FwCmd::AppAbout, "About", "about"},
+    {Cmd::NextWindow, "Next Window", "next-window"},
+    {Cmd::PhoneBook, "Phone Book", "phone-book"},
+    {Cmd::TerminalPhoneBook, "Phone Book", "phone-book"},
+    {Cmd::ManualDial, "Manual Dial", "dial"},
+    {FwCmd::HelpIndex, "Help Index", "help"},
+    {Cmd::ComPortSetup, "Com Port Setup", "port-setup"},
+    {Cmd::HangUp, "Hang Up", "hang-up"},
+    {Cmd::Download, "Download", "download"},
+    {Cmd::Upload, "Upload", "upload"},
+    {Cmd::PhoneBookDial, "Dial", "dial"},
+    {Cmd::PhoneBookModify, "Modify", "modify"},
+    {Cmd::PhoneBookSave, "Save", "save"},
 };
 
 const ButtonLook* LookFor(int id)
@@ -91,7 +90,7 @@ bool CMainFrame::Create()
     m_toolBar = new QToolBar("Toolbar", this);
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
-    m_toolBar->setIconSize(QSize(32, 31));
+    m_toolBar->setIconSize(kToolbarPictureSize);
     m_toolBar->setFixedHeight(kToolbarHeight);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
@@ -137,8 +136,7 @@ void CMainFrame::BuildToolbar(ToolbarLayout layout)
             const ButtonLook* look = LookFor(entry.id);
             QAction* action = FwApp()->CommandAction(entry.id, look ? look->text : "", m_toolBar);
             if (look) {
-                QIcon icon = QIcon::fromTheme(look->themeIcon, style()->standardIcon(look->fallback));
-                action->setIcon(icon);
+                action->setIcon(ToolbarPicture(look->picture));
                 action->setToolTip(look->text);
             }
             m_toolBar->addAction(action);

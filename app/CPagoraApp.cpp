@@ -14,6 +14,7 @@
 #include "app/OptionCommands.h"
 #include "app/PageCommands.h"
 #include "app/RoomContexts.h"
+#include "app/SettingsLifecycle.h"
 #include "app/core/AppState.h"
 #include "browse/BrowseSetup.h"
 #include "comm/CCommDoc.h"
@@ -26,6 +27,7 @@
 #include "framework/FwDocTemplate.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "resources/ProjectIcons.h"
 #include "app/CommInstance.h"
 
 namespace {
@@ -94,6 +96,11 @@ bool CPagoraApp::InitInstance()
     // Only boxes carry the bare name: the platform would add a display name
     // to every caption, the main frame's included.
     SetMessageBoxTitle(QString(kMainFrameString).section('\n', 0, 0));
+    qApp->setWindowIcon(ProgramIcon());
+
+    std::string firstStartNote;
+    if (!CheckHomeBeforeStart(firstStartNote))
+        return false;
 
     // The comm object lives from here to the end of the run.
     m_comm = std::make_unique<CommObject>();
@@ -134,6 +141,8 @@ bool CPagoraApp::InitInstance()
         child->showMaximized();
 
     frame->showMaximized();
+    if (!firstStartNote.empty())
+        frame->SetStatusText(firstStartNote);
     frame->update();
 
     m_handCursor = QCursor(Qt::PointingHandCursor);

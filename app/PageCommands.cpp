@@ -4,6 +4,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CPagoraApp.h"
+#include "app/HelpPage.h"
 #include "app/HistoryCommands.h"
 #include "app/OpenLocal.h"
 #include "app/core/AppState.h"
@@ -70,4 +71,5 @@ void RegisterPageCommands(CPagoraApp& app, CMainFrame& frame)
     RegisterHistoryCommands(app);
     frame.onAddressTitleChosen = [](const std::string& title) { GoToTitle(title); };
     app.OnCommand(FwCmd::FileOpen, [] { OpenLocal(); });
+    RegisterHelpCommand(app);
 }

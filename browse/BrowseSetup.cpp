@@ -32,7 +32,7 @@ FileHandOver BrowsingHandOver(const BrowseContext& browse, RereadPage reread)
         [&session](const std::string& program, const std::string& file) {
             RunMediaProgram(session.CacheDir(), program, file);
         },
-        PlaySoundFile};
+        [&session](const std::string& file) { PlaySoundFile(session.CacheDir(), file); }};
 }
 
 void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload,

@@ -1,6 +1,9 @@
 #include "browse/MediaPrograms.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -46,7 +49,27 @@ void RunMediaProgram(const std::string& cacheDir, const std::string& program, co
     QProcess::startDetached(found.isEmpty() ? QString::fromStdString(name) : found, arguments);
 }
 
-void PlaySoundFile(const std::string&)
+SoundPlayer& TheSoundPlayer()
 {
-    // No sound service is built in here: the file stays in the cache.
+    static SoundPlayer player;
+    return player;
+}
+
+void SoundPlayer::Play(const QString& path)
+{
+    // One effect at a time: a new sound replaces the one still playing.
+    delete m_effect;
+    m_effect = new QSoundEffect(QCoreApplication::instance());
+    m_effect->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    m_effect->play(); // starts once loaded; a file that cannot be loaded ends in Error, silently
+}
+
+QSoundEffect::Status SoundPlayer::Status() const
+{
+    return m_effect ? m_effect->status() : QSoundEffect::Null;
+}
+
+void PlaySoundFile(const std::string& cacheDir, const std::string& file)
+{
+    TheSoundPlayer().Play(QString::fromStdString(CachePath(cacheDir, file)));
 }
