@@ -1,49 +1,33 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "app/core/FirstStart.h"
 #include "app/core/HomeDirectory.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder per test, removed afterwards.
+// A scratch folder per test; names are relative to it.
 class ScratchTree : public ::testing::Test {
 protected:
-    void SetUp() override
+    std::string Make(const std::string& relative) const
     {
-        m_root = fs::temp_directory_path()
-                 / ("ulv-home-" + std::to_string(::getpid()) + "-"
-                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
+        fs::create_directories(m_dir.File(relative));
+        return m_dir.File(relative);
     }
-    void TearDown() override { fs::remove_all(m_root); }
+    void Write(const std::string& relative, const std::string& text) const { m_dir.Write(relative, text); }
+    std::string Path(const std::string& relative) const { return m_dir.File(relative); }
+    std::string Read(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
-    std::string Make(const std::string& relative)
-    {
-        fs::create_directories(m_root / relative);
-        return (m_root / relative).string();
-    }
-    void Write(const std::string& relative, const std::string& text)
-    {
-        fs::create_directories((m_root / relative).parent_path());
-        std::ofstream(m_root / relative) << text;
-    }
-    std::string Path(const std::string& relative) const { return (m_root / relative).string(); }
-
-    fs::path m_root;
+    testsupport::ScratchDir m_dir{"ulv-home"};
 };
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 } // namespace
 
@@ -90,7 +74,7 @@ TEST_F(HomeDirectory, LongHomeIsKeptWholeAndRefused)
 TEST_F(HomeDirectory, PreparingCreatesHomeCacheAndDownloadAndEntersTheCache)
 {
     const fs::path before = fs::current_path();
-    const fs::path home = m_root / "nested";
+    const fs::path home = Path("nested");
     ASSERT_TRUE(PrepareHomeDirectory(home.string()));
     EXPECT_TRUE(fs::is_directory(home / "home"));
     EXPECT_TRUE(fs::is_directory(home / "cache"));
@@ -120,7 +104,7 @@ TEST_F(FirstStart, NewHomeGetsHomepageAndAgentOnceAndNeverOverwrites)
 
     const std::string agent = FurnishNewHome(home, Path("share"));
     EXPECT_EQ(agent, home + "/home/ulvagent");
-    EXPECT_EQ(Slurp(home + "/home/homepage.htm"), "<title>Default</title>");
+    EXPECT_EQ(Read(home + "/home/homepage.htm"), "<title>Default</title>");
     EXPECT_NE(fs::status(agent).permissions() & fs::perms::owner_exec, fs::perms::none);
     const std::string note = FirstStartNote(home, agent);
     EXPECT_NE(note.find(home + "/home/ulvagent"), std::string::npos) << note;
@@ -128,7 +112,7 @@ TEST_F(FirstStart, NewHomeGetsHomepageAndAgentOnceAndNeverOverwrites)
     // A home that already has its home/ is the user's: nothing is copied into it.
     std::ofstream(home + "/home/homepage.htm") << "mine";
     EXPECT_EQ(FurnishNewHome(home, Path("share")), "");
-    EXPECT_EQ(Slurp(home + "/home/homepage.htm"), "mine");
+    EXPECT_EQ(Read(home + "/home/homepage.htm"), "mine");
     // Without a data directory (a build tree) nothing happens.
     EXPECT_EQ(FurnishNewHome(Path("other"), ""), "");
     EXPECT_FALSE(fs::exists(Path("other")));
