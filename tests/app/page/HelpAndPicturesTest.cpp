@@ -8,13 +8,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
+#include "PageWindowHarness.h"
 #include "app/CMainFrame.h"
 #include "app/CPagoraApp.h"
 #include "app/HelpPage.h"
@@ -24,40 +23,20 @@
 #include "resources/CommandIds.h"
 #include "resources/HelpText.h"
 #include "resources/ProjectIcons.h"
-#include "tests/support/NoLinePorts.h"
 
 namespace {
 
 using Layout = FrameServices::ToolbarLayout;
 
-class RunningProgram : public ::testing::Test {
+class RunningProgram : public PageWindowTest {
 protected:
     void SetUp() override
     {
-        m_before = std::filesystem::current_path();
-        qputenv("ULVANE_HOME", m_home.path().toUtf8());
-        TheApp() = AppState{};
-        WriteNoLinePorts(m_home.path().toStdString());
-        SetMessageBoxResponder([this](const QString& text, MbButtons) {
-            m_messages << text;
-            return IDOK;
-        });
-        m_app = std::make_unique<CPagoraApp>();
-        ASSERT_TRUE(m_app->InitInstance());
-        QCoreApplication::processEvents();
-        m_frame = m_app->MainWindow();
+        PageWindowTest::SetUp();
+        m_frame = Start();
+        ASSERT_NE(m_frame, nullptr);
     }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_app.reset();
-        SetMessageBoxResponder({});
-        std::filesystem::current_path(m_before);
-        qunsetenv("ULVANE_HOME");
-    }
-    QString HelpFile() const { return m_home.path() + "/home/" + kHelpPageFile; }
+    QString HelpFile() const { return HomePath(QString("home/") + kHelpPageFile); }
     static QString Artifacts()
     {
         const QString dir = qEnvironmentVariable("ULV_BINARY_DIR") + "/artifacts";
@@ -65,11 +44,7 @@ protected:
         return dir;
     }
 
-    QTemporaryDir m_home;
-    std::filesystem::path m_before;
-    std::unique_ptr<CPagoraApp> m_app;
     CMainFrame* m_frame = nullptr;
-    QStringList m_messages;
 };
 
 QByteArray ReadAll(const QString& path)
@@ -84,6 +59,22 @@ bool HasInk(const QImage& image)
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) > 128)
                 return true;
+    return false;
+}
+
+QStringList PictureNames()
+{
+    QStringList names;
+    for (const QString& file : QDir(":/icons").entryList({"*.svg"}, QDir::Files))
+        names << QFileInfo(file).completeBaseName();
+    return names;
+}
+
+bool IsOneOfOurs(const QImage& shown)
+{
+    for (const QString& name : PictureNames())
+        if (ToolbarPicture(name).pixmap(kToolbarPictureSize).toImage().convertToFormat(QImage::Format_ARGB32) == shown)
+            return true;
     return false;
 }
 
@@ -123,7 +114,7 @@ TEST_F(RunningProgram, EveryToolbarButtonShowsItsOwnPictureNeverTheThemes)
             const QImage shown = icon.pixmap(kToolbarPictureSize).toImage().convertToFormat(QImage::Format_ARGB32);
             EXPECT_EQ(shown.size(), kToolbarPictureSize) << action->toolTip().toStdString();
             EXPECT_TRUE(HasInk(shown)) << action->toolTip().toStdString();
-            EXPECT_TRUE(icon.name().isEmpty()) << "a theme icon: " << icon.name().toStdString();
+            EXPECT_TRUE(IsOneOfOurs(shown)) << action->toolTip().toStdString() << " shows a picture not ours";
             seen.insert(action->toolTip());
         }
         const QImage bar = m_frame->ToolBar()->grab().toImage();
@@ -142,13 +133,13 @@ TEST_F(RunningProgram, PicturesHaveAHighDpiFormAndTheProgramItsIcon)
     EXPECT_EQ(twice.size(), kToolbarPictureSize * 2);
     EXPECT_TRUE(ToolbarPicture("no-such-picture").isNull());
     // For a person to look at: every drawing, at toolbar size and doubled.
-    const QStringList names = QDir(":/icons").entryList({"*.svg"}, QDir::Files);
+    const QStringList names = PictureNames();
     EXPECT_GE(names.size(), 20);
     QImage sheet(names.size() * 70, 110, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     for (int i = 0; i < names.size(); ++i) {
-        const QString name = QFileInfo(names[i]).completeBaseName();
+        const QString& name = names[i];
         painter.drawPixmap(i * 70 + 19, 4, ToolbarPicture(name).pixmap(kToolbarPictureSize));
         painter.drawImage(i * 70 + 3, 40, RenderPicture(name, kToolbarPictureSize * 2));
     }
