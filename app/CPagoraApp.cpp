@@ -141,8 +141,11 @@ bool CPagoraApp::InitInstance()
         child->showMaximized();
 
     frame->showMaximized();
-    if (!firstStartNote.empty())
-        frame->SetStatusText(firstStartNote);
+    if (!firstStartNote.empty()) {
+        // Once the window is up: the first start says where the files went.
+        const QString note = QString::fromStdString(firstStartNote);
+        QTimer::singleShot(0, frame, [note] { FwMessageBox(note); });
+    }
     frame->update();
 
     m_handCursor = QCursor(Qt::PointingHandCursor);

@@ -8,7 +8,7 @@ struct AppState;
 
 // Before anything is read: a home directory too long for the program's paths
 // is refused with a message (false, the program ends); a packaged program's new
-// home gets its first files, and `note` a status line saying where they are.
+// home gets its first files, and `note` a message saying where they are.
 bool CheckHomeBeforeStart(std::string& note);
 
 // Finds the home directory, creates home/ and cache/ when missing, enters the

@@ -42,6 +42,6 @@ std::string FurnishNewHome(const std::string& home, const std::string& dataDir)
 
 std::string FirstStartNote(const std::string& home, const std::string& agentCopy)
 {
-    return "Ulvane keeps its files in " + home + ". Copy " + agentCopy
-           + " to your shell account (the homepage tells how).";
+    return "Ulvane keeps its files in\n" + home + "\n\nThe host agent for your shell account is\n" + agentCopy
+           + "\nCopy it to the account as the homepage and Help tell.";
 }

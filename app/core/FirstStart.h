@@ -14,5 +14,5 @@ std::string InstalledDataDirectory(const std::string& executableDir);
 // not exist yet. Returns the path of the agent's copy, or empty when nothing was done.
 std::string FurnishNewHome(const std::string& home, const std::string& dataDir);
 
-// The status line that tells a new user where the files went.
+// The message that tells a new user where the files went and where the agent is.
 std::string FirstStartNote(const std::string& home, const std::string& agentCopy);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "app/CPagoraApp.h"
 #include "app/HelpPage.h"
 #include "app/core/AppState.h"
+#include "display/CPagoraView.h"
 #include "document/CPagoraDoc.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -206,4 +208,30 @@ TEST_F(RunningProgram, HelpFileLeftStaleIsWrittenAgainAndHelpWaitsWhileBusy)
     EXPECT_TRUE(m_app->HandleUpdate(ui));
     EXPECT_FALSE(ui.enabled);
     TheApp().busy = false;
+}
+
+TEST_F(RunningProgram, ClickOnAContentsLineScrollsToItsSectionAndBackToTheTop)
+{
+    ASSERT_TRUE(OpenHelpPage());
+    Paint();
+    CPagoraView* view = View();
+    ASSERT_NE(view, nullptr);
+    auto anchorNamed = [&](const std::string& name) -> const HtmlAnchor* {
+        for (const HtmlAnchor* a = Doc()->Page().m_firstAnchor; a; a = a->next)
+            if (a->name.view() == name)
+                return a;
+        return nullptr;
+    };
+    const HtmlAnchor* toFiles = anchorNamed("#files");
+    const HtmlAnchor* files = anchorNamed("files");
+    ASSERT_TRUE(toFiles && files);
+    const QPoint link((toFiles->left + toFiles->right) / 2, (toFiles->top + toFiles->bottom) / 2);
+    QTest::mouseClick(view->Canvas(), Qt::LeftButton, Qt::NoModifier, link);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->Layout().m_vScrollPos, 0);
+    EXPECT_EQ(CurrentPath(), HelpFile().toStdString()) << "the same page, scrolled";
+    Paint();
+    // The section's heading now sits near the top of the window.
+    EXPECT_GE(files->top, 0);
+    EXPECT_LT(files->top, 60);
 }
