@@ -17,6 +17,7 @@
 #include "app/SettingsLifecycle.h"
 #include "app/core/AppState.h"
 #include "browse/BrowseSetup.h"
+#include "browse/ImageMaps.h"
 #include "comm/CCommDoc.h"
 #include "comm/CMyCommView.h"
 #include "comm/CPhBookDoc.h"
@@ -123,6 +124,7 @@ bool CPagoraApp::InitInstance()
     const BrowseContext browse =
         BrowseContextOf(TheApp(), RetrievalContextOf(TheApp(), Comm(), m_fileHandOver), m_imageMapSteps);
     m_fileHandOver = BrowsingHandOver(browse, m_pageWindow.reopenAddress);
+    m_imageMapSteps = ImageMapStepsFor(browse.retrieval);
     InstallBrowsing(*this, m_pageWindow.view, m_pageWindow.reopenAddress, browse);
     OnCommand(FwCmd::FileNew, [this] { OpenHomePage(); });
 

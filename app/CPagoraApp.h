@@ -47,7 +47,7 @@ private:
     QCursor m_handCursor;
     PageWindowServices m_pageWindow;
     FileHandOver m_fileHandOver;
-    // None are installed: a click on an ISMAP image follows its link as it is.
+    // The server-side and local map steps of a click on an ISMAP image.
     ImageMapSteps m_imageMapSteps;
 };
 

@@ -1,5 +1,6 @@
 #include "browse/BrowseSetup.h"
 
+#include "browse/FormSubmission.h"
 #include "browse/InlineImages.h"
 #include "browse/LinkActivation.h"
 #include "browse/MediaPrograms.h"
@@ -17,6 +18,7 @@ void BindViewCommands(CPagoraView& view, const RetrievalContext& retrieval)
 {
     RegisterRetrievalCommands(view, retrieval);
     view.OnCommand(Cmd::FetchInlineImages, [&view, retrieval] { FetchInlineImages(retrieval, view); });
+    BindFormButtons(view, retrieval);
 }
 
 } // namespace

@@ -27,3 +27,9 @@ void DispatchFile(const RetrievalContext& retrieval, const std::string& file, co
         IsLocalAddress(address) ? NotAPageMessage(address) : SavedAsMessage(address, retrieval.session.homeDir, file);
     FwMessageBox(QString::fromStdString(message));
 }
+
+void DispatchFormAnswer(const RetrievalContext& retrieval, const std::string& file, const std::string& address)
+{
+    const MediaChoice choice = ChooseMedia(file, retrieval.settings.mediaPrograms, MediaOrder::LinkDispatch);
+    HandOverFile(retrieval.handOver, choice, file, address, false, true);
+}

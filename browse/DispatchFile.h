@@ -9,6 +9,10 @@
 // `fresh`: fetched just now (a page on display from the same file is read again).
 void DispatchFile(const RetrievalContext& retrieval, const std::string& file, const std::string& address, bool fresh = false);
 
+// The answer of a submitted form: dispatched the same way, but a file that
+// nothing takes is left without a message.
+void DispatchFormAnswer(const RetrievalContext& retrieval, const std::string& file, const std::string& address);
+
 // "<address> has been downloaded and saved as <homeDir>/cache/<file>"
 std::string SavedAsMessage(const std::string& address, const std::string& homeDir, const std::string& file);
 

@@ -50,17 +50,11 @@ struct RemoteSource {
     bool transferred = false;  // from the host, by the click or by an image map's steps
 };
 
-// The file for a remote address: from a map, the cache or the host. None when
-// the click ends without one (the fetch has told the user why).
-std::optional<std::string> RemoteFile(const BrowseContext& browse, CPagoraView& view, const QPoint& point,
-                                      std::string& address, RemoteSource& source)
+// The file of a remote address from the cache or the host. None when the
+// click ends without one (the fetch has told the user why).
+std::optional<std::string> LinkedFile(const RetrievalContext& retrieval, const std::string& address,
+                                      RemoteSource& source)
 {
-    const RetrievalContext& retrieval = browse.retrieval;
-    if (const auto hit = ImageMapAt(view, point); hit && browse.imageMaps.serverMap) {
-        std::optional<std::string> answer = browse.imageMaps.serverMap(*hit, address);
-        source.transferred = answer.has_value();
-        return answer;
-    }
     if (std::optional<std::string> cached = LookupCache(retrieval, address))
         return cached;
     const std::string file = NewCacheName(retrieval, address, retrieval.settings.useLocalCache);
@@ -70,6 +64,18 @@ std::optional<std::string> RemoteFile(const BrowseContext& browse, CPagoraView& 
     RecordInCache(retrieval, address, file);
     source.fresh = source.transferred = true;
     return file;
+}
+
+// The file for a remote address: from a server-side map, or as a link.
+std::optional<std::string> RemoteFile(const BrowseContext& browse, CPagoraView& view, const QPoint& point,
+                                      std::string& address, RemoteSource& source)
+{
+    if (const auto hit = ImageMapAt(view, point); hit && browse.imageMaps.serverMap) {
+        std::optional<std::string> answer = browse.imageMaps.serverMap(*hit, address);
+        source.transferred = answer.has_value();
+        return answer;
+    }
+    return LinkedFile(browse.retrieval, address, source);
 }
 
 std::optional<std::string> LocalFile(const BrowseContext& browse, CPagoraView& view, const QPoint& point,
@@ -148,9 +154,15 @@ void OnPageLeftButtonDown(const BrowseContext& browse, CPagoraView& view, const 
     std::string address = normalized.address;
     RemoteSource source;
     // The view may be gone once the file is dispatched (its page closes).
-    const std::optional<std::string> file =
-        IsLocalAddress(address) ? LocalFile(browse, view, point, address)
-                                : RemoteFile(browse, view, point, address, source);
+    std::optional<std::string> file;
+    if (IsLocalAddress(address)) {
+        file = LocalFile(browse, view, point, address);
+        // A local map's target may be a remote page: it is followed as a link.
+        if (file && !IsLocalAddress(address))
+            file = LinkedFile(retrieval, address, source);
+    } else {
+        file = RemoteFile(browse, view, point, address, source);
+    }
     // A transfer ends the retrieval before its file is handed on: no Stop
     // Transfer and no lost hints while a viewer or a message box is open.
     if (source.transferred)

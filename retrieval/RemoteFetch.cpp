@@ -64,16 +64,34 @@ void RecordInCache(const RetrievalContext& context, const std::string& address, 
     CacheRecord(context.session.CacheDir(), address, file);
 }
 
+namespace {
+
+void ShowFetchProgress(const RetrievalContext& context, const std::string& progressText)
+{
+    SessionState& session = context.session;
+    context.comm.SetTransferWindow(kTransferWindowForFetches);
+    session.progressText = progressText.substr(0, kMaxAddressLength);
+    context.frame.SetStatusText(session.progressText);
+}
+
+} // namespace
+
 int FetchIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
                    const std::string& progressText)
 {
     if (file.empty())
         return 0;
-    SessionState& session = context.session;
-    context.comm.SetTransferWindow(kTransferWindowForFetches);
-    session.progressText = progressText.substr(0, kMaxAddressLength);
-    context.frame.SetStatusText(session.progressText);
+    ShowFetchProgress(context, progressText);
     return HostFetch(context, address, file);
+}
+
+int PostIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
+                  const std::string& data, const std::string& progressText)
+{
+    if (file.empty())
+        return 0;
+    ShowFetchProgress(context, progressText);
+    return HostPost(context, address, file, data);
 }
 
 std::string PageProgressText(const std::string& address)

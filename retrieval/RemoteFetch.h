@@ -45,5 +45,9 @@ void RecordInCache(const RetrievalContext& context, const std::string& address, 
 int FetchIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
                    const std::string& progressText);
 
+// The same for a form posted with `data` through HostPost.
+int PostIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
+                  const std::string& data, const std::string& progressText);
+
 // "Downloading HTML file: <address> from internet ... "
 std::string PageProgressText(const std::string& address);

@@ -228,6 +228,38 @@ void PageFormControls::SetControlFont(int id, const LogFont& font)
 
 void PageFormControls::InvalidateView() { m_canvas.update(); }
 
+void PageFormControls::SetControlText(int controlId, std::string_view pageText)
+{
+    QWidget* control = Control(controlId);
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        field->setText(PageText(pageText));
+        field->setCursorPosition(0);
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
+        area->setPlainText(PageText(pageText));
+    }
+}
+
+void PageFormControls::SetChecked(int controlId, bool checked)
+{
+    auto* button = qobject_cast<QAbstractButton*>(Control(controlId));
+    if (!button || button->isChecked() == checked)
+        return;
+    // A radio group keeps one button on; unchecking one alone needs the group let go.
+    QButtonGroup* group = button->group();
+    const bool exclusive = group && group->exclusive();
+    if (exclusive && !checked)
+        group->setExclusive(false);
+    button->setChecked(checked);
+    if (exclusive && !checked)
+        group->setExclusive(true);
+}
+
+void PageFormControls::SelectItem(int controlId, int index)
+{
+    if (auto* list = qobject_cast<QComboBox*>(Control(controlId)); list && index >= 0 && index < list->count())
+        list->setCurrentIndex(index);
+}
+
 std::string PageFormControls::ControlText(int controlId) const
 {
     QWidget* control = Control(controlId);

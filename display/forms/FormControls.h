@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/core/ChildControlHost.h"
@@ -51,6 +52,12 @@ public:
     void ShowControl(int id, bool show) override;
     void SetControlFont(int id, const LogFont& font) override;
     void InvalidateView() override;
+
+    // What Reset writes back: a field's or text area's text (page bytes),
+    // a check box's or radio button's state, a list's selected item.
+    void SetControlText(int controlId, std::string_view pageText);
+    void SetChecked(int controlId, bool checked);
+    void SelectItem(int controlId, int index);
 
     // FormControlState
     std::string ControlText(int controlId) const override;

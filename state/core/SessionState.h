@@ -3,6 +3,7 @@
 // live, what is on display, and the flags of a retrieval, the dialer and the
 // windows. The application owns the one instance and hands it to the rooms.
 
+#include <cstdint>
 #include <string>
 
 struct SessionState {
@@ -22,6 +23,8 @@ struct SessionState {
     std::string progressText;    // status text the host wait loop spins over
     std::string lastPhoneNumber;
     std::string pickedLink;      // right-click result, "@#@" when nothing usable
+    std::uint16_t formResultCounter = 0;  // numbers the form answers "post%d.htm"
+    std::uint16_t imageMapCounter = 0;    // numbers the server-side image-map answers "imap%d.htm"
 
     // <homeDir>/home/<name>, or <homeDir>/cache, joined with '/'.
     std::string HomeFile(const std::string& name) const { return homeDir + "/home/" + name; }
