@@ -11,6 +11,7 @@
 #include "app/AppMenus.h"
 #include "app/CHtmlChildWnd.h"
 #include "app/CMainFrame.h"
+#include "app/HotListCommands.h"
 #include "app/OptionCommands.h"
 #include "app/PageCommands.h"
 #include "app/RoomContexts.h"
@@ -121,6 +122,7 @@ bool CPagoraApp::InitInstance()
     RegisterOptionCommands(*this);
     RegisterWindowCommands(*this, *frame);
     RegisterPageCommands(*this, *frame);
+    RegisterHotListCommands(*this);
     const BrowseContext browse =
         BrowseContextOf(TheApp(), RetrievalContextOf(TheApp(), Comm(), m_fileHandOver), m_imageMapSteps);
     m_fileHandOver = BrowsingHandOver(browse, m_pageWindow.reopenAddress);
