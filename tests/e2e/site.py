@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The test web site: serves tests/e2e/site on 127.0.0.1, with a few made-up
-routes (images, a sound, a redirect, a CGI that echoes, slow and big pages).
+routes (images, a sound, a redirect, a CGI that echoes, a search, an image map
+answered from a map file, slow and big pages).
 
   site.py [--port N] [--port-file FILE] [--request-log FILE]
 
@@ -18,7 +19,7 @@ import threading
 import time
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import unquote, urlsplit
+from urllib.parse import parse_qs, unquote, urlsplit
 
 SITE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "site")
 
@@ -116,6 +117,15 @@ class SiteHandler(BaseHTTPRequestHandler):
             self.send_body(302, b"<html>moved</html>", extra=[("Location", "/page2.htm")])
         elif path == "/cgi-bin/echo.cgi":
             self.send_body(200, echo_page("Echo", "QUERY=" + unquote(url.query)))
+        elif path == "/cgi-bin/search.cgi":
+            words = parse_qs(url.query).get("q", [""])[0]
+            self.send_body(200, echo_page("Search Results", "You searched for: " + words))
+        elif path.startswith("/cgi-bin/imagemap.cgi/"):
+            self.send_map_answer(path[len("/cgi-bin/imagemap.cgi"):], url.query)
+        elif path == "/img/map.gif":
+            self.send_body(200, gif_image(120, 80), "image/gif")
+        elif path.startswith("/hostile/form-"):
+            self.send_hostile_form(path)
         elif path == "/img/logo.gif":
             self.send_body(200, gif_image(), "image/gif")
         elif path == "/img/pic.bmp":
@@ -138,6 +148,41 @@ class SiteHandler(BaseHTTPRequestHandler):
             self.send_body(200, echo_page("Echo", "POST=" + body))
         else:
             self.send_body(404, b"<html><body>Not Found</body></html>")
+
+    def send_map_answer(self, map_path, query):
+        """The server side of an image map: "x,y" matched against a map file
+        of the site (rect and default lines), answered with a redirect."""
+        try:
+            x, y = (int(v) for v in query.split(","))
+        except ValueError:
+            self.send_body(400, b"<html><body>No position</body></html>")
+            return
+        full = os.path.realpath(os.path.join(SITE_DIR, map_path.lstrip("/")))
+        if not full.startswith(os.path.realpath(SITE_DIR) + os.sep) or not os.path.isfile(full):
+            self.send_body(404, b"<html><body>No such map</body></html>")
+            return
+        target = fallback = "/index.htm"
+        with open(full) as f:
+            for line in f:
+                words = line.replace(",", " ").split()
+                if not words or words[0].startswith("#"):
+                    continue
+                if words[0] == "default" and len(words) >= 2:
+                    fallback = target = words[1]
+                elif words[0] == "rect" and len(words) >= 6:
+                    left, top, right, bottom = (int(v) for v in words[2:6])
+                    if left <= x <= right and top <= y <= bottom:
+                        target = words[1]
+                        break
+            else:
+                target = fallback
+        self.send_body(302, b"<html>moved</html>", extra=[("Location", target)])
+
+    def send_hostile_form(self, path):
+        """hostile/form.htm with its method: /hostile/form-get.htm or -post.htm."""
+        method = "POST" if path.endswith("-post.htm") else "GET"
+        with open(os.path.join(SITE_DIR, "hostile", "form.htm"), "rb") as f:
+            self.send_body(200, f.read().replace(b"@METHOD@", method.encode()))
 
     def send_file(self, path):
         if path.endswith("/"):
