@@ -46,6 +46,38 @@ cat >"$state/ports" <<END
 com2 exec:python3 $here/host.py --home $state/account
 com3 tcp:127.0.0.1:$host_port
 END
+# A local image map beside the homepage: a picture, its NCSA map file and
+# the local page its left half leads to (the right half goes to the site).
+mkdir -p "$state/localmap"
+python3 - "$here/site.py" "$state/localmap/map.gif" <<'END'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("testsite", sys.argv[1])
+site = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(site)
+with open(sys.argv[2], "wb") as f:
+    f.write(site.gif_image(120, 80))
+END
+cat >"$state/localmap/map.htm" <<END
+<html>
+<head><title>A Local Image Map</title></head>
+<body>
+<h1>A Local Image Map</h1>
+<p>The left half opens a local page, the right half page two of the test site.</p>
+<p><a href="nav.map"><img src="map.gif" ismap alt="local map"></a></p>
+</body>
+</html>
+END
+cat >"$state/localmap/nav.map" <<END
+# map.gif is 120 by 80 pixels
+rect left.htm 0,0 59,79
+rect http://127.0.0.1:$site_port/page2.htm 60,0 119,79
+END
+cat >"$state/localmap/left.htm" <<END
+<html>
+<head><title>The Left Half</title></head>
+<body><h1>The Left Half</h1><p>Found through the local map file.</p></body>
+</html>
+END
 cat >"$state/homepage.htm" <<END
 <html>
 <head><title>Ulvane Demo</title></head>
@@ -58,6 +90,9 @@ cat >"$state/homepage.htm" <<END
 <li><a href="http://127.0.0.1:$site_port/page2.htm">Page two</a>
 <li><a href="http://127.0.0.1:$site_port/media.htm">Sound and picture links</a>
 <li><a href="http://127.0.0.1:$site_port/form.htm">A form</a>
+<li><a href="http://127.0.0.1:$site_port/search.htm">A search form</a>
+<li><a href="http://127.0.0.1:$site_port/map.htm">Image maps on the site</a>
+<li><a href="file://$state/localmap/map.htm">A local image map</a>
 </ul>
 </body>
 </html>

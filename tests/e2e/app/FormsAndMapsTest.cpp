@@ -4,6 +4,8 @@
 // a site kept in the hot list and opened from it again.
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -176,6 +178,41 @@ TEST_F(FormsOnAccount, AServerSideMapClickSendsThePositionAndShowsTheAnswer)
     ClickImage(0, 90, 20);
     EXPECT_EQ(Title(), "Page Three");
     EXPECT_TRUE(std::filesystem::exists(CacheFile("imap2.htm")));
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+}
+
+TEST_F(FormsOnAccount, ALocalMapOpensItsLocalTargetOrFetchesItsRemoteOne)
+{
+    const QString maps = HomePath("maps");
+    QDir().mkpath(maps);
+    QImage picture(120, 80, QImage::Format_RGB888);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(maps + "/map.bmp", "BMP"));
+    const auto write = [&](const QString& name, const std::string& text) {
+        std::ofstream(QString(maps + "/" + name).toStdString(), std::ios::binary) << text;
+    };
+    write("nav.map", "rect left.htm 0,0 59,79\nrect " + SiteUrl("/page2.htm") + " 60,0 119,79\n");
+    write("left.htm", "<html><head><title>The Left Half</title></head><body>left</body></html>\n");
+    const QByteArray homepage =
+        "<html><head><title>Maps at Home</title></head><body><a href=\"" + maps.toUtf8() +
+        "/nav.map\"><img src=\"" + maps.toUtf8() + "/map.bmp\" ismap></a></body></html>\n";
+    Start(homepage);
+    LogIn();
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Maps at Home");
+    Paint();
+    ClickImage(0, 30, 40);
+    EXPECT_EQ(Title(), "The Left Half");
+    EXPECT_EQ(TheApp().currentAddress, "file://" + maps.toStdString() + "/left.htm");
+
+    ASSERT_TRUE(m_app->SendCommand(Cmd::Previous));
+    WaitUntilIdle();
+    ASSERT_EQ(Title(), "Maps at Home");
+    Paint();
+    ClickImage(0, 90, 40);
+    EXPECT_EQ(Title(), "Page Two");
+    EXPECT_EQ(TheApp().currentAddress, SiteUrl("/page2.htm"));
+    EXPECT_TRUE(AnyLineHas(IndexLines(), SiteUrl("/page2.htm") + " page2.htm"));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
