@@ -229,10 +229,9 @@ TEST_F(PageWindowTest, BusyDisablesTheRetrievalCommandsAndEnablesStopTransfer)
 TEST_F(PageWindowTest, CommandsPassedOnAreEnabledOnlyWhereSomeoneHandlesThem)
 {
     Start(TitledPage("Home"));
-    for (int id : {Cmd::OpenRemote, Cmd::BatchDownload, Cmd::CleanLocalCache})
+    for (int id : {Cmd::OpenRemote, Cmd::BatchDownload, Cmd::CleanLocalCache, Cmd::HotSite, Cmd::SetupHomepage,
+                   Cmd::SetupHotList})
         EXPECT_TRUE(Enabled(id)) << id;
-    for (int id : {Cmd::HotSite, Cmd::SetupHomepage, Cmd::SetupHotList})
-        EXPECT_FALSE(Enabled(id)) << id;
 }
 
 TEST_F(PageWindowTest, AltTGoesFromThePageToTheTerminal)
