@@ -2,13 +2,18 @@
 // dialog's Add, Goto, Delete and their file, Setup Homepage with the history
 // it leaves, and Setup Hot List File with a name that does not exist yet.
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
+
 #include "PageWindowHarness.h"
+#include "app/CMainFrame.h"
 #include "app/CPagoraApp.h"
 #include "app/HotListCommands.h"
 #include "app/HotSitesDialog.h"
@@ -187,6 +192,9 @@ TEST_F(HotListWindow, SetupHomepageWithAnotherFileMakesItTheOnlyPageOfTheHistory
     EXPECT_EQ(TheApp().history.entry(0).path, b.toStdString());
     EXPECT_FALSE(Enabled(Cmd::HomePage));
     EXPECT_FALSE(Enabled(Cmd::Previous));
+    QComboBox* titles = m_app->MainWindow()->AddressList();
+    ASSERT_EQ(titles->count(), 1);
+    EXPECT_EQ(titles->itemText(0), "Page B");
     EXPECT_EQ(QDir::currentPath().toStdString(), TheApp().CacheDir());
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
@@ -204,6 +212,22 @@ TEST_F(HotListWindow, SetupHomepageWithThePageOnDisplayKeepsItAsTheOnlyEntry)
     EXPECT_EQ(TheApp().history.entry(0).path, a.toStdString());
     EXPECT_EQ(TheApp().history.entry(0).title, "Page A");
     EXPECT_FALSE(Enabled(Cmd::Previous));
+    QComboBox* titles = m_app->MainWindow()->AddressList();
+    ASSERT_EQ(titles->count(), 1);
+    EXPECT_EQ(titles->itemText(0), "Page A");
+}
+
+TEST_F(HotListWindow, ACacheDirectoryThatIsGoneIsReportedAfterTheChoice)
+{
+    Start(TitledPage("Home"));
+    const std::string cache = TheApp().CacheDir();
+    std::filesystem::rename(cache, cache + ".away");
+    const QString chosen = HomePath("home/other.lst");
+    HotListFileChooser() = [chosen]() -> std::optional<QString> { return chosen; };
+    ASSERT_TRUE(FwApp()->SendCommand(Cmd::SetupHotList));
+    std::filesystem::rename(cache + ".away", cache);
+    EXPECT_EQ(m_messages, QStringList{"Can't find Ulvane cache directory !"});
+    EXPECT_EQ(TheApp().settings.hotListFile, chosen.toStdString());
 }
 
 TEST_F(HotListWindow, SetupHotListFileTakesANewNameAndTheNextAddCreatesIt)

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/CMainFrame.h"
 #include "app/CPagoraApp.h"
 #include "app/HotListCommands.h"
 #include "app/HotSitesDialog.h"
@@ -24,6 +25,14 @@
 #include "tests/e2e/app/BrowserHarness.h"
 
 namespace {
+
+// Keeps a picture of `widget` in the build's artifacts folder.
+void SaveShot(QWidget* widget, const QString& name)
+{
+    const QString artifacts = qEnvironmentVariable("ULV_BINARY_DIR") + "/artifacts";
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(widget->grab().save(artifacts + "/" + name));
+}
 
 std::string ReadAll(const std::string& path)
 {
@@ -92,9 +101,12 @@ TEST_F(FormsOnAccount, ASearchByGetShowsItsAnswerUnderTheActionWithoutTheQuery)
     Open("/search.htm", "Search the Site");
     ASSERT_NE(Field(), nullptr);
     Field()->setText("a b&c");
+    SaveShot(m_app->MainWindow(), "form-search-page.png");
     TakeStatuses();
     Press("Search");
     ASSERT_EQ(Title(), "Search Results") << m_messages.join("|").toStdString();
+    Paint();
+    SaveShot(m_app->MainWindow(), "form-search-answer.png");
     EXPECT_EQ(TheApp().currentAddress, SiteUrl("/cgi-bin/search.cgi"));
     EXPECT_NE(ReadAll(CacheFile("post0.htm")).find("You searched for: a b&amp;c"), std::string::npos);
     const std::vector<std::string> statuses = TakeStatuses();
@@ -229,6 +241,8 @@ TEST_F(FormsOnAccount, ASiteAddedToTheHotListOpensAgainFromTheHotSitesDialog)
     HotSitesRunner() = [](HotSitesDialog& dialog) {
         ASSERT_EQ(dialog.Sites()->count(), 1);
         dialog.Sites()->setCurrentRow(0);
+        dialog.show();
+        SaveShot(&dialog, "hot-sites-dialog.png");
         dialog.Goto();
     };
     {
