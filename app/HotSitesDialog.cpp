@@ -104,5 +104,7 @@ void HotSitesDialog::Delete()
         return;
     delete m_sites->takeItem(row);
     m_entries.erase(m_entries.begin() + row);
+    // Nothing stays selected: a second Delete needs a new choice.
+    m_sites->setCurrentRow(-1);
     RewriteHotList(m_path, m_entries);
 }

@@ -139,6 +139,8 @@ TEST_F(HotListWindow, DeletingTheLastEntryLeavesAnEmptyFile)
         dialog.Delete();
         ASSERT_EQ(dialog.Sites()->count(), 1);
         EXPECT_EQ(dialog.Sites()->item(0)->text(), "B");
+        dialog.Delete();  // the deletion left nothing selected
+        EXPECT_EQ(dialog.Sites()->count(), 1);
     });
     EXPECT_EQ(ReadFile(HotListPath()), "http://b/ B\n");
     HotSites([](HotSitesDialog& dialog) {
