@@ -128,15 +128,16 @@ TEST_F(FormsOnAccount, PostsOf159160And161CharactersReachTheServerWhole)
     for (std::size_t length : {159u, 160u, 161u}) {
         Open("/postform.htm", "A Long Form");
         ASSERT_NE(Field(), nullptr);
-        // "c=" and the value make the form data.
-        const std::string value = std::string(length - 3, 'z') + "!";
-        Field()->setText(QString::fromStdString(value));
+        // "c=", the z's and the encoded "!" make the form data.
+        const std::string zs(length - 5, 'z');
+        const std::string data = "c=" + zs + "%21";
+        ASSERT_EQ(data.size(), length);
+        Field()->setText(QString::fromStdString(zs + "!"));
         Press("Post");
         ASSERT_EQ(Title(), "Echo") << length << " " << m_messages.join("|").toStdString();
         EXPECT_EQ(TheApp().currentAddress, SiteUrl("/cgi-bin/echo.cgi"));
         const std::string file = "post" + std::to_string(answer++) + ".htm";
-        EXPECT_NE(ReadAll(CacheFile(file)).find("POST=c=" + value.substr(0, value.size() - 1) + "%21<"),
-                  std::string::npos)
+        EXPECT_NE(ReadAll(CacheFile(file)).find("POST=" + data + "<"), std::string::npos)
             << length << ": " << ReadAll(CacheFile(file));
     }
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
