@@ -13,6 +13,14 @@ namespace {
 
 constexpr int kTransferWindowForFetches = 1;
 
+void ShowFetchProgress(const RetrievalContext& context, const std::string& progressText)
+{
+    SessionState& session = context.session;
+    context.comm.SetTransferWindow(kTransferWindowForFetches);
+    session.progressText = progressText.substr(0, kMaxAddressLength);
+    context.frame.SetStatusText(session.progressText);
+}
+
 } // namespace
 
 int HostFetch(const RetrievalContext& context, const std::string& url, const std::string& file)
@@ -63,18 +71,6 @@ void RecordInCache(const RetrievalContext& context, const std::string& address, 
 {
     CacheRecord(context.session.CacheDir(), address, file);
 }
-
-namespace {
-
-void ShowFetchProgress(const RetrievalContext& context, const std::string& progressText)
-{
-    SessionState& session = context.session;
-    context.comm.SetTransferWindow(kTransferWindowForFetches);
-    session.progressText = progressText.substr(0, kMaxAddressLength);
-    context.frame.SetStatusText(session.progressText);
-}
-
-} // namespace
 
 int FetchIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
                    const std::string& progressText)
