@@ -36,6 +36,20 @@ void AddOptionsMenu(QMenuBar* bar)
     AddMenuItems(options, {{0, ""}, {Cmd::SaveSettingsOnExit, "&Save Settings On Exit"}});
 }
 
+void AddCommunicationMenu(QMenuBar* bar)
+{
+    QMenu* communication = bar->addMenu("&Communication");
+    AddMenuItems(communication, {{Cmd::PhoneBook, "&Phone Book..."},
+                                 {Cmd::ManualDial, "Manual &Dial..."},
+                                 {Cmd::HangUp, "&Hang Up"},
+                                 {Cmd::AutoAnswer, "&Auto Answer"},
+                                 {0, ""},
+                                 {Cmd::ComPortSetup, "&Com Port Setup..."},
+                                 {Cmd::ModemSetup, "&Modem Setup..."},
+                                 {Cmd::DialSetup, "Dial &Setup ..."},
+                                 {Cmd::HostProgramSetup, "H&ost Program Setup..."}});
+}
+
 void AddWindowMenu(QMenuBar* bar)
 {
     QMenu* window = bar->addMenu("&Window");
@@ -78,6 +92,10 @@ void BuildPageMenu(QMenuBar* bar)
                         {FwCmd::FilePrintPreview, "Print Pre&view"},
                         {FwCmd::FilePrintSetup, "Pr&int Setup ..."},
                         {0, ""},
+                        {Cmd::EditHtmlSource, "&Edit HTML Source ..."},
+                        {Cmd::EditConfigFile, "Edit &Configuration File ..."},
+                        {Cmd::EditHotList, "E&dit Hot List File ..."},
+                        {0, ""},
                         {FwCmd::AppExit, "E&xit"}});
     QMenu* go = bar->addMenu("&Go");
     AddMenuItems(go, {{Cmd::HomePage, "&Home Page"},
@@ -90,6 +108,7 @@ void BuildPageMenu(QMenuBar* bar)
                       {Cmd::BatchDownload, "&Batch Download ..."},
                       {0, ""},
                       {Cmd::ManualDial, "Manual &Dial..."}});
+    AddCommunicationMenu(bar);
     AddOptionsMenu(bar);
     QMenu* options = bar->actions().last()->menu();
     options->addSeparator();
@@ -171,6 +190,14 @@ void BuildTerminalMenu(QMenuBar* bar)
 void BuildPhoneBookMenu(QMenuBar* bar)
 {
     AddFileMenu(bar);
+    QMenu* book = bar->addMenu("&Phone Book");
+    AddMenuItems(book, {{Cmd::PhoneBookDial, "&Dial..."},
+                        {Cmd::PhoneBookInsert, "&Insert..."},
+                        {Cmd::PhoneBookModify, "&Modify..."},
+                        {Cmd::PhoneBookDelete, "&Delete"},
+                        {0, ""},
+                        {Cmd::PhoneBookSave, "&Save"},
+                        {Cmd::PhoneBookClose, "&Close"}});
     AddWindowMenu(bar);
     AddHelpMenu(bar);
 }

@@ -11,6 +11,8 @@
 #include "app/AppMenus.h"
 #include "app/CHtmlChildWnd.h"
 #include "app/CMainFrame.h"
+#include "app/CommCommands.h"
+#include "app/EditorCommands.h"
 #include "app/HotListCommands.h"
 #include "app/OptionCommands.h"
 #include "app/PageCommands.h"
@@ -120,6 +122,8 @@ bool CPagoraApp::InitInstance()
     frame->RegisterMenu(4, BuildTerminalMenu);
     frame->RegisterMenu(5, BuildPhoneBookMenu);
     RegisterOptionCommands(*this);
+    RegisterCommCommands(*this);
+    RegisterEditorCommands(*this);
     RegisterWindowCommands(*this, *frame);
     RegisterPageCommands(*this, *frame);
     RegisterHotListCommands(*this);

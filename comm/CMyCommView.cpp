@@ -32,6 +32,7 @@ CMyCommView::~CMyCommView()
     if (!m_commAlive)
         return;
     CommObject& comm = m_context.comm;
+    comm.SetNotifyCallback([](int) {}); // it answered to this view
     if (comm.parentWidget() != this)
         return;
     // A transfer window opened while the comm window lived here belongs to
@@ -67,8 +68,14 @@ void CMyCommView::OnInitialUpdate()
     HostCommWindow();
     CommObject& comm = m_context.comm;
     SessionState& session = m_context.session;
-    // The program polls the comm object; its notifications need no answer.
-    comm.SetNotifyCallback([](int) {});
+    // The program polls the comm object; of its notifications only the end of
+    // the line needs an answer.
+    comm.SetNotifyCallback([this](int code) {
+        if (code == CCommXfrTrm::kNotifyFarEndGone)
+            NoteLineEnded("The line has closed: the other end has gone.");
+        else if (code == CCommXfrTrm::kNotifyNoCarrier && m_context.session.connected)
+            NoteLineEnded("The modem has lost the carrier.");
+    });
     comm.SetYieldCallback([] { QCoreApplication::processEvents(); });
     comm.SetStopQuery([&session] { return session.stopRequested; });
     if (FwApplication* app = FwApp())
@@ -92,6 +99,13 @@ void CMyCommView::OnInitialUpdate()
     comm.SetPortOpen(1); // a missing line is not an error yet: the user sets the port up
     comm.SetLineSettings(settings.portSpeed + "," + settings.portFraming);
     comm.SetHandshaking(settings.handshaking);
+}
+
+void CMyCommView::NoteLineEnded(const char* what)
+{
+    m_context.session.connected = false;
+    m_context.comm.DisplayText(std::string("\r\n*** ") + what + " Dial again or use Com Port Setup to reopen it.\r\n");
+    m_context.frame.SetStatusText(what);
 }
 
 void CMyCommView::OnActivateView(bool activate)

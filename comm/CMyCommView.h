@@ -34,6 +34,9 @@ protected:
 
 private:
     void HostCommWindow();
+    // The far end went away or the call ended: one line on the terminal, the
+    // status bar, and `connected` cleared.
+    void NoteLineEnded(const char* what);
     void AddAccelerators();
 
     CommContext m_context;

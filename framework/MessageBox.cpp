@@ -24,13 +24,16 @@ void SetMessageBoxResponder(MessageBoxResponder responder)
     Responder() = std::move(responder);
 }
 
-int FwMessageBox(const QString& text, MbButtons buttons, MbIcon icon, QWidget* parent)
+int FwMessageBox(const QString& text, MbButtons buttons, MbIcon icon, QWidget* parent, const QString& caption)
 {
     if (Responder())
         return Responder()(text, buttons);
 
     QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(Title().isEmpty() ? QApplication::applicationName() : Title());
+    if (!caption.isEmpty())
+        box.setWindowTitle(caption);
+    else
+        box.setWindowTitle(Title().isEmpty() ? QApplication::applicationName() : Title());
     box.setText(text);
     switch (icon) {
     case MbIcon::None: box.setIcon(QMessageBox::NoIcon); break;

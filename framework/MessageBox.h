@@ -16,8 +16,9 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 // Shows `text` (a "\n" is a line break) and returns IDOK, IDCANCEL, IDYES or IDNO.
+// The caption is the program's name unless one is given.
 int FwMessageBox(const QString& text, MbButtons buttons = MbButtons::Ok,
-                 MbIcon icon = MbIcon::None, QWidget* parent = nullptr);
+                 MbIcon icon = MbIcon::None, QWidget* parent = nullptr, const QString& caption = QString());
 
 // The caption of every box (the program's name).
 void SetMessageBoxTitle(const QString& title);

@@ -65,7 +65,10 @@ constexpr int Tickle10Minutes = 33818;
 
 // Phone book window
 constexpr int PhoneBookSave = 200;
+constexpr int PhoneBookClose = 201;
+constexpr int PhoneBookInsert = 202;
 constexpr int PhoneBookModify = 203;
+constexpr int PhoneBookDelete = 204;
 constexpr int PhoneBookDial = 205;
 
 // Controls

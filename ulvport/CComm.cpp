@@ -38,8 +38,11 @@ int CComm::SetPortOpen(int open)
         CloseLine();
         return 1;
     }
-    if (m_line)
+    if (m_line && !m_lineGone)
         return 1;
+    // A line whose far end went away is opened anew (an exec: program started again).
+    if (m_line)
+        CloseLine();
     std::unique_ptr<ulvport::ByteLine> line =
         ulvport::OpenLine(ulvport::LineAddressForPort(PortsFile(), m_portNumber));
     if (!line)
@@ -218,6 +221,7 @@ void CComm::ReadFromLine()
             if (m_readNotifier)
                 m_readNotifier->setEnabled(false);
             OnLineGone();
+            OnFarEndGone();
             return;
         }
         if (n == 0)

@@ -77,8 +77,11 @@ protected:
     virtual size_t DeliverToTransfer(const uint8_t* data, size_t count) { return 0; }
     // The output queue drained below its low-water mark.
     virtual void OnOutputRoom() {}
-    // The line went away under us (program ended, connection closed).
+    // The line went away under us (program ended, connection closed), or we closed it.
     virtual void OnLineGone() {}
+    // The far end went away (program ended, connection closed, carrier dropped):
+    // not called when we close the line ourselves.
+    virtual void OnFarEndGone() {}
 
     size_t PendingOutput() const { return m_output.size(); }
     // What we wrote that has not left this machine: our queue and the device's.

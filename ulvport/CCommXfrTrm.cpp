@@ -49,6 +49,8 @@ void CCommXfrTrm::DeliverToTerminal(const uint8_t* data, size_t count)
 {
     m_screen->FeedHostBytes(data, count);
     Notify(kNotifyReceived);
+    if (m_carrierWatch.Feed(data, count))
+        Notify(kNotifyNoCarrier);
 }
 
 void CCommXfrTrm::DisplayText(const std::string& text) { m_screen->DisplayText(text); }
@@ -173,6 +175,12 @@ void CCommXfrTrm::OnLineGone()
 {
     CCommXfr::OnLineGone();
     Notify(kNotifyLineGone);
+}
+
+void CCommXfrTrm::OnFarEndGone()
+{
+    m_carrierWatch.Reset();
+    Notify(kNotifyFarEndGone);
 }
 
 void CCommXfrTrm::Notify(int code)

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ulvport/CCommXfr.h"
+#include "ulvport/core/line/ModemResultWatch.h"
 
 class QComboBox;
 class QListWidget;
@@ -53,6 +54,8 @@ public:
         kNotifySelectionChanged = 5,
         kNotifyCleared = 6,
         kNotifyLineGone = 7,
+        kNotifyFarEndGone = 8,        // the other end went away: program ended, connection closed
+        kNotifyNoCarrier = 9,         // the modem said NO CARRIER
         kNotifyTransferStarted = 1001,
         kNotifyTransferEnded = 1002,
     };
@@ -110,6 +113,7 @@ protected:
     void DeliverToTerminal(const uint8_t* data, size_t count) override;
     void OnTransferStateChanged() override;
     void OnLineGone() override;
+    void OnFarEndGone() override;
 
 private:
     void Notify(int code);
@@ -123,4 +127,5 @@ private:
     int m_modemType = 0;
     int m_scrollbackTens;
     bool m_transferRunning = false;
+    ulvport::ModemResultWatch m_carrierWatch;
 };

@@ -1,0 +1,46 @@
+#include "app/HostProgramSetupDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+HostProgramSetupDialog::HostProgramSetupDialog(AppSettings& settings, QWidget* parent)
+    : FwDialog(parent),
+      m_settings(settings),
+      m_rows{{236, "Z-modem Download Cmd: ", &AppSettings::hostDownloadCommand},
+             {239, "File Remove Cmd: ", &AppSettings::hostRemoveCommand},
+             {240, "Command Prefix: ", &AppSettings::hostCommandPrefix},
+             {241, "Command Suffix: ", &AppSettings::hostCommandSuffix}}
+{
+    setWindowTitle("Host Program Setup");
+    auto* fields = new QFormLayout;
+    for (Row& row : m_rows) {
+        row.edit = new QLineEdit(this);
+        row.edit->setMaxLength(kFieldLength);
+        row.edit->setProperty("controlId", row.controlId);
+        row.edit->setText(QString::fromStdString(m_settings.*row.setting).left(kFieldLength));
+        fields->addRow(row.label, row.edit);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &HostProgramSetupDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &HostProgramSetupDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(buttons);
+}
+
+QLineEdit* HostProgramSetupDialog::Field(int controlId) const
+{
+    for (const Row& row : m_rows)
+        if (row.controlId == controlId)
+            return row.edit;
+    return nullptr;
+}
+
+void HostProgramSetupDialog::accept()
+{
+    for (const Row& row : m_rows)
+        m_settings.*row.setting = row.edit->text().left(kFieldLength).toStdString();
+    FwDialog::accept();
+}
