@@ -49,6 +49,8 @@ public:
     // Starts, restarts or stops timer 3 for the tickle interval setting.
     void StartTickleTimer();
     void StopTickleTimer();
+    // A tick of one of the frame's timers (tests drive the tickle directly).
+    void OnTimer(int id);
 
 protected:
     bool OnCloseRequest() override;
@@ -57,7 +59,6 @@ protected:
 private:
     void BuildToolbar(ToolbarLayout layout);
     void OnAddressSelected(int index);
-    void OnTimer(int id);
     void RefreshLockIndicators();
 
     WindowTimers m_timers;

@@ -361,7 +361,7 @@ TEST_F(Terminal, PhoneBookCommandRunsTheApplicationsPhoneBookUnlessItIsOpen)
     WritePorts("exec:cat");
     Start();
     ActivateTerminal();
-    EXPECT_FALSE(Update(TermCmd::PhoneBook).enabled);  // no phone book to open yet
+    EXPECT_TRUE(Update(TermCmd::PhoneBook).enabled);  // the application's Phone Book
     int opened = 0;
     m_app->OnCommand(Cmd::PhoneBook, [&opened] { ++opened; });
     EXPECT_TRUE(Update(TermCmd::PhoneBook).enabled);

@@ -93,6 +93,14 @@ class Modem:
     # ---- command state ----------------------------------------------------
 
     def command_byte(self, byte):
+        if byte == 10:
+            # The line feed after a carriage return neither ends nor abandons anything;
+            # alone it ends a command line (some programs send "ATZ\n").
+            if self.line and not (self.pending or self.ring_until):
+                text = self.line.decode("latin-1").strip()
+                self.line.clear()
+                self.command_line(text)
+            return
         if self.pending or self.ring_until:
             # Any key while a call is being placed abandons it.
             self.pending = None
@@ -104,7 +112,7 @@ class Modem:
         if byte == self.registers[5] or byte == 127:
             del self.line[-1:]
             return
-        if byte in (self.registers[3], 10):
+        if byte == self.registers[3]:
             text = self.line.decode("latin-1").strip()
             self.line.clear()
             if text:

@@ -37,8 +37,10 @@ AnswerReading ReadModemAnswer(std::string& answer, std::string& connectString)
     UpperCaseAscii(connectString);
 
     AnswerReading reading;
-    if (Contains(answer, connectString.c_str())) {
-        const std::string shown = PrintableCharacters(answer, kConnectShown);
+    if (const std::size_t at = answer.find(connectString); at != std::string::npos) {
+        // From the connect word on: the modem's echo of the dial command may
+        // come in the same read, ahead of its answer.
+        const std::string shown = PrintableCharacters(answer.substr(at), kConnectShown);
         reading.result = Answer::Connect;
         reading.statusBar = shown;
         reading.terminalText = "\r\n" + shown + "\r\n\r\n";

@@ -27,7 +27,8 @@ void UpperCaseAscii(std::string& text);
 
 // `answer` is what one read brought (at most 47 bytes are kept); it is
 // upper-cased in place. An empty `connectString` becomes "CONNECT"; it is
-// upper-cased in place too.
+// upper-cased in place too. A connect answer shows its first 13 printable
+// characters from the connect string on.
 AnswerReading ReadModemAnswer(std::string& answer, std::string& connectString);
 
 // The pieces of the dial command for `number`, in the order they are sent:
