@@ -1,0 +1,163 @@
+// The phone book window in the running program: its file, its list, the
+// Edit Phone Book dialog and dialling an entry through the modem simulator.
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QFile>
+#include <QListWidget>
+#include <QTimer>
+
+#include "ModalDialogs.h"
+#include "ModemLine.h"
+#include "TerminalAppFixture.h"
+#include "app/CMainFrame.h"
+#include "app/CommInstance.h"
+#include "app/core/AppState.h"
+#include "comm/CPhBookView.h"
+#include "comm/core/phonebook/PhoneBookEntry.h"
+#include "comm/phonebook/EditPhoneBookDialog.h"
+#include "framework/FwChildFrame.h"
+#include "resources/CommandIds.h"
+
+namespace {
+
+class PhoneBookWindow : public TerminalApp {
+protected:
+    CPhBookView* OpenBook()
+    {
+        EXPECT_TRUE(Send(Cmd::PhoneBook));
+        QCoreApplication::processEvents();
+        return BookView();
+    }
+
+    CPhBookView* BookView() const
+    {
+        for (FwChildFrame* child : m_app->MainWindow()->Children())
+            if (auto* view = qobject_cast<CPhBookView*>(child->View()))
+                return view;
+        return nullptr;
+    }
+
+    std::vector<std::string> Shown(CPhBookView* view) const
+    {
+        std::vector<std::string> lines;
+        for (int row = 0; row < view->List()->count(); ++row)
+            lines.push_back(view->List()->item(row)->text().toStdString());
+        return lines;
+    }
+
+    // Fills the Edit Phone Book dialog when it comes up and presses OK.
+    static void AnswerEdit(const char* name, const char* phone, std::vector<int> buttons)
+    {
+        WhenModal<EditPhoneBookDialog>([name, phone, buttons](EditPhoneBookDialog* dialog) {
+            dialog->NameEdit()->setText(name);
+            dialog->PhoneEdit()->setText(phone);
+            for (int id : buttons)
+                dialog->Button(id)->setChecked(true);
+            dialog->accept();
+        });
+    }
+};
+
+TEST_F(PhoneBookWindow, ANewFileHasTwelveEmptyLinesAndOpensOnce)
+{
+    WritePorts("exec:cat");
+    Start();
+    CPhBookView* view = OpenBook();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(TheApp().phoneBookOpen);
+    const QByteArray file = ReadFile(HomePath("home/phonebk.lst"));
+    EXPECT_EQ(file.count('\n'), 12);
+    EXPECT_TRUE(file.startsWith(".1.                                       default   8-N-1     VT100\n"));
+    EXPECT_TRUE(file.contains("\n10.                                       default   8-N-1     VT100\n"));
+    ASSERT_EQ(view->List()->count(), 12);
+    EXPECT_EQ(view->List()->currentRow(), 0);
+    EXPECT_FALSE(view->ParentFrame()->isMaximized());
+    EXPECT_EQ(m_app->MainWindow()->CurrentLayout(), FrameServices::ToolbarLayout::PhoneBookView);
+    EXPECT_FALSE(TheApp().terminalActive);
+    EXPECT_FALSE(Update(Cmd::NextWindow).enabled);
+
+    ASSERT_TRUE(Send(Cmd::PhoneBook));
+    EXPECT_EQ(BookView(), view) << "a second Phone Book does nothing";
+}
+
+TEST_F(PhoneBookWindow, InsertModifyCancelDeleteAndSave)
+{
+    WritePorts("exec:cat");
+    Start();
+    CPhBookView* view = OpenBook();
+    ASSERT_NE(view, nullptr);
+
+    AnswerEdit("Shell account", "555-0100", {142, 150, 153, 155, 160});
+    ASSERT_TRUE(Send(Cmd::PhoneBookInsert));
+    const std::string entry = phonebook::ComposeEntry(1, {"Shell account", "555-0100", "38400", "7-E-1", "ANSI"});
+    EXPECT_EQ(Shown(view)[0], entry);
+    EXPECT_EQ(view->List()->count(), 12);
+
+    WhenModal<EditPhoneBookDialog>([](EditPhoneBookDialog* dialog) {
+        dialog->PhoneEdit()->setText("555-9999");
+        dialog->reject();
+    });
+    ASSERT_TRUE(Send(Cmd::PhoneBookModify));
+    EXPECT_EQ(Shown(view)[0], entry) << "Cancel changes nothing";
+
+    view->List()->setCurrentRow(4);
+    ASSERT_TRUE(Send(Cmd::PhoneBookDelete));
+    EXPECT_EQ(m_messages.value(0), "Can't Delete An Empty Record !");
+    ASSERT_TRUE(Send(Cmd::PhoneBookDial));
+    EXPECT_EQ(m_messages.value(1), "Invalid Phone Number !");
+
+    ASSERT_TRUE(Send(Cmd::PhoneBookSave));
+    EXPECT_TRUE(ReadFile(HomePath("home/phonebk.lst")).startsWith(QByteArray::fromStdString(entry + "\n")));
+    EXPECT_FALSE(QFile::exists(HomePath("home/phonebk.lst.tmp")));
+}
+
+TEST_F(PhoneBookWindow, APhoneWithAWrongCharacterIsEmptiedAndTheDialogStays)
+{
+    EditPhoneBookDialog dialog(phonebook::SplitEntry(phonebook::EmptyLine(1)));
+    dialog.show();
+    EXPECT_TRUE(dialog.Button(135)->isChecked());
+    EXPECT_TRUE(dialog.Button(151)->isChecked());
+    EXPECT_TRUE(dialog.Button(154)->isChecked());
+    EXPECT_TRUE(dialog.Button(162)->isChecked());
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible()) << "an empty phone keeps the dialog open";
+    dialog.PhoneEdit()->setText("555 0100");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.PhoneEdit()->text().isEmpty());
+    dialog.PhoneEdit()->setText("555-0100,,*70#");
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Fields().framing, "8-N-1");
+}
+
+TEST_F(PhoneBookWindow, DialingAnEntryReachesTheLoginPrompt)
+{
+    WritePorts(ModemLine(m_home.path()));
+    const std::string entry = phonebook::ComposeEntry(1, {"Demo account", "555-0100", "default", "7-E-1", "VT100"});
+    WriteFile(HomePath("home/phonebk.lst"), QByteArray::fromStdString(entry + "\n"));
+    Start();
+    CPhBookView* view = OpenBook();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->List()->count(), 12);
+    // Should the call never connect, the Dialing dialog is cancelled rather than left waiting.
+    QTimer::singleShot(60000, qApp, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    ASSERT_TRUE(Send(Cmd::PhoneBookDial));
+    ASSERT_TRUE(WaitFor([] { return TheApp().connected; }, 60000)) << TheComm().RecentInput();
+    EXPECT_FALSE(TheApp().phoneBookOpen);
+    EXPECT_EQ(BookView(), nullptr);
+    EXPECT_EQ(TheApp().lastPhoneNumber, "555-0100");
+    // Ptys carry 8N1 only: the entry's framing is checked where the line takes it.
+    EXPECT_EQ(TheComm().GetLineSettings(), "9600,e,7,1");
+    ASSERT_TRUE(WaitFor([this] { return ScreenShows("login:"); }));
+    // Saved before it closed: twelve lines, the entry first.
+    const QByteArray file = ReadFile(HomePath("home/phonebk.lst"));
+    EXPECT_EQ(file.count('\n'), 12);
+    EXPECT_TRUE(file.startsWith(QByteArray::fromStdString(entry)));
+}
+
+} // namespace
