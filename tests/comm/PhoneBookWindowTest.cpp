@@ -2,6 +2,8 @@
 // Edit Phone Book dialog and dialling an entry through the modem simulator.
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QFile>
 #include <QListWidget>
@@ -15,11 +17,20 @@
 #include "app/core/AppState.h"
 #include "comm/CPhBookView.h"
 #include "comm/core/phonebook/PhoneBookEntry.h"
+#include "comm/dialer/DialingDialog.h"
 #include "comm/phonebook/EditPhoneBookDialog.h"
 #include "framework/FwChildFrame.h"
 #include "resources/CommandIds.h"
 
 namespace {
+
+// Pictures of the windows go to build/artifacts for a person to look at.
+void SaveShot(QWidget* widget, const char* name)
+{
+    const QString dir = qEnvironmentVariable("ULV_BINARY_DIR", ".") + "/artifacts";
+    QDir().mkpath(dir);
+    widget->grab().save(dir + "/" + name);
+}
 
 class PhoneBookWindow : public TerminalApp {
 protected:
@@ -134,7 +145,8 @@ TEST_F(PhoneBookWindow, APhoneWithAWrongCharacterIsEmptiedAndTheDialogStays)
 
 TEST_F(PhoneBookWindow, DialingAnEntryReachesTheLoginPrompt)
 {
-    WritePorts(ModemLine(m_home.path()));
+    // Busy at the first call, as in the demo: the dialer redials.
+    WritePorts(ModemLine(m_home.path()) + " --number 5550100=busy;connect:1");
     const std::string entry = phonebook::ComposeEntry(1, {"Demo account", "555-0100", "default", "7-E-1", "VT100"});
     WriteFile(HomePath("home/phonebk.lst"), QByteArray::fromStdString(entry + "\n"));
     Start();
@@ -146,14 +158,31 @@ TEST_F(PhoneBookWindow, DialingAnEntryReachesTheLoginPrompt)
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->reject();
     });
+    SaveShot(view->ParentFrame(), "phonebook-window.png");
+    QStringList firstLines;
+    WhenModal<DialingDialog>([&firstLines](DialingDialog* dialog) {
+        auto* watch = new QTimer(dialog);
+        QObject::connect(watch, &QTimer::timeout, dialog, [dialog, watch, &firstLines] {
+            const QString line = dialog->FirstLine()->text();
+            if (firstLines.isEmpty() || firstLines.last() != line) {
+                firstLines << line;
+                if (line.endsWith("(pass #2)"))
+                    SaveShot(dialog, "dialing-dialog-pass2.png");
+            }
+        });
+        watch->start(5);
+    });
     ASSERT_TRUE(Send(Cmd::PhoneBookDial));
     ASSERT_TRUE(WaitFor([] { return TheApp().connected; }, 60000)) << TheComm().RecentInput();
+    EXPECT_TRUE(firstLines.contains("555-0100 (pass #2)")) << firstLines.join(" | ").toStdString();
+    EXPECT_TRUE(ReadFile(m_home.path() + "/calls.json").contains("\"5550100\": 2"));
     EXPECT_FALSE(TheApp().phoneBookOpen);
     EXPECT_EQ(BookView(), nullptr);
     EXPECT_EQ(TheApp().lastPhoneNumber, "555-0100");
     // Ptys carry 8N1 only: the entry's framing is checked where the line takes it.
     EXPECT_EQ(TheComm().GetLineSettings(), "9600,e,7,1");
     ASSERT_TRUE(WaitFor([this] { return ScreenShows("login:"); }));
+    SaveShot(TerminalFrame(), "terminal-after-dial.png");
     // Saved before it closed: twelve lines, the entry first.
     const QByteArray file = ReadFile(HomePath("home/phonebk.lst"));
     EXPECT_EQ(file.count('\n'), 12);

@@ -68,11 +68,19 @@ Steps DialerMachine::Tick(std::string answer)
 {
     if (!m_timerRunning)
         return {};
+    const std::string asRead = answer.substr(0, kAnswerKept);
     AnswerReading reading = ReadModemAnswer(answer, m_settings.connectString);
     m_modemAnswer = answer;
     Steps steps{{Kind::StatusBar, reading.statusBar}};
     if (!reading.terminalText.empty())
         steps.push_back({Kind::Display, reading.terminalText});
+    if (reading.result == Answer::Connect) {
+        // What the host sent right behind the connect line came in the same
+        // read; it goes to the terminal as it came instead of being lost.
+        const std::size_t lineEnd = answer.find('\n', answer.find(m_settings.connectString));
+        if (lineEnd != std::string::npos && lineEnd + 1 < asRead.size())
+            steps.push_back({Kind::Display, asRead.substr(lineEnd + 1)});
+    }
 
     switch (reading.result) {
     case Answer::Connect:

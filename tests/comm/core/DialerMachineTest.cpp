@@ -116,6 +116,15 @@ TEST_F(DialerMachineTest, ConnectShowsThirteenCharactersAndClosesWithTheLineOpen
     EXPECT_FALSE(machine.TimerRunning());
 }
 
+TEST_F(DialerMachineTest, WhatFollowsTheConnectLineInTheSameReadIsShownAsItCame)
+{
+    FirstPass();
+    const Steps connect = machine.Tick("\r\nCONNECT 14400/ARQ\r\n\r\nWelcome to host\r\nlogin: ");
+    EXPECT_EQ(LastText(connect, Kind::Display), "\r\nWelcome to host\r\nlogin: ");
+    const Steps alone = DialerMachine(settings, "1").Tick("x");
+    EXPECT_TRUE(alone.empty());
+}
+
 TEST_F(DialerMachineTest, PortThatCannotOpenStopsWithRedialEnabled)
 {
     machine.Open();
