@@ -1,6 +1,7 @@
 #include "app/DialSetupDialog.h"
 
-#include <QDialogButtonBox>
+#include "app/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,9 +66,7 @@ DialSetupDialog::DialSetupDialog(AppSettings& settings, QWidget* parent)
     redialRow->addWidget(new QLabel("times", this));
     fields->addRow("Auto redial:", redialRow);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &DialSetupDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DialSetupDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ring);
     layout->addLayout(fields);

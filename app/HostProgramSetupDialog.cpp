@@ -1,6 +1,7 @@
 #include "app/HostProgramSetupDialog.h"
 
-#include <QDialogButtonBox>
+#include "app/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -22,9 +23,7 @@ HostProgramSetupDialog::HostProgramSetupDialog(AppSettings& settings, QWidget* p
         row.edit->setText(QString::fromStdString(m_settings.*row.setting).left(kFieldLength));
         fields->addRow(row.label, row.edit);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &HostProgramSetupDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &HostProgramSetupDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(buttons);

@@ -1,6 +1,7 @@
 #include "app/ModemDialDialog.h"
 
-#include <QDialogButtonBox>
+#include "app/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QVBoxLayout>
 
@@ -18,9 +19,7 @@ ModemDialDialog::ModemDialDialog(const CommContext& context, QWidget* parent)
     m_number->setMaxLength(kMaxNumber);
     auto* fields = new QFormLayout;
     fields->addRow("Phone Number:", m_number);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ModemDialDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ModemDialDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(buttons);

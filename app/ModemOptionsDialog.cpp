@@ -1,6 +1,7 @@
 #include "app/ModemOptionsDialog.h"
 
-#include <QDialogButtonBox>
+#include "app/DialogButtons.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -16,9 +17,7 @@ ModemOptionsDialog::ModemOptionsDialog(const CommContext& context, QWidget* pare
     for (int row = 0; row < m_list->count(); ++row)
         if (m_list->item(row)->data(Qt::UserRole).toInt() == m_context.settings.modemType)
             m_list->setCurrentRow(row);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ModemOptionsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ModemOptionsDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* label = new QLabel("&Modem:", this);
     label->setBuddy(m_list);
     auto* layout = new QVBoxLayout(this);

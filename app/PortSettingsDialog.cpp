@@ -1,7 +1,8 @@
 #include "app/PortSettingsDialog.h"
 
+#include "app/DialogButtons.h"
+
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
@@ -41,9 +42,7 @@ PortSettingsDialog::PortSettingsDialog(const CommContext& context, QWidget* pare
     fields->addRow("&Speed:", m_speed);
     fields->addRow("&Handshaking:", m_handshaking);
     fields->addRow("Se&ttings:", m_framing);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &PortSettingsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PortSettingsDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(buttons);

@@ -15,14 +15,6 @@
 
 namespace {
 
-int Count(const std::string& text, const std::string& word)
-{
-    int count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++count;
-    return count;
-}
-
 class DialerWindow : public TerminalApp {
 protected:
     void StartOnModem()
@@ -53,7 +45,7 @@ protected:
     {
         if (!WaitFor([&] {
                 dialog.Timers().KillTimer(TimerId::Dialer);
-                return Count(TheComm().RecentInput(), word) >= times;
+                return CountOf(TheComm().RecentInput(), word) >= times;
             })) {
             ADD_FAILURE() << "the line brought: " << TheComm().RecentInput();
             return false;

@@ -16,14 +16,6 @@
 
 namespace {
 
-int Count(const std::string& text, const std::string& word)
-{
-    int count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++count;
-    return count;
-}
-
 class LineEnd : public TerminalApp {
 protected:
     // Types a wrong password three times, each once its prompt shows.
@@ -36,7 +28,7 @@ protected:
             TheComm().SendBytes(std::string("wrong\r"));
             if (attempt < 3)
                 ASSERT_TRUE(WaitFor([attempt] {
-                    return Count(TheComm().RecentInput(), "Login incorrect") >= attempt;
+                    return CountOf(TheComm().RecentInput(), "Login incorrect") >= attempt;
                 }));
         }
     }

@@ -25,3 +25,12 @@ inline std::string AccountLine(const QString& scratch)
 {
     return "exec:python3 " + SourceDir() + "/tests/e2e/host.py --home " + scratch.toStdString() + "/account";
 }
+
+// How often `word` occurs in `text`.
+inline int CountOf(const std::string& text, const std::string& word)
+{
+    int count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
