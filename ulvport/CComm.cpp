@@ -11,12 +11,15 @@ namespace {
 constexpr size_t kMaxKeptInput = 1024 * 1024;     // input nobody reads is cut here
 constexpr size_t kMaxQueuedOutput = 8 * 1024 * 1024;
 constexpr uint8_t kZdle = 24;
+constexpr int kCarrierLookMs = 1000;
 
 } // namespace
 
-CComm::CComm(QWidget* parent) : QWidget(parent)
+CComm::CComm(QWidget* parent) : QWidget(parent), m_carrierTimer(new QTimer(this))
 {
     setObjectName("SaxCommObject");
+    m_carrierTimer->setInterval(kCarrierLookMs);
+    connect(m_carrierTimer, &QTimer::timeout, this, &CComm::WatchCarrier);
 }
 
 CComm::~CComm()
@@ -54,6 +57,8 @@ int CComm::SetPortOpen(int open)
     m_lineGone = false;
     m_recent.clear();
     m_heardSinceOpen = false;
+    m_carrierWatch.Reset();
+    m_carrierTimer->start();
     m_readNotifier = new QSocketNotifier(m_line->PollFd(), QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &CComm::OnReadable);
     m_writeNotifier = new QSocketNotifier(m_line->PollFd(), QSocketNotifier::Write, this);
@@ -64,6 +69,7 @@ int CComm::SetPortOpen(int open)
 
 void CComm::CloseLine()
 {
+    m_carrierTimer->stop();
     delete m_readNotifier;
     delete m_writeNotifier;
     m_readNotifier = nullptr;
@@ -75,6 +81,12 @@ void CComm::CloseLine()
         m_lineGone = true;
         OnLineGone();
     }
+}
+
+void CComm::WatchCarrier()
+{
+    if (m_line && !m_lineGone && m_carrierWatch.Sample(m_line->CarrierDetected()))
+        OnFarEndGone();
 }
 
 int CComm::IsCarrierDetected()
@@ -221,7 +233,8 @@ void CComm::ReadFromLine()
             if (m_readNotifier)
                 m_readNotifier->setEnabled(false);
             OnLineGone();
-            OnFarEndGone();
+            if (m_carrierWatch.LineEnded())
+                OnFarEndGone();
             return;
         }
         if (n == 0)

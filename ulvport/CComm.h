@@ -9,9 +9,11 @@
 #include <string>
 
 #include "ulvport/core/line/ByteLine.h"
+#include "ulvport/core/line/CarrierDropWatch.h"
 #include "ulvport/core/line/LineSettings.h"
 
 class QSocketNotifier;
+class QTimer;
 
 class CComm : public QWidget {
     Q_OBJECT
@@ -105,6 +107,8 @@ private:
     void KeepForProgram(const uint8_t* data, size_t count);
     void DeliverKeptToTerminal();
     void NoteRecent(const uint8_t* data, size_t count);
+    // Once a second while a line is open: a carrier that drops is the far end going.
+    void WatchCarrier();
 
     std::string m_portsFile;
     int m_portNumber = 1;
@@ -113,6 +117,8 @@ private:
     std::unique_ptr<ulvport::ByteLine> m_line;
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
+    QTimer* m_carrierTimer = nullptr;
+    ulvport::CarrierDropWatch m_carrierWatch;
     bool m_lineGone = false;
     int m_terminalInput = kInputNormal;
     std::string m_received;   // kept for ReceiveBytes
