@@ -2,12 +2,16 @@
 // directly once the modem's answer has arrived, so no test waits for the clock.
 
 #include <QLabel>
+#include <QTest>
 #include <QPushButton>
 
+#include "ModalDialogs.h"
 #include "TerminalAppFixture.h"
 #include "ModemLine.h"
 #include "app/CMainFrame.h"
 #include "app/CommInstance.h"
+#include "app/ModemDialDialog.h"
+#include "display/forms/CFilterEdit.h"
 #include "app/RoomContexts.h"
 #include "app/core/AppState.h"
 #include "comm/dialer/DialingDialog.h"
@@ -135,6 +139,30 @@ TEST_F(DialerWindow, CancelDropsTheLine)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(TheComm().IsPortOpen());
     EXPECT_FALSE(TheApp().connected);
+}
+
+TEST_F(DialerWindow, ModemDialSendsTheInitStringKeepsDialCharactersAndStartsTheDialer)
+{
+    StartOnLoopback();
+    TheApp().lastPhoneNumber = "555-0100";
+    TheApp().settings.modemInitString = "";
+    std::string numberShown;
+    bool dialerOpened = false;
+    WhenModal<ModemDialDialog>([&numberShown](ModemDialDialog* dialog) {
+        numberShown = dialog->NumberEdit()->text().toStdString();
+        dialog->NumberEdit()->clear();
+        QTest::keyClicks(dialog->NumberEdit(), "9,1a-(2)*#");
+        dialog->accept();
+    });
+    WhenModal<DialingDialog>([&dialerOpened](DialingDialog* dialog) {
+        dialerOpened = true;
+        dialog->reject();
+    });
+    ASSERT_TRUE(Send(Cmd::ManualDial));
+    ASSERT_TRUE(WaitFor([&] { return dialerOpened; }));
+    EXPECT_EQ(numberShown, "555-0100");
+    EXPECT_EQ(TheApp().lastPhoneNumber, "9,1-2*#");
+    ASSERT_TRUE(WaitFor([this] { return LineBytes().contains("ATZ\n"); }));
 }
 
 } // namespace

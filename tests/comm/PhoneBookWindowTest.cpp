@@ -189,4 +189,38 @@ TEST_F(PhoneBookWindow, DialingAnEntryReachesTheLoginPrompt)
     EXPECT_TRUE(file.startsWith(QByteArray::fromStdString(entry)));
 }
 
+TEST_F(PhoneBookWindow, OpeningInitialisesTheModemAndADoubleClickDialsOrEdits)
+{
+    ListenForTheLine();
+    const std::string entry = phonebook::ComposeEntry(1, {"Host", "555-0100", "default", "8-N-1", "VT100"});
+    WriteFile(HomePath("home/phonebk.lst"), QByteArray::fromStdString(entry + "\n"));
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(AcceptLine(), nullptr);
+    TheApp().settings.modemInitString = "AT&F";
+    CPhBookView* view = OpenBook();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitFor([this] { return LineBytes().contains("AT&F\r\n"); }));
+
+    // A line without a number is edited.
+    bool edited = false;
+    WhenModal<EditPhoneBookDialog>([&edited](EditPhoneBookDialog* dialog) {
+        edited = true;
+        dialog->reject();
+    });
+    emit view->List()->itemDoubleClicked(view->List()->item(3));
+    EXPECT_TRUE(edited);
+
+    // A line with one dials: the line is hung up and opened again, which
+    // here fails, so the phone book stays open and nothing is saved.
+    WriteFile(HomePath("home/ports"), "com2 tcp:127.0.0.1:1\n");
+    const QByteArray before = ReadFile(HomePath("home/phonebk.lst"));
+    emit view->List()->itemDoubleClicked(view->List()->item(0));
+    ASSERT_TRUE(WaitFor([this] { return !m_messages.isEmpty(); }));
+    EXPECT_EQ(m_messages.value(0), "Can't open modem port, please close this phone book\nwindow and use "
+                                    "\"Communication --> Com Port Setup\" menu\nto setup the modem port !");
+    EXPECT_EQ(BookView(), view);
+    EXPECT_TRUE(TheApp().phoneBookOpen);
+    EXPECT_EQ(ReadFile(HomePath("home/phonebk.lst")), before);
+}
+
 } // namespace
