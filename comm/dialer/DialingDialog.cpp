@@ -82,10 +82,7 @@ void DialingDialog::Run(const dialer::Steps& steps)
         case Step::Kind::TerminalInput: comm.SetTerminalInput(step.value); break;
         case Step::Kind::Connected: m_context.session.connected = true; break;
         case Step::Kind::Beep: QApplication::beep(); break;
-        case Step::Kind::CloseDialog: done(step.kind == Step::Kind::CloseDialog && m_context.session.connected
-                                               ? QDialog::Accepted
-                                               : QDialog::Rejected);
-            break;
+        case Step::Kind::CloseDialog: done(m_context.session.connected ? QDialog::Accepted : QDialog::Rejected); break;
         }
     }
 }

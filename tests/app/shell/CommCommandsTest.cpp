@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "app/DialSetupDialog.h"
 #include "app/EditorCommands.h"
 #include "app/HostProgramSetupDialog.h"
+#include "app/ModemOptionsDialog.h"
 #include "app/PortSettingsDialog.h"
 #include "app/RoomContexts.h"
 #include "app/core/AppState.h"
@@ -155,6 +157,40 @@ TEST_F(CommCommands, HostProgramSetupStoresItsFourFields)
     EXPECT_EQ(settings.hostRemoveCommand, "rm -f");
     EXPECT_EQ(settings.hostCommandPrefix, std::string(20, 'p'));
     EXPECT_EQ(settings.hostCommandSuffix, "; echo");
+}
+
+TEST_F(CommCommands, ModemSetupTakesTheSelectedTypeAndKeepsItWithoutOne)
+{
+    WritePorts("exec:cat");
+    Start();
+    const int before = TheApp().settings.modemType;
+    {
+        ModemOptionsDialog dialog(CommContextOf(TheApp(), TheComm()));
+        ASSERT_GT(dialog.List()->count(), 1);
+        dialog.List()->setCurrentRow(-1);
+        dialog.accept();
+        EXPECT_EQ(TheApp().settings.modemType, before);
+    }
+    ModemOptionsDialog dialog(CommContextOf(TheApp(), TheComm()));
+    QListWidgetItem* last = dialog.List()->item(dialog.List()->count() - 1);
+    dialog.List()->setCurrentItem(last);
+    dialog.accept();
+    EXPECT_EQ(TheApp().settings.modemType, last->data(Qt::UserRole).toInt());
+    EXPECT_EQ(TheComm().GetModemType(), TheApp().settings.modemType);
+}
+
+TEST_F(CommCommands, EditHotListFileOpensTheSettingInHomeOrAsGiven)
+{
+    WritePorts("exec:cat");
+    Start();
+    QStringList files;
+    EditorStarter() = [&files](const QString&, const QStringList& arguments) { files << arguments.last(); };
+    TheApp().settings.hotListFile = "hot.lst";
+    ASSERT_TRUE(Send(Cmd::EditHotList));
+    TheApp().settings.hotListFile = "/elsewhere/hot.lst";
+    ASSERT_TRUE(Send(Cmd::EditHotList));
+    EditorStarter() = [](const QString&, const QStringList&) {};
+    EXPECT_EQ(files, QStringList({HomePath("home/hot.lst"), "/elsewhere/hot.lst"}));
 }
 
 TEST_F(CommCommands, HangUpClosesTheLineAndClearsConnected)
