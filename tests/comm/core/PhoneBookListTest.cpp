@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "comm/core/phonebook/PhoneBookList.h"
+#include "ulvport/core/line/LineSettings.h"
+#include "ulvport/core/line/TermiosMapping.h"
 
 using namespace phonebook;
 
@@ -189,5 +191,32 @@ TEST(PhoneBookEntry, DialRulesOfALine)
     EXPECT_FALSE(PhoneAcceptable(""));
 }
 
+
+TEST(PhoneBookEntry, ASevenBitEvenParityEntryReachesTheSerialLineAsSuch)
+{
+    // Pseudo-terminals carry 8N1 only: the framing is checked where a serial
+    // device would take it, in its termios record.
+    ulvport::LineSettings current;
+    current.speed = 19200;
+    const auto parsed = ulvport::ParseLineSettings(LineSettingsText(Entry(1, "A", "1", "default", "7-E-1")), current);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->speed, 19200) << "default keeps the speed";
+    EXPECT_EQ(parsed->parity, 'e');
+    EXPECT_EQ(parsed->dataBits, 7);
+    EXPECT_EQ(parsed->stopBits, 1);
+    termios tio{};
+    ulvport::MakeRawTermios(tio);
+    ulvport::ApplyFraming(tio, *parsed);
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
+    EXPECT_TRUE(tio.c_cflag & PARENB);
+    EXPECT_FALSE(tio.c_cflag & PARODD);
+    EXPECT_FALSE(tio.c_cflag & CSTOPB);
+
+    const auto twoStops = ulvport::ParseLineSettings(LineSettingsText(Entry(1, "A", "1", "38400", "8-O-2")), current);
+    ASSERT_TRUE(twoStops);
+    EXPECT_EQ(twoStops->speed, 38400);
+    EXPECT_EQ(twoStops->parity, 'o');
+    EXPECT_EQ(twoStops->stopBits, 2);
+}
 
 } // namespace
