@@ -20,8 +20,8 @@ Numbers are compared without "-", "," and spaces. Without a plan of its own a
 number answers NO CARRIER. --state keeps the count of calls per number in a
 file, so that a plan carries on when the modem is started anew for each call
 (Ulvane's dialer reopens the line for every pass). "+++" with a second of
-silence on either side returns to the command state while online; ATO goes
-back online, ATH hangs up.
+silence on either side (S12, in fiftieths of a second; 0: no guard time)
+returns to the command state while online; ATO goes back online, ATH hangs up.
 """
 
 import argparse
