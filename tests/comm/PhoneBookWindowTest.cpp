@@ -127,6 +127,7 @@ TEST_F(PhoneBookWindow, APhoneWithAWrongCharacterIsEmptiedAndTheDialogStays)
 {
     EditPhoneBookDialog dialog(phonebook::SplitEntry(phonebook::EmptyLine(1)));
     dialog.show();
+    SaveShot(&dialog, "edit-phone-book-dialog.png");
     EXPECT_TRUE(dialog.Button(135)->isChecked());
     EXPECT_TRUE(dialog.Button(151)->isChecked());
     EXPECT_TRUE(dialog.Button(154)->isChecked());
