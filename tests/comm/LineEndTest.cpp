@@ -26,10 +26,11 @@ protected:
             TheComm().SendBytes(std::string("guest\r"));
             ASSERT_TRUE(WaitFor([] { return TheComm().RecentInput().find("Password: ") != std::string::npos; }));
             TheComm().SendBytes(std::string("wrong\r"));
-            if (attempt < 3)
+            if (attempt < 3) {
                 ASSERT_TRUE(WaitFor([attempt] {
                     return CountOf(TheComm().RecentInput(), "Login incorrect") >= attempt;
                 }));
+            }
         }
     }
 

@@ -229,8 +229,9 @@ TEST_P(EditConfigTest, TheFileIsWrittenBeforeTheEditorOnlyWhenSavingIsOn)
     ASSERT_FALSE(started.isEmpty());
     EXPECT_EQ(started.last(), HomePath("home/ulvane.ini"));
     EXPECT_EQ(atStart.contains("elsewhere.htm"), saving);
-    if (!saving)
+    if (!saving) {
         EXPECT_EQ(atStart, before);
+    }
     EXPECT_TRUE(TheApp().configEdited);
 }
 
