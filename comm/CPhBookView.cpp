@@ -29,13 +29,13 @@ void Alert(const char* text, QWidget* parent)
     FwMessageBox(text, MbButtons::Ok, MbIcon::Warning, parent, "Alert");
 }
 
-struct ButtonSpec {
+struct FormButton {
     int controlId;
     int command;
     const char* text;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr FormButton kButtons[] = {
     {210, Cmd::PhoneBookDial, "&Dial..."},     {211, Cmd::PhoneBookInsert, "&Insert..."},
     {212, Cmd::PhoneBookModify, "&Modify..."}, {213, Cmd::PhoneBookDelete, "D&elete"},
     {214, Cmd::PhoneBookSave, "&Save"},        {215, Cmd::PhoneBookClose, "&Close"},
@@ -51,10 +51,10 @@ CPhBookView::CPhBookView(const CommContext& context, QWidget* parent) : FwView(p
     m_list = new QListWidget(this);
     m_list->setProperty("controlId", 216);
     auto* buttons = new QHBoxLayout;
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new QPushButton(spec.text, this);
-        button->setProperty("controlId", spec.controlId);
-        const int command = spec.command;
+    for (const FormButton& form : kButtons) {
+        auto* button = new QPushButton(form.text, this);
+        button->setProperty("controlId", form.controlId);
+        const int command = form.command;
         connect(button, &QPushButton::clicked, this, [this, command] { HandleCommand(command); });
         buttons->addWidget(button);
     }
