@@ -3,7 +3,9 @@
 // runs our host engine on standard input and output.
 //   ulv_bplus_host send PATH NAME     the terminal downloads PATH as NAME
 //   ulv_bplus_host receive NAME       the terminal uploads NAME (stored here)
+// Before the verb, "--timeout MS" shortens the wait for an acknowledgement.
 // Exits 0 when the transfer succeeded.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -54,8 +56,14 @@ bool WriteAll(const std::string& bytes)
 
 int main(int argc, char** argv)
 {
-    std::string verb = argc > 1 ? argv[1] : "";
     HostOptions options;
+    if (argc > 2 && std::string(argv[1]) == "--timeout") {
+        options.timing.replyTimeoutMs = std::stoul(argv[2]);
+        options.enquiryIntervalMs = std::min<uint64_t>(options.enquiryIntervalMs, options.timing.replyTimeoutMs);
+        argc -= 2;
+        argv += 2;
+    }
+    std::string verb = argc > 1 ? argv[1] : "";
     if (verb == "send" && argc == 4) {
         options.role = HostOptions::Role::Download;
         options.path = argv[2];

@@ -88,6 +88,9 @@ void BPlusLink::OnFrame(FrameEvent& frame, LinkEvent& event)
             StartResync("packet refused");
         break;
     case FrameEvent::Enquiry:
+        // The sender starts again from our answer: a bad packet after it
+        // is worth a NAK of its own.
+        m_nakSent = false;
         if (!m_anyAccepted && !m_enquiryAnswer.empty())
             m_output += m_enquiryAnswer;
         else
