@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ulvport/XfrProgressWindow.h"
+#include "ulvport/core/transfer/BPlusTerminal.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
 #include "ulvport/core/transfer/ZmodemReceiver.h"
 #include "ulvport/core/transfer/ZmodemSender.h"
@@ -59,7 +60,7 @@ bool CCommXfr::CanStart()
 {
     if (m_engine)
         return false;  // one transfer at a time; the running one keeps its status
-    if (m_protocol != kZmodem) {
+    if (m_protocol != kZmodem && m_protocol != kCompuServeBPlus) {
         m_status = kTransferNotAvailable;
         return false;
     }
@@ -74,6 +75,8 @@ int CCommXfr::StartReceive(const std::string& name, const ReceivePolicy& policy)
 {
     if (!CanStart())
         return 0;
+    if (m_protocol == kCompuServeBPlus)
+        return StartBPlus(name, policy, policy.directory.empty() ? CurrentDirectory() : policy.directory);
     zmodem::ReceiverOptions options;
     options.firstFileName = name;
     options.policy = policy;
@@ -92,6 +95,8 @@ int CCommXfr::StartReceive(const std::string& name, const ReceivePolicy& policy)
 
 int CCommXfr::StartSend(const std::string& path)
 {
+    if (m_protocol == kCompuServeBPlus)
+        return StartHostNamedSend(path.empty() ? CurrentDirectory() : path);
     if (!CanStart())
         return 0;
     zmodem::SenderOptions options;
@@ -101,6 +106,31 @@ int CCommXfr::StartSend(const std::string& path)
     options.timing.lineBytesPerSecond = LineBytesPerSecond();
     m_store = std::make_unique<DiskFileStore>();
     return Begin(std::make_unique<zmodem::ZmodemSender>(*m_store, options, Now()), "Sending");
+}
+
+int CCommXfr::StartHostNamedSend(const std::string& directory)
+{
+    if (m_protocol != kCompuServeBPlus) {
+        m_status = kTransferProtocolError;
+        return 0;
+    }
+    if (!CanStart())
+        return 0;
+    return StartBPlus(std::nullopt, ReceivePolicy{}, directory);
+}
+
+int CCommXfr::StartBPlus(std::optional<std::string> downloadName, const ReceivePolicy& policy,
+                         const std::string& directory)
+{
+    bplus::TerminalOptions options;
+    options.role = downloadName ? bplus::TerminalOptions::Role::Download : bplus::TerminalOptions::Role::Upload;
+    options.fileName = downloadName.value_or(std::string());
+    options.policy = policy;
+    options.timing.lineBytesPerSecond = LineBytesPerSecond();
+    m_store = std::make_unique<DiskFileStore>(directory);
+    m_receivedNames.clear();
+    return Begin(std::make_unique<bplus::BPlusTerminal>(*m_store, options, Now()),
+                 downloadName ? "Receiving" : "Sending");
 }
 
 uint32_t CCommXfr::LineBytesPerSecond() const
@@ -208,6 +238,8 @@ void CCommXfr::CheckFinished()
     m_status = m_engine->Status();
     if (auto* receiver = dynamic_cast<zmodem::ZmodemReceiver*>(m_engine.get()))
         m_receivedNames = receiver->StoredNames();
+    if (auto* terminal = dynamic_cast<bplus::BPlusTerminal*>(m_engine.get()))
+        m_receivedNames = terminal->StoredNames();
     TransferProgress progress = m_engine->Progress();
     m_engine.reset();
     m_store.reset();

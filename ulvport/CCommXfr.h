@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,12 @@ public:
     int StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy);
     // Into the current directory, any name.
     int StartReceive(const std::string& name) { return StartReceive(name, ulvport::ReceivePolicy{}); }
+    // With CompuServe B+ the host names the file: it is taken by its bare
+    // name from the directory `path` names (empty: the current directory).
     int StartSend(const std::string& path);
+    // CompuServe B+: the host names the file to send, found by its bare name
+    // in `directory` and nowhere else.
+    int StartHostNamedSend(const std::string& directory);
     // Runs the event loop until the transfer ends; returns the status. The
     // stop query is asked meanwhile: true cancels the transfer as the
     // program's cancel (the browser's Stop Transfer).
@@ -74,6 +80,9 @@ protected:
 
 private:
     int Begin(std::unique_ptr<ulvport::TransferEngine> engine, const QString& title);
+    // A download when a name (empty: the host's) is given, else an upload.
+    int StartBPlus(std::optional<std::string> downloadName, const ulvport::ReceivePolicy& policy,
+                   const std::string& directory);
     bool CanStart();
     void PumpOutput();
     void CheckFinished();

@@ -81,7 +81,9 @@ void RunUpload(CCommXfr& comm, const std::string& startDirectory, QWidget* dialo
 {
     comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
     if (comm.GetProtocol() == CCommXfr::kCompuServeBPlus) {
-        comm.StartSend(std::string());
+        // The host asks for the file by name; it is taken from the
+        // directory the file dialog would have opened in.
+        comm.StartHostNamedSend(startDirectory);
     } else if (std::optional<std::string> path = AskForFile(false, dialogParent, startDirectory)) {
         if (comm.GetProtocol() == CCommXfr::kZmodem)
             comm.SendBytes("\nrz\n");

@@ -3,6 +3,7 @@
 // started for a ZMODEM upload, and the failure message.
 #include <QDir>
 #include <QFileInfo>
+#include <cstdlib>
 #include <filesystem>
 
 #include "TerminalAppFixture.h"
@@ -138,9 +139,58 @@ TEST_F(TerminalTransfer, KermitUploadSendsNoReceiverCommandAndReportsTheFailure)
     EXPECT_TRUE(InCache());
 }
 
-TEST_F(TerminalTransfer, CompuServeUploadAsksForNoFile)
+// The far side of the line is our stand-in B+ host program.
+std::string BPlusHost(const std::string& arguments)
 {
-    StartOnLoopback();
+    const char* binary = std::getenv("ULV_BINARY_DIR");
+    return "exec:" + std::string(binary ? binary : ".") + "/test-tools/ulv_bplus_host " + arguments;
+}
+
+TEST_F(TerminalTransfer, CompuServeDownloadLandsInTheDownloadDirectoryWithoutAskingForAName)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("download")));
+    ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+    WriteFile(HomePath("host/page.htm"), "<p>from the B+ host</p>\n");
+    WritePorts(BPlusHost("send " + HomePath("host/page.htm").toStdString() + " \"day page.htm\""));
+    Start();
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::ProtocolCompuServeBPlus));
+    ASSERT_TRUE(Send(TermCmd::Download));
+    EXPECT_TRUE(m_questions.empty()) << "the host names the file";
+    TheComm().WaitTransfer();
+    EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+    EXPECT_EQ(ReadFile(HomePath("download/day page.htm")), "<p>from the B+ host</p>\n");
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+}
+
+// Upload asks for no file: the host names it, and it is taken from the
+// directory the file dialog would have opened in.
+TEST_F(TerminalTransfer, CompuServeUploadSendsTheFileTheHostAsksFor)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+    ASSERT_TRUE(QDir().mkpath(HomePath("cache")));
+    WriteFile(HomePath("cache/notes.txt"), "my notes\n");
+    WritePorts("exec:sh -c \"cd " + HomePath("host").toStdString() + " && exec " +
+               BPlusHost("receive ../../etc/notes.txt").substr(5) + "\"");
+    Start();
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::ProtocolCompuServeBPlus));
+    ASSERT_TRUE(Send(TermCmd::Upload));
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+    ASSERT_TRUE(WaitFor([this] { return QFileInfo(HomePath("host/notes.txt")).size() == 9; }));
+    EXPECT_EQ(ReadFile(HomePath("host/notes.txt")), "my notes\n");
+    EXPECT_TRUE(InCache());
+}
+
+TEST_F(TerminalTransfer, CompuServeUploadOfAFileThatIsNotThereFails)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+    WritePorts("exec:sh -c \"cd " + HomePath("host").toStdString() + " && exec " +
+               BPlusHost("receive missing.txt").substr(5) + "\"");
+    Start();
+    ActivateTerminal();
     ASSERT_TRUE(Send(TermCmd::ProtocolCompuServeBPlus));
     ASSERT_TRUE(Send(TermCmd::Upload));
     EXPECT_TRUE(m_questions.empty());

@@ -238,7 +238,7 @@ TEST(CommTransfer, OtherProtocolsEndAtOnceWithAFailure)
     ScratchDir dir;
     ShellComm comm;
     ASSERT_TRUE(comm.OpenShell(dir.path / "ports"));
-    for (int protocol : {0, 1, 2, 3, 4, 6, 7}) {
+    for (int protocol : {0, 1, 2, 3, 4, 6}) {
         comm.SetProtocol(protocol);
         EXPECT_EQ(comm.GetProtocol(), protocol);
         EXPECT_EQ(comm.StartReceive(""), 0);
@@ -314,6 +314,59 @@ TEST(CommTransfer, TerminalDownloadAfterTheUserTypedSz)
     comm.SendBytes("\r\n");
     EXPECT_EQ(comm.WaitTransfer(), 0);
     EXPECT_TRUE(ReadFile(download.path / "song of the day.mid") == data);
+}
+
+std::string BPlusHostProgram()
+{
+    const char* binary = std::getenv("ULV_BINARY_DIR");
+    return std::string(binary ? binary : ".") + "/test-tools/ulv_bplus_host";
+}
+
+// The user runs a B+ host program in the shell, then Download or Upload; the
+// shell is back afterwards with nothing of the session typed into it.
+TEST(CommTransfer, BPlusDownloadAndUploadWithAHostProgramInTheShell)
+{
+    ScratchDir host;
+    const std::string data = RandomContent(100000, 21);
+    WriteFile(host.path / "source.bin", data);
+    ScratchDir download, uploads;
+    WriteFile(uploads.path / "report.txt", TextContent(30000));
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(host.path / "ports"));
+    comm.SetProtocol(CCommXfr::kCompuServeBPlus);
+    comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
+
+    comm.SendBytes("cd " + host.path.string() + " && " + BPlusHostProgram() + " send source.bin \"the file.bin\"\n");
+    ulvport::ReceivePolicy into;
+    into.directory = download.path.string();
+    ASSERT_NE(comm.StartReceive("", into), 0);
+    EXPECT_EQ(comm.WaitTransfer(), 0);
+    EXPECT_EQ(comm.ReceivedNames(), std::vector<std::string>{"the file.bin"});
+    EXPECT_TRUE(ReadFile(download.path / "the file.bin") == data);
+    EXPECT_TRUE(comm.ShellAnswers("echo DOWN-$((6*7))\n", "DOWN-42")) << comm.shown;
+
+    comm.SendBytes(BPlusHostProgram() + " receive report.txt\n");
+    ASSERT_NE(comm.StartHostNamedSend(uploads.path.string()), 0);
+    EXPECT_EQ(comm.WaitTransfer(), 0);
+    EXPECT_TRUE(comm.ShellAnswers("echo UP-$((6*7))\n", "UP-42")) << comm.shown;
+    EXPECT_TRUE(ReadFile(host.path / "report.txt") == TextContent(30000));
+    EXPECT_EQ(comm.shown.find("command not found"), std::string::npos) << comm.shown;
+}
+
+// With no host program to answer, a B+ transfer waits for the host's ENQ and
+// can be cancelled without a byte going to the shell.
+TEST(CommTransfer, BPlusCancelledBeforeTheHostStartsSendsNothing)
+{
+    ScratchDir dir;
+    ShellComm comm;
+    ASSERT_TRUE(comm.OpenShell(dir.path / "ports"));
+    comm.SetProtocol(CCommXfr::kCompuServeBPlus);
+    ASSERT_NE(comm.StartReceive(""), 0);
+    EXPECT_EQ(comm.GetTransferStatus(), 1);
+    comm.CancelTransfer(ulvport::kTransferCancelledByUser);
+    EXPECT_EQ(comm.WaitTransfer(), ulvport::kTransferCancelledByUser);
+    EXPECT_TRUE(dir.Files() == std::vector<std::string>{"ports"});
+    EXPECT_TRUE(comm.ShellAnswers("echo QUIET-$((6*7))\n", "QUIET-42")) << comm.shown;
 }
 
 TEST(TransferWindow, ComprehensiveWindowShowsTheFigures)
