@@ -2,3 +2,7 @@
 ulv_fuzzer(ulvport_zmodem_fuzzer
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ulvport_zmodem_fuzzer.cpp
   LIBS ulv_ulvport_core)
+# The B+ terminal fed arbitrary bytes from the line.
+ulv_fuzzer(ulvport_bplus_fuzzer
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ulvport_bplus_fuzzer.cpp
+  LIBS ulv_ulvport_core)
