@@ -5,9 +5,8 @@
 // wrong content as a success.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "EnginePair.h"
+#include "LrzszPeer.h"
 #include "MemoryFileStore.h"
 #include "NoisyChannel.h"
 #include "ulvport/core/transfer/BPlusHost.h"
@@ -17,18 +16,10 @@ using namespace ulvport;
 using namespace ulvport::bplus;
 using ulvtest::MemoryFileStore;
 using ulvtest::NoisyChannel;
+using ulvtest::RandomContent;
 using ulvtest::RunPair;
 
 namespace {
-
-std::string RandomBytes(size_t size, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    std::string data(size, '\0');
-    for (char& c : data)
-        c = static_cast<char>(random());
-    return data;
-}
 
 HostOptions Download(const std::string& path, const std::string& name)
 {
@@ -63,7 +54,7 @@ TEST(BPlusLoopback, DownloadsOfEverySizeWholeAndByteByByte)
             if (slice == 1 && size > 5000)
                 continue;
             MemoryFileStore hostFiles, ours;
-            hostFiles.files["src"] = RandomBytes(size, static_cast<uint32_t>(size));
+            hostFiles.files["src"] = RandomContent(size, static_cast<uint32_t>(size));
             BPlusHost host(hostFiles, Download("src", "data file.bin"), 0);
             BPlusTerminal terminal(ours, TerminalFor(TerminalOptions::Role::Download), 0);
             RunPair(host, terminal, slice);
@@ -81,7 +72,7 @@ TEST(BPlusLoopback, UploadsOfEverySizeWholeAndByteByByte)
             if (slice == 1 && size > 5000)
                 continue;
             MemoryFileStore hostFiles, ours;
-            ours.files["my notes.txt"] = RandomBytes(size, static_cast<uint32_t>(size) + 1);
+            ours.files["my notes.txt"] = RandomContent(size, static_cast<uint32_t>(size) + 1);
             BPlusHost host(hostFiles, Upload("my notes.txt"), 0);
             BPlusTerminal terminal(ours, TerminalFor(TerminalOptions::Role::Upload), 0);
             RunPair(terminal, host, slice);
@@ -150,7 +141,7 @@ TEST(BPlusLoopback, RefusalsEndBothSidesWithTheirReasons)
 TEST(BPlusLoopback, CancelSendsTheFailurePacketAndKeepsNoPartialFile)
 {
     MemoryFileStore hostFiles, ours;
-    hostFiles.files["src"] = RandomBytes(200000, 9);
+    hostFiles.files["src"] = RandomContent(200000, 9);
     BPlusHost host(hostFiles, Download("src", "big"), 0);
     BPlusTerminal terminal(ours, TerminalFor(TerminalOptions::Role::Download), 0);
     RunPair(host, terminal, 4096, nullptr, nullptr, nullptr, 50000);
@@ -165,7 +156,7 @@ TEST(BPlusLoopback, APeerThatIgnoresTheFailurePacketGetsThePanicAbort)
     // still sending, hears nothing; the panic abort is the last resort and
     // ends the host too once it does get through.
     MemoryFileStore hostFiles, ours;
-    hostFiles.files["src"] = RandomBytes(300000, 4);
+    hostFiles.files["src"] = RandomContent(300000, 4);
     BPlusHost host(hostFiles, Download("src", "f"), 0);
     BPlusTerminal terminal(ours, TerminalFor(TerminalOptions::Role::Download), 0);
     uint64_t now = 0;
@@ -199,7 +190,7 @@ TEST(BPlusLoopback, NoisyLinesEndCorrectOrFailedNeverWrong)
         bool upload = seed % 2 == 0;
         double rate = seed % 3 == 0 ? 1e-3 : 1e-4;
         MemoryFileStore hostFiles, ours;
-        std::string content = RandomBytes(60000, seed);
+        std::string content = RandomContent(60000, seed);
         (upload ? ours.files["f"] : hostFiles.files["src"]) = content;
         BPlusHost host(hostFiles, upload ? Upload("f") : Download("src", "f"), 0);
         BPlusTerminal terminal(ours, TerminalFor(upload ? TerminalOptions::Role::Upload : TerminalOptions::Role::Download), 0);

@@ -1,6 +1,5 @@
 #include "ulvport/core/transfer/BPlusHost.h"
 
-#include <vector>
 
 #include "ulvport/core/transfer/BPlusFileInfo.h"
 #include "ulvport/core/transfer/FileNameSafety.h"
@@ -109,26 +108,9 @@ void BPlusHost::OnAllAcknowledged()
 
 void BPlusHost::FillWindow()
 {
-    std::vector<uint8_t> block(m_link.Parameters().blockSize);
-    while (m_state == State::Sending && m_link.CanSend()) {
-        if (m_endOfFile) {
-            m_link.Send("TC");
-            m_state = State::Closing;
-            m_closingSince = m_now;
-            return;
-        }
-        long n = m_files.ReadAt(m_position, block.data(), block.size());
-        if (n < 0) {
-            Abort("EFile read failure", kTransferFileError);
-            return;
-        }
-        if (n == 0) {
-            m_endOfFile = true;
-            continue;
-        }
-        m_link.Send("N" + std::string(reinterpret_cast<const char*>(block.data()), static_cast<size_t>(n)));
-        m_position += n;
-        CountBytes(static_cast<size_t>(n));
+    if (m_state == State::Sending && SendFileBlocks()) {
+        m_state = State::Closing;
+        m_closingSince = m_now;
     }
 }
 

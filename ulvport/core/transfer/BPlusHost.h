@@ -49,8 +49,6 @@ private:
     int m_enquiriesSent = 0;
     uint64_t m_lastEnquiryAt = 0;
     uint64_t m_closingSince = 0;
-    int64_t m_position = 0;
-    bool m_endOfFile = false;
     SourceFileInfo m_info;
     int m_lingerStatus = kTransferSuccess;
 };

@@ -1,5 +1,7 @@
 #include "ulvport/core/transfer/BPlusSession.h"
 
+#include <vector>
+
 namespace ulvport::bplus {
 
 BPlusSession::BPlusSession(FileStore& files, const Timing& timing, uint64_t nowMs)
@@ -118,6 +120,30 @@ void BPlusSession::HandleAbortProgress()
     if (m_link.LastFrameAt() > m_abortStartedAt)
         m_link.SendRaw(EncodePanicAbort());
     Finish(m_abortStatus);
+}
+
+bool BPlusSession::SendFileBlocks()
+{
+    std::vector<uint8_t> block(m_link.Parameters().blockSize);
+    while (m_link.CanSend() && !m_aborting) {
+        if (m_endOfFile) {
+            m_link.Send("TC");
+            return true;
+        }
+        long n = m_files.ReadAt(m_sendPosition, block.data(), block.size());
+        if (n < 0) {
+            Abort("EFile read failure", kTransferFileError);
+            return false;
+        }
+        if (n == 0) {
+            m_endOfFile = true;
+            continue;
+        }
+        m_link.Send("N" + std::string(reinterpret_cast<const char*>(block.data()), static_cast<size_t>(n)));
+        m_sendPosition += n;
+        CountBytes(static_cast<size_t>(n));
+    }
+    return false;
 }
 
 void BPlusSession::Cancel(int status, uint64_t nowMs)

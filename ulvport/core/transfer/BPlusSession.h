@@ -45,6 +45,9 @@ protected:
     // Files in use end with the session; a file being written is dropped
     // unless it was kept before.
     void CloseFiles();
+    // Sends the file being read a block at a time while the window has
+    // room, and "TC" after its last byte; true once "TC" went out.
+    bool SendFileBlocks();
     void CountBytes(size_t count)
     {
         m_progress.bytesDone += static_cast<int64_t>(count);
@@ -57,6 +60,7 @@ protected:
     uint64_t m_now;
     bool m_writing = false;
     bool m_reading = false;
+    int64_t m_sendPosition = 0;  // next byte of the file being sent
     TransferProgress m_progress;
 
 private:
@@ -65,6 +69,7 @@ private:
     bool m_finished = false;
     int m_status = kTransferRunning;
     bool m_aborting = false;
+    bool m_endOfFile = false;
     int m_abortStatus = 0;
     uint64_t m_abortStartedAt = 0;
 };

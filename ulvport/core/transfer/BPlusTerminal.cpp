@@ -191,7 +191,7 @@ void BPlusTerminal::OnData(const std::string& packet)
         Abort("EWrite failure", kTransferFileError);
         return;
     }
-    m_position += static_cast<int64_t>(count);
+    m_received += static_cast<int64_t>(count);
     CountBytes(count);
     m_link.Acknowledge();
 }
@@ -199,7 +199,7 @@ void BPlusTerminal::OnData(const std::string& packet)
 void BPlusTerminal::OnClose()
 {
     m_link.Acknowledge();
-    if (m_announcedLength >= 0 && m_announcedLength != m_position) {
+    if (m_announcedLength >= 0 && m_announcedLength != m_received) {
         m_progress.lastError = "the file arrived shorter or longer than announced";
         Finish(kTransferProtocolError);
         return;
@@ -233,26 +233,8 @@ void BPlusTerminal::BeginUpload(const std::string& hostName)
 
 void BPlusTerminal::FillWindow()
 {
-    std::vector<uint8_t> block(m_link.Parameters().blockSize);
-    while (m_state == State::Sending && m_link.CanSend()) {
-        if (m_endOfFile) {
-            m_link.Send("TC");
-            m_state = State::Closing;
-            return;
-        }
-        long n = m_files.ReadAt(m_position, block.data(), block.size());
-        if (n < 0) {
-            Abort("EFile read failure", kTransferFileError);
-            return;
-        }
-        if (n == 0) {
-            m_endOfFile = true;
-            continue;
-        }
-        m_link.Send("N" + std::string(reinterpret_cast<const char*>(block.data()), static_cast<size_t>(n)));
-        m_position += n;
-        CountBytes(static_cast<size_t>(n));
-    }
+    if (m_state == State::Sending && SendFileBlocks())
+        m_state = State::Closing;
 }
 
 } // namespace ulvport::bplus

@@ -55,9 +55,8 @@ private:
     State m_state = State::WaitEnquiry;
     uint64_t m_startedAt;
     SessionParameters m_agreed;
-    int64_t m_position = 0;
+    int64_t m_received = 0;  // bytes of the file downloaded so far
     int64_t m_announcedLength = -1;
-    bool m_endOfFile = false;
     std::vector<std::string> m_storedNames;
 };
 
