@@ -50,6 +50,13 @@ void AddCommunicationMenu(QMenuBar* bar)
                                  {Cmd::HostProgramSetup, "H&ost Program Setup..."}});
 }
 
+// Until the Host Program Setup dialog offers it, the compression of pages
+// on the host is a checkable item of the Host Program submenu.
+void AddCompressPagesItem(QMenu* host)
+{
+    AddMenuItems(host, {{0, ""}, {Cmd::CompressPagesOnHost, "&Compress Pages on the Host"}});
+}
+
 void AddWindowMenu(QMenuBar* bar)
 {
     QMenu* window = bar->addMenu("&Window");
@@ -127,7 +134,10 @@ void BuildPageMenu(QMenuBar* bar)
                         {33802, "Use &www"},
                         {33835, "Use Vax l&ynx"},
                         {33834, "Use &Vax www"}});
+    AddCompressPagesItem(host);
     AddMenuItems(options, {{32810, "&Load In-Line Images"},
+                           {Cmd::LargestPicture, "Largest &Picture to Fetch..."},
+                           {Cmd::LoadSkippedPictures, "Load S&kipped Pictures"},
                            {32798, "&Use Local Cache Files"},
                            {Cmd::CleanLocalCache, "&Clean Local Cache Files..."},
                            {33831, "Clean Cache On Exit"},

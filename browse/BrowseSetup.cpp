@@ -4,6 +4,7 @@
 #include "browse/InlineImages.h"
 #include "browse/LinkActivation.h"
 #include "browse/MediaPrograms.h"
+#include "browse/PicturePage.h"
 #include "display/CPagoraView.h"
 #include "framework/CommandTarget.h"
 #include "resources/CommandIds.h"
@@ -19,6 +20,10 @@ void BindViewCommands(CPagoraView& view, const RetrievalContext& retrieval)
     RegisterRetrievalCommands(view, retrieval);
     view.OnCommand(Cmd::FetchInlineImages, [&view, retrieval] { FetchInlineImages(retrieval, view); });
     BindFormButtons(view, retrieval);
+    view.OnCommand(Cmd::LoadSkippedPictures, [&view, retrieval] { FetchSkippedPictures(retrieval, view); });
+    const SessionState& session = retrieval.session;
+    view.OnUpdate(Cmd::LoadSkippedPictures,
+                  [&view, &session](CmdUI& ui) { ui.Enable(!session.busy && HasSkippedPictures(view)); });
 }
 
 } // namespace
@@ -27,14 +32,16 @@ FileHandOver BrowsingHandOver(const BrowseContext& browse, RereadPage reread)
 {
     const SessionState& session = browse.retrieval.session;
     return FileHandOver{
-        [browse, reread = std::move(reread)](const std::string& file, const std::string& address, bool replace,
-                                             bool fresh) {
+        [browse, reread](const std::string& file, const std::string& address, bool replace, bool fresh) {
             return OpenPageFile(browse, reread, file, address, replace, fresh);
         },
         [&session](const std::string& program, const std::string& file) {
             RunMediaProgram(session.CacheDir(), program, file);
         },
-        [&session](const std::string& file) { PlaySoundFile(session.CacheDir(), file); }};
+        [&session](const std::string& file) { PlaySoundFile(session.CacheDir(), file); },
+        [browse, reread](const std::string& file, const std::string& address, bool replace, bool fresh) {
+            return OpenPicturePage(browse, reread, file, address, replace, fresh);
+        }};
 }
 
 void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload,

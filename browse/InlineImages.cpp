@@ -6,10 +6,10 @@
 
 #include "browse/PageOpening.h"
 #include "browse/core/LinkText.h"
+#include "browse/core/PictureRunSummary.h"
 #include "display/CPagoraView.h"
-#include "display/core/dib/CPageDibFile.h"
+#include "display/view/PictureDecoder.h"
 #include "document/core/HtmlElement.h"
-#include "gif2bmp/core/Gif2Bmp.h"
 #include "retrieval/CacheFileFetch.h"
 #include "retrieval/OpenAddress.h"
 #include "retrieval/RemoteFetch.h"
@@ -18,23 +18,19 @@
 
 namespace {
 
-bool Contains(const std::string& text, std::initializer_list<const char*> parts)
-{
-    for (const char* part : parts)
-        if (text.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
-bool IsPictureName(const std::string& name) { return Contains(name, {".gif", ".GIF", ".bmp", ".BMP"}); }
+// Which images a run fetches: every one still missing (after the page is
+// shown, with the user's size limit), or those left on the host for their
+// size (Load Skipped Pictures, without the limit).
+enum class RunKind { Missing, Skipped };
 
 // One run over a page's images. The page may go away while a transfer pumps
 // the event loop (the history commands open another page); the run then ends
-// without touching it.
+// without touching it. Failures are counted, never shown one by one: the
+// run's last status line tells them (PictureRunSummary).
 class ImageRun {
 public:
-    ImageRun(const RetrievalContext& retrieval, CPagoraView& view, CPagoraDoc& doc)
-        : m_retrieval(retrieval), m_view(&view), m_doc(&doc)
+    ImageRun(const RetrievalContext& retrieval, CPagoraView& view, CPagoraDoc& doc, RunKind kind)
+        : m_retrieval(retrieval), m_view(&view), m_doc(&doc), m_kind(kind)
     {
     }
 
@@ -44,26 +40,51 @@ private:
     enum class Step { Next, Leave, Gone };
 
     bool PageStillShown() const { return m_view && m_view->PageDocument() == m_doc; }
+    bool Wanted(const HtmlImage& image) const;
     int CountMissing() const;
+    FetchOptions OptionsForFetch();
     Step Handle(HtmlImage& image, int k, int n);
     Step FetchRemote(HtmlImage& image, const std::string& address, int k, int n);
     void Relayout(bool repaint) const;
     void LoadFound(HtmlImage& image, const std::string& file);
+    void NoteFailure(HtmlImage& image);
     void Finish(Step how);
 
     RetrievalContext m_retrieval;
     QPointer<CPagoraView> m_view;
     CPagoraDoc* m_doc;
+    RunKind m_kind;
     bool m_loadedFromDisk = false;
+    ExchangeReport m_report;
+    PictureRunCounts m_counts;
 };
+
+bool ImageRun::Wanted(const HtmlImage& image) const
+{
+    if (!image.src || image.bitmap)
+        return false;
+    return m_kind == RunKind::Missing || image.skippedTooLarge;
+}
 
 int ImageRun::CountMissing() const
 {
     int n = 0;
     for (HtmlImage* image = m_doc->Page().m_firstImage; image; image = image->next)
-        if (image->src && !image->bitmap)
+        if (Wanted(*image))
             ++n;
     return n;
+}
+
+// A fresh report for each fetch; the limit only for the run after the page.
+FetchOptions ImageRun::OptionsForFetch()
+{
+    m_report = ExchangeReport{};
+    FetchOptions options;
+    options.report = &m_report;
+    const int largestKb = m_retrieval.settings.largestPictureKb;
+    if (m_kind == RunKind::Missing && largestKb > 0)
+        options.largestFile = std::int64_t{largestKb} * 1024;
+    return options;
 }
 
 void ImageRun::Relayout(bool repaint) const
@@ -86,7 +107,8 @@ ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& addres
         return Step::Next;
     }
     const std::string file = NewCacheName(m_retrieval, address, m_retrieval.settings.useLocalCache);
-    const int fetched = FetchCacheFile(m_retrieval, address, file, ImageProgressText(k, n), StoppedArrival::Drop);
+    const int fetched =
+        FetchCacheFile(m_retrieval, address, file, ImageProgressText(k, n), StoppedArrival::Drop, OptionsForFetch());
     if (!PageStillShown())
         return Step::Gone;
     // Stopped while the host prepared the picture, while it arrived, or once
@@ -95,8 +117,10 @@ ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& addres
         m_retrieval.frame.SetStatusText("Transfer Aborted !");
         return Step::Leave;
     }
-    if (!fetched)
+    if (!fetched) {
+        NoteFailure(image);
         return Step::Next;
+    }
     m_retrieval.frame.SetStatusText("Reading Image ... ...");
     if (LoadImageFile(image, m_retrieval.session.CacheDir(), file)) {
         RecordInCache(m_retrieval, address, file);
@@ -105,10 +129,26 @@ ImageRun::Step ImageRun::FetchRemote(HtmlImage& image, const std::string& addres
     return Step::Next;
 }
 
+// A picture left on the host for its size shows a mark with its alternative
+// text; any other failure is counted with the host's word on it.
+void ImageRun::NoteFailure(HtmlImage& image)
+{
+    if (m_report.skippedTooLarge) {
+        image.skippedTooLarge = 1;
+        ++m_counts.skipped;
+        Relayout(true);
+        return;
+    }
+    ++m_counts.failed;
+    if (!m_report.messages.empty())
+        m_counts.lastMessage = m_report.messages.back();
+}
+
 ImageRun::Step ImageRun::Handle(HtmlImage& image, int k, int n)
 {
+    image.skippedTooLarge = 0;
     const std::string& src = image.src.str();
-    if (!IsPictureName(src))
+    if (!NamesPicture(src))
         return Step::Next;
     const NormalizedAddress address = NormalizeAddress(AbsoluteLink(src, m_retrieval.session.currentAddress));
     if (!address.accepted)
@@ -132,7 +172,7 @@ void ImageRun::Run()
             Finish(Step::Leave);
             return;
         }
-        if (!image->src || image->bitmap)
+        if (!Wanted(*image))
             continue;
         ++k;
         const Step step = Handle(*image, k, n);
@@ -141,7 +181,7 @@ void ImageRun::Run()
             return;
         }
     }
-    m_retrieval.frame.SetStatusText("Document Done.");
+    m_retrieval.frame.SetStatusText(PictureRunSummary(m_counts));
     Relayout(m_loadedFromDisk);
     Finish(Step::Next);
 }
@@ -168,25 +208,15 @@ std::string ImageProgressText(int k, int n)
 
 bool LoadImageFile(HtmlImage& image, const std::string& cacheDir, const std::string& file)
 {
-    const std::string path = CachePath(cacheDir, file);
-    if (file.find(".gif") != std::string::npos || file.find(".GIF") != std::string::npos) {
-        std::unique_ptr<BmpFileImage> converted = GIF2BMP(path.c_str());
-        if (!converted)
-            return false;
-        auto bitmap = std::make_shared<CPageDibFile>();
-        const bool loaded = LoadFromMemory(std::move(converted), *bitmap);
-        image.bitmap = std::move(bitmap);
+    const std::optional<PictureFormat> format = PictureFormatOfName(file);
+    if (!format)
+        return false;
+    const bool loaded = AttachPicture(image, CachePath(cacheDir, file), *format);
+    // A GIF or decoded picture that could not be read has no bitmap, and its
+    // file is not the image's.
+    if (image.bitmap)
         image.localFile.assign(file);
-        return loaded;
-    }
-    if (file.find(".bmp") != std::string::npos || file.find(".BMP") != std::string::npos) {
-        auto bitmap = std::make_shared<CPageDibFile>();
-        const bool loaded = bitmap->LoadFile(path.c_str());
-        image.bitmap = std::move(bitmap);
-        image.localFile.assign(file);
-        return loaded;
-    }
-    return false;
+    return loaded;
 }
 
 void FetchInlineImages(const RetrievalContext& retrieval, CPagoraView& view)
@@ -196,5 +226,26 @@ void FetchInlineImages(const RetrievalContext& retrieval, CPagoraView& view)
     CPagoraDoc* doc = view.PageDocument();
     if (!doc)
         return;
-    ImageRun(retrieval, view, *doc).Run();
+    ImageRun(retrieval, view, *doc, RunKind::Missing).Run();
+}
+
+void FetchSkippedPictures(const RetrievalContext& retrieval, CPagoraView& view)
+{
+    if (retrieval.session.busy)
+        return;
+    CPagoraDoc* doc = view.PageDocument();
+    if (!doc)
+        return;
+    ImageRun(retrieval, view, *doc, RunKind::Skipped).Run();
+}
+
+bool HasSkippedPictures(const CPagoraView& view)
+{
+    const CPagoraDoc* doc = view.PageDocument();
+    if (!doc)
+        return false;
+    for (const HtmlImage* image = doc->Page().m_firstImage; image; image = image->next)
+        if (image->skippedTooLarge && !image->bitmap)
+            return true;
+    return false;
 }

@@ -12,8 +12,13 @@ struct HtmlImage;
 
 void FetchInlineImages(const RetrievalContext& retrieval, CPagoraView& view);
 
-// Loads `file` (a bare name in `cacheDir` or a path) into the image's bitmap:
-// a GIF through the GIF converter, a BMP as it is. True when it loaded.
+// The same run over the pictures an earlier run left on the host for their
+// size, this time without the limit (Load Skipped Pictures).
+void FetchSkippedPictures(const RetrievalContext& retrieval, CPagoraView& view);
+bool HasSkippedPictures(const CPagoraView& view);
+
+// Loads `file` (a bare name in `cacheDir` or a path) into the image's bitmap
+// with the picture decoder (GIF, BMP, PNG, JPEG, WebP). True when it loaded.
 bool LoadImageFile(HtmlImage& image, const std::string& cacheDir, const std::string& file);
 
 // "Downloading <k> of <n> images ... ", the total right-aligned in two places.

@@ -31,6 +31,9 @@ constexpr int CleanLocalCache = 32803;
 constexpr int BatchDownload = 33803;
 constexpr int SetupHomepage = 33823;
 constexpr int SetupHotList = 33833;
+constexpr int LargestPicture = 33900;       // the size limit of the inline image run
+constexpr int LoadSkippedPictures = 33901;  // fetch the pictures the limit left on the host
+constexpr int CompressPagesOnHost = 33902;  // ulvagent -z
 
 // Communications
 constexpr int ManualDial = 32771;

@@ -19,7 +19,7 @@ bool Exists(const std::string& path)
 } // namespace
 
 int FetchCacheFile(const RetrievalContext& context, const std::string& address, const std::string& file,
-                   const std::string& progressText, StoppedArrival stoppedArrival)
+                   const std::string& progressText, StoppedArrival stoppedArrival, const FetchOptions& options)
 {
     const std::string cacheDir = context.session.CacheDir();
     const bool earlierCopy = !file.empty() && Exists(cacheDir + "/" + file);
@@ -27,7 +27,7 @@ int FetchCacheFile(const RetrievalContext& context, const std::string& address, 
     if (receiving.empty())
         return 0;
     const std::string receivedPath = cacheDir + "/" + receiving;
-    int fetched = FetchIntoCache(context, address, receiving, progressText);
+    int fetched = FetchIntoCache(context, address, receiving, progressText, options);
     if (fetched && context.session.stopRequested && stoppedArrival == StoppedArrival::Drop) {
         std::remove(receivedPath.c_str());
         return 0;

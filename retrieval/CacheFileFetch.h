@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "retrieval/RemoteFetch.h"
 #include "retrieval/RetrievalContext.h"
 
 // What becomes of a copy that arrived although Stop Transfer was asked for
@@ -20,4 +21,5 @@ enum class StoppedArrival {
 // FetchIntoCache of `address` into the cache file `file`; 1 when `file` holds
 // what was fetched.
 int FetchCacheFile(const RetrievalContext& context, const std::string& address, const std::string& file,
-                   const std::string& progressText, StoppedArrival stoppedArrival);
+                   const std::string& progressText, StoppedArrival stoppedArrival,
+                   const FetchOptions& options = {});

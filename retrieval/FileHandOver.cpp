@@ -19,6 +19,11 @@ bool HandOverFile(const FileHandOver& handOver, const MediaChoice& choice, const
         if (handOver.openPage)
             handOver.openPage(file, address, replace, fresh);
         return true;
+    case MediaKind::Picture:
+        if (!handOver.openPicture)
+            break;
+        handOver.openPicture(file, address, replace, fresh);
+        return true;
     case MediaKind::Other:
         break;
     }

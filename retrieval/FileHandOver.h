@@ -17,12 +17,16 @@ struct FileHandOver {
     std::function<void(const std::string& program, const std::string& file)> runProgram;
     // Plays a sound without waiting for it.
     std::function<void(const std::string& file)> playSound;
+    // Opens a picture file as a page of that one picture, with the arguments
+    // of openPage. True when a page was opened.
+    std::function<bool(const std::string& file, const std::string& address, bool replace, bool fresh)> openPicture;
 };
 
 struct MediaChoice;
 
 // Hands `file` to the consumer of its kind in `handOver`: a program (or the
-// movie player), the sound player or the page window. False for any other
-// kind, which nobody takes.
+// movie player), the sound player or the page window (a picture as a page of
+// its own when there is a picture page). False for any other kind, which
+// nobody takes.
 bool HandOverFile(const FileHandOver& handOver, const MediaChoice& choice, const std::string& file, const std::string& address,
                   bool replace, bool fresh);

@@ -1,6 +1,7 @@
 #include "retrieval/MediaRules.h"
 
 
+#include "document/core/PictureNames.h"
 #include "retrieval/core/AddressText.h"
 
 const char* const kMoviePlayer = "mplayer.exe";
@@ -44,5 +45,7 @@ MediaChoice ChooseMedia(std::string_view file, const std::vector<MediaProgram>& 
         return {MediaKind::Page, {}};
     if (movie)
         return {MediaKind::Movie, kMoviePlayer};
+    if (PictureFormatOfCacheName(file))
+        return {MediaKind::Picture, {}};
     return {};
 }

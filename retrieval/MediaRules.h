@@ -1,6 +1,8 @@
 #pragma once
 // What kind of thing a fetched or local file is, by its name: one for a viewer
-// program of the user's table, a sound, a movie, a page, or anything else.
+// program of the user's table, a sound, a movie, a page, a picture (a cache
+// name ending like GIF, BMP, PNG, JPEG or WebP, tested after every other
+// kind), or anything else.
 // Opening an address and following a link test the same kinds in slightly
 // different orders.
 
@@ -10,7 +12,7 @@
 
 #include "state/core/AppSettings.h"
 
-enum class MediaKind { Program, Sound, Movie, Page, Other };
+enum class MediaKind { Program, Sound, Movie, Page, Picture, Other };
 
 struct MediaChoice {
     MediaKind kind = MediaKind::Other;

@@ -23,11 +23,14 @@ void ShowFetchProgress(const RetrievalContext& context, const std::string& progr
 
 } // namespace
 
-int HostFetch(const RetrievalContext& context, const std::string& url, const std::string& file)
+int HostFetch(const RetrievalContext& context, const std::string& url, const std::string& file,
+              const FetchOptions& options)
 {
     CommHostLine line(context.comm, context.frame);
-    return HostFetch(line, HostExchangeContext(context.session, context.settings), context.session.CacheDir(), url,
-                     file);
+    ExchangeContext exchange = HostExchangeContext(context.session, context.settings);
+    exchange.largestFile = options.largestFile;
+    exchange.report = options.report;
+    return HostFetch(line, exchange, context.session.CacheDir(), url, file);
 }
 
 int HostPost(const RetrievalContext& context, const std::string& url, const std::string& file,
@@ -73,12 +76,12 @@ void RecordInCache(const RetrievalContext& context, const std::string& address, 
 }
 
 int FetchIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
-                   const std::string& progressText)
+                   const std::string& progressText, const FetchOptions& options)
 {
     if (file.empty())
         return 0;
     ShowFetchProgress(context, progressText);
-    return HostFetch(context, address, file);
+    return HostFetch(context, address, file, options);
 }
 
 int PostIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,

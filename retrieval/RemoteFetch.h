@@ -8,10 +8,19 @@
 #include <string>
 
 #include "retrieval/RetrievalContext.h"
+#include "retrieval/core/HostExchange.h"
+
+// What one fetch asks beyond the usual: a size limit for what the host sends,
+// and a report that takes the fetch's messages instead of message boxes.
+struct FetchOptions {
+    std::optional<std::int64_t> largestFile;
+    ExchangeReport* report = nullptr;
+};
 
 // 1 when `file` arrived in the cache directory and is not empty, else 0 (the
 // user has been told why). `busy` is the caller's.
-int HostFetch(const RetrievalContext& context, const std::string& url, const std::string& file);
+int HostFetch(const RetrievalContext& context, const std::string& url, const std::string& file,
+              const FetchOptions& options = {});
 int HostPost(const RetrievalContext& context, const std::string& url, const std::string& file,
              const std::string& data);
 
@@ -43,7 +52,7 @@ void RecordInCache(const RetrievalContext& context, const std::string& address, 
 // Sets `progressText` (cut to 255 characters), shows it, fetches `address`
 // into `file` with HostFetch.
 int FetchIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,
-                   const std::string& progressText);
+                   const std::string& progressText, const FetchOptions& options = {});
 
 // The same for a form posted with `data` through HostPost.
 int PostIntoCache(const RetrievalContext& context, const std::string& address, const std::string& file,

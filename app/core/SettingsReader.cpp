@@ -21,6 +21,7 @@ enum class Section {
     Dial,
     HostProgramName,
     LoadInlineImages,
+    LargestPicture,
     UseLocalCache,
     CleanCacheOnExit,
     Fonts,
@@ -41,12 +42,13 @@ struct HeaderText {
 };
 
 // Tested in this order: the first header found anywhere in the line wins.
-constexpr std::array<HeaderText, 17> kHeaders{{
+constexpr std::array<HeaderText, 18> kHeaders{{
     {"[ulvane media file extensions]", Section::Media},
     {"[port]", Section::Port},
     {"[dial]", Section::Dial},
     {"[internet host program name]", Section::HostProgramName},
     {"[load in-line image]", Section::LoadInlineImages},
+    {"[largest picture to fetch]", Section::LargestPicture},
     {"[use local cache file]", Section::UseLocalCache},
     {"[clean cache on exit]", Section::CleanCacheOnExit},
     {"[fonts]", Section::Fonts},
@@ -144,6 +146,9 @@ bool SettingsFileReader::Line(std::string original)
     case Section::Dial: DialLine(line); break;
     case Section::HostProgramName: HostProgramLine(line); break;
     case Section::LoadInlineImages: m_s.loadInlineImages = !IsOn(line, "no"); break;
+    case Section::LargestPicture:
+        m_s.largestPictureKb = ClampToRange(DecimalValue(line), 0, SettingLimits::kLargestPictureKbMax);
+        break;
     case Section::UseLocalCache: m_s.useLocalCache = !IsOn(line, "no"); break;
     case Section::CleanCacheOnExit: m_s.cleanCacheOnExit = IsOn(line, "yes"); break;
     case Section::Fonts: FontLine(line); break;
@@ -239,6 +244,10 @@ void SettingsFileReader::ShellAccountLine(std::string_view lowered, std::string_
         {"prefix", &AppSettings::hostCommandPrefix},
         {"suffix", &AppSettings::hostCommandSuffix},
     };
+    if (auto compress = ValueAfterKey(lowered, "compress")) {
+        m_s.compressPages = IsOn(*compress, "yes");
+        return;
+    }
     for (const auto& [key, field] : kKeys) {
         if (ValueAfterKey(lowered, key)) {
             // Matched without regard to case, taken with its case and spaces.

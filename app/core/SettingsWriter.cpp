@@ -130,6 +130,20 @@ void WriteSection(std::ostream& out, const char* header, const std::string& valu
     out << header << '\n' << value << "\n\n";
 }
 
+// Lines the first file format did not have: written only when they differ
+// from their defaults, so a file of defaults stays exactly as it was.
+void WriteShellAccountExtras(std::ostream& out, const AppSettings& s)
+{
+    if (s.compressPages)
+        out << "compress yes\n";
+}
+
+void WritePictureLimit(std::ostream& out, const AppSettings& s)
+{
+    if (s.largestPictureKb > 0)
+        WriteSection(out, "[Largest picture to fetch]", std::to_string(s.largestPictureKb));
+}
+
 void WriteAll(std::ostream& out, AppSettings& s)
 {
     WriteMedia(out, s);
@@ -144,9 +158,12 @@ void WriteAll(std::ostream& out, AppSettings& s)
         << "download " << s.hostDownloadCommand << '\n'
         << "remove " << s.hostRemoveCommand << '\n'
         << "prefix " << s.hostCommandPrefix << '\n'
-        << "suffix " << s.hostCommandSuffix << "\n\n";
+        << "suffix " << s.hostCommandSuffix << '\n';
+    WriteShellAccountExtras(out, s);
+    out << '\n';
     WriteSection(out, "[Internet host program name]", HostProgramWord(s.hostProgram));
     WriteSection(out, "[Load in-line image]", YesNo(s.loadInlineImages));
+    WritePictureLimit(out, s);
     WriteSection(out, "[Use local cache file]", YesNo(s.useLocalCache));
     WriteSection(out, "[Clean cache on exit]", YesNo(s.cleanCacheOnExit));
     if (s.cleanCacheOnExit && CleanCacheHook())

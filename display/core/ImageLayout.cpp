@@ -3,6 +3,7 @@
 // bottom); an image not loaded yet shows its alternative text.
 #include <algorithm>
 
+#include "display/core/AltText.h"
 #include "display/core/DisplayText.h"
 #include "display/core/LayoutMath.h"
 #include "display/core/LayoutPass.h"
@@ -20,7 +21,7 @@ void LayoutPass::Image(HtmlImage& image)
         m_local.linkStartPending = false;
     }
     if (!image.bitmap) {
-        const std::string_view alt = image.alt.empty() ? std::string_view(" ") : image.alt.view();
+        const std::string alt = ShownAltText(image);
         m_runEncoding = EncodingOf(alt);
         m_probeAltY = m_v.m_penY;
         DrawTextAt(m_v.m_penX, m_v.m_penY, alt, m_v.m_penY);

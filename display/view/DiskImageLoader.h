@@ -1,7 +1,7 @@
 #pragma once
-// Bitmaps for the images of a new page whose files are on disk already: a GIF
-// goes through the GIF converter, a BMP is loaded as it is. An image that
-// cannot be read keeps its bitmap object without bits (it then takes no room).
+// Bitmaps for the images of a new page whose files are on disk already, by
+// the picture decoder (see AttachPicture for what a file that cannot be read
+// leaves).
 
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "display/CPagoraView.h"
 #include "display/PageFontDialog.h"
 #include "display/core/FontCommands.h"
+#include "display/view/LargestPicture.h"
 #include "display/view/PagePrinting.h"
 #include "display/view/ViewCommandIds.h"
 #include "framework/FwApplication.h"
@@ -85,6 +86,12 @@ void BindHostPrograms(CPagoraView& view)
     }
 }
 
+// ulvagent -z; kept apart so that it can move into the Host Program Setup dialog.
+void BindCompressPages(CPagoraView& view)
+{
+    BindToggle(view, Cmd::CompressPagesOnHost, view.Context().settings.compressPages);
+}
+
 void BindFontCommands(CPagoraView& view)
 {
     for (const FontCommand& command : kFontCommands) {
@@ -122,6 +129,8 @@ void RegisterViewCommands(CPagoraView& view)
     BindToggle(view, Cmd::UseLocalCache, settings.useLocalCache);
     BindToggle(view, Cmd::CleanCacheOnExit, settings.cleanCacheOnExit);
     BindHostPrograms(view);
+    BindCompressPages(view);
+    BindLargestPicture(view);
 
     view.OnCommand(Cmd::CreateFormControls, [&view] {
         if (CPagoraDoc* doc = view.PageDocument())

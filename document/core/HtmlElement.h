@@ -59,6 +59,9 @@ struct HtmlImage {
     std::int32_t x = 0;       // layout, window coordinates
     std::int32_t y = 0;
     std::int16_t isMap = 0;
+    // 1 when the inline image run left the picture on the host because it is
+    // larger than the user's limit (its alternative text then says so).
+    std::int16_t skippedTooLarge = 0;
     // The loaded picture; bitmaps are reference counted, and the record's
     // reference goes when the page is cleared.
     std::shared_ptr<CPageDibFile> bitmap;

@@ -21,6 +21,10 @@ std::string DownloadLine(const HostCommandSettings& s, std::string_view file)
     return (dl.empty() ? std::string("sz") : dl) + " " + std::string(file);
 }
 
+// " -z" at the end of an ulvagent line when pages come compressed; with it
+// off the line is exactly as it always was.
+std::string UlvagentCompressOption(const HostCommandSettings& s) { return s.compressPages ? " -z" : ""; }
+
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::vector<std::string> PrefixWrites(const HostCommandSettings& s) { return {Setting(s.prefix), "\n"}; }
@@ -30,7 +34,8 @@ std::vector<std::string> ProgramFetchWrites(HostProgram program, const HostComma
 {
     switch (program) {
     case HostProgram::ulvagent:
-        return {"ulvagent -a " + Quoted(url) + " -f " + file + UlvagentDownloadOption(s), "\n"};
+        return {"ulvagent -a " + Quoted(url) + " -f " + file + UlvagentDownloadOption(s) + UlvagentCompressOption(s),
+                "\n"};
     case HostProgram::lynx:
         return {"lynx " + Quoted(url) + " -source > " + file, "\n", DownloadLine(s, file), "\n"};
     case HostProgram::www:
@@ -135,11 +140,12 @@ HostCommand BuildPostCommand(const HostCommandSettings& settings, std::string_vi
     const std::string head = "ulvagent -a " + Quoted(safeUrl) + " -f " + std::string(file);
     std::vector<std::string> lines;
     if (safeData.size() < kPostPieceLength) {
-        lines = {head + " -p " + Quoted(safeData) + UlvagentDownloadOption(settings), "\n"};
+        lines = {head + " -p " + Quoted(safeData) + UlvagentDownloadOption(settings) + UlvagentCompressOption(settings),
+                 "\n"};
     } else {
         for (size_t at = 0; at < safeData.size(); at += kPostPieceLength)
             Append(lines, {"ulvagent -o " + Quoted(safeData.substr(at, kPostPieceLength)), "\n"});
-        Append(lines, {head + " -d " + UlvagentDownloadOption(settings) + " -d", "\n"});
+        Append(lines, {head + " -d " + UlvagentDownloadOption(settings) + " -d" + UlvagentCompressOption(settings), "\n"});
     }
     if (AnyLongerThan(lines, safeData.size() + kMaxAddressLength))
         return Refused(HostFailure::CommandTooLong);

@@ -16,6 +16,7 @@ struct HostCommandSettings {
     std::string suffix;           // hostCommandSuffix, sent after the removal
     std::string downloadCommand;  // hostDownloadCommand, "sz" when empty
     std::string removeCommand;    // hostRemoveCommand, "rm -f" / "del" when empty
+    bool compressPages = false;   // ulvagent -z: documents come gzipped as FILE.gz
 };
 
 constexpr size_t kMaxHostSettingLength = 21;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "retrieval/core/CompressedArrival.h"
 #include "retrieval/core/FetchResult.h"
 #include "retrieval/core/HostCommandLines.h"
 #include "retrieval/core/HostExchangeEngine.h"
@@ -11,22 +12,45 @@ namespace {
 
 enum class ReceiveStart { NotAsked, Started, Failed };
 
+constexpr const char* kDamagedCompressedPage =
+    "The page arrived compressed but damaged.\nPlease try again, or turn off Compress Pages on the Host.";
+
+bool UsesCompression(const HostCommandSettings& commands)
+{
+    return commands.compressPages && commands.program == HostProgram::ulvagent;
+}
+
 // What a fetch takes from the sender: the file it asked for (the only one
 // that may be continued from a partial copy) and the host's message files,
 // into the cache directory. Whatever else the sender offers is skipped.
-ulvport::ReceivePolicy FetchPolicy(const std::string& cacheDir, const std::string& file)
+// A compressed document comes as FILE.gz; a size limit turns a larger offer away.
+ulvport::ReceivePolicy FetchPolicy(const ExchangeContext& context, const std::string& cacheDir,
+                                   const std::string& file)
 {
     ulvport::ReceivePolicy policy;
     policy.directory = cacheDir;
     policy.acceptedNames = {file};
+    if (UsesCompression(context.commands))
+        policy.acceptedNames.push_back(CompressedNameOf(file));
     for (const std::string& name : HostMessageFiles())
         policy.acceptedNames.push_back(name);
     policy.resumeOnlyName = file;
+    policy.largestSize = context.largestFile;
     return policy;
 }
 
+// A message box, or a line of the caller's report when it keeps quiet.
+void Tell(HostLine& line, const ExchangeContext& context, const std::string& text)
+{
+    if (context.report)
+        context.report->messages.push_back(text);
+    else
+        line.ShowMessage(text);
+}
+
 // Carries out the engine's actions.
-ReceiveStart Perform(HostLine& line, const std::vector<ExchangeAction>& actions, const std::string& cacheDir)
+ReceiveStart Perform(HostLine& line, const ExchangeContext& context, const std::vector<ExchangeAction>& actions,
+                     const std::string& cacheDir)
 {
     using Kind = ExchangeAction::Kind;
     ReceiveStart start = ReceiveStart::NotAsked;
@@ -42,13 +66,13 @@ ReceiveStart Perform(HostLine& line, const std::vector<ExchangeAction>& actions,
         case Kind::TransferWindow: line.SetTransferWindow(action.value); break;
         case Kind::StartReceive:
             start = line.StartReceive(ReceiveNameFor(line.GetProtocol(), action.text),
-                                      FetchPolicy(cacheDir, action.text))
+                                      FetchPolicy(context, cacheDir, action.text))
                         ? ReceiveStart::Started
                         : ReceiveStart::Failed;
             break;
         case Kind::CancelReceive: line.CancelReceive(); break;
         case Kind::Status: line.ShowStatus(action.text); break;
-        case Kind::Message: line.ShowMessage(action.text); break;
+        case Kind::Message: Tell(line, context, action.text); break;
         case Kind::ShowTerminal: line.ShowTerminal(); break;
         }
     }
@@ -63,7 +87,7 @@ void Run(HostLine& line, const ExchangeContext& context, HostExchangeEngine& eng
     bool stopped = false;
     bool receiveStarted = false;
     for (;;) {
-        const ReceiveStart start = Perform(line, engine.TakeActions(), cacheDir);
+        const ReceiveStart start = Perform(line, context, engine.TakeActions(), cacheDir);
         if (engine.Finished())
             break;
         if (start == ReceiveStart::Failed) {
@@ -99,6 +123,8 @@ int Result(HostLine& line, const ExchangeContext& context, const HostExchangeEng
 {
     if (engine.End() != ExchangeEnd::Transferred)
         return 0;
+    if (engine.TransferStatus() == ulvport::kTransferSkippedTooLarge && context.report)
+        context.report->skippedTooLarge = true;
     switch (ClassifyTransferStatus(engine.TransferStatus())) {
     case TransferVerdict::Cancelled:
         context.stopRequested = true;
@@ -110,9 +136,13 @@ int Result(HostLine& line, const ExchangeContext& context, const HostExchangeEng
     }
     // A fetch without a host program was refused before anything was typed.
     const HostProgram program = context.commands.program.value_or(HostProgram::lynx);
+    if (UsesCompression(context.commands) && InflateArrival(cacheDir, file) == ArrivalForm::Damaged) {
+        Tell(line, context, kDamagedCompressedPage);
+        return 0;
+    }
     const FetchResult result = CheckFetchResult(cacheDir, file, program);
     if (!result.message.empty())
-        line.ShowMessage(result.message);
+        Tell(line, context, result.message);
     return result.arrived ? 1 : 0;
 }
 
@@ -133,6 +163,9 @@ ExchangeRequest RequestFor(HostLine& line, const ExchangeContext& context, HostO
 int Exchange(HostLine& line, const ExchangeContext& context, ExchangeRequest request, const std::string& cacheDir)
 {
     const std::string file = request.file;
+    // A compressed copy left by an earlier fetch must never stand in for this one.
+    if (UsesCompression(context.commands))
+        std::remove((cacheDir + "/" + CompressedNameOf(file)).c_str());
     HostExchangeEngine engine(std::move(request), line.NowMs());
     Run(line, context, engine, cacheDir);
     return Result(line, context, engine, cacheDir, file);

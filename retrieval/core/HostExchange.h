@@ -7,7 +7,9 @@
 // host on simulated time, or over the simulated account's terminal.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "retrieval/core/HostCommandSettings.h"
 #include "ulvport/core/transfer/ReceivePolicy.h"
@@ -51,6 +53,12 @@ constexpr int kTerminalInputToProgram = 0;
 constexpr int kTerminalInputNormal = 3;
 constexpr int kProtocolZmodem = 5;
 
+// What an exchange that keeps quiet tells its caller instead of the user.
+struct ExchangeReport {
+    std::vector<std::string> messages;  // the texts it would have shown in message boxes
+    bool skippedTooLarge = false;       // the file offered was larger than `largestFile`
+};
+
 // What an exchange takes from the program, and the flags it shares with it.
 struct ExchangeContext {
     HostCommandSettings commands;
@@ -58,6 +66,10 @@ struct ExchangeContext {
     bool batchRunning = false;  // a batch run keeps failures quiet
     bool& stopRequested;        // Stop Transfer; left set when the exchange was stopped or cancelled
     std::string& progressText;  // its spinner turns while the host starts
+    // A file the sender announces as larger is skipped before it is sent.
+    std::optional<std::int64_t> largestFile = std::nullopt;
+    // Set: messages go here instead of message boxes.
+    ExchangeReport* report = nullptr;
 };
 
 // 1 when `file` arrived in `cacheDir` and is not empty, else 0 (the user has

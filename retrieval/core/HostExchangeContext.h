@@ -9,7 +9,7 @@
 inline HostCommandSettings HostSettingsFrom(const AppSettings& s)
 {
     return HostCommandSettings{s.hostProgram, s.hostCommandPrefix, s.hostCommandSuffix, s.hostDownloadCommand,
-                               s.hostRemoveCommand};
+                               s.hostRemoveCommand, s.compressPages};
 }
 
 inline ExchangeContext HostExchangeContext(SessionState& session, const AppSettings& settings)

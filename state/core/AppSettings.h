@@ -22,6 +22,7 @@ inline constexpr std::size_t kFileSetting = 127;  // homepage, hot list, editor
 inline constexpr std::size_t kFaceName = kLogFontFaceMax;
 inline constexpr int kRedialMin = 1, kRedialMax = 999;
 inline constexpr int kTimeoutMin = 3, kTimeoutMax = 9999;
+inline constexpr int kLargestPictureKbMax = 1024 * 1024;  // 1 GB: beyond any picture
 } // namespace SettingLimits
 
 // The key of a slot's line in [Fonts] ("normal", "header1", ..., "terminal").
@@ -63,9 +64,15 @@ struct AppSettings {
     std::string hostRemoveCommand;
     std::string hostCommandPrefix;
     std::string hostCommandSuffix;
+    // "compress yes" in the section, written only when on: ulvagent sends
+    // pages gzipped (-z). Off by default, as an older ulvagent refuses -z.
+    bool compressPages = false;
 
     HostProgram hostProgram = HostProgram::lynx;
     bool loadInlineImages = true;
+    // [Largest picture to fetch], written only when set: the inline image
+    // run skips pictures larger than this many kilobytes; 0 fetches all.
+    int largestPictureKb = 0;
     bool useLocalCache = true;
     bool cleanCacheOnExit = false;
 

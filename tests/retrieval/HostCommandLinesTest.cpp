@@ -220,6 +220,42 @@ TEST(HostSettings, ComeFromTheApplicationSettings)
     EXPECT_EQ(s.suffix, "logout");
     EXPECT_EQ(s.downloadCommand, "sz -b");
     EXPECT_EQ(s.removeCommand, "delete");
+    EXPECT_FALSE(s.compressPages);
+    app.compressPages = true;
+    EXPECT_TRUE(HostSettingsFrom(app).compressPages);
+}
+
+// With compression on, ulvagent's lines end in -z; no other program's lines
+// change, and with it off every line is as it always was (the tables above).
+TEST(CompressedPages, OnlyUlvagentLinesGainTheOption)
+{
+    HostCommandSettings on = Host(HostProgram::ulvagent);
+    on.compressPages = true;
+    EXPECT_EQ(BuildFetchCommand(on, kUrl, "html3.htm").writes,
+              (Writes{"", "\n", "ulvagent -a \"http://h.org/a.htm\" -f html3.htm -c sz -z", "\n"}));
+    EXPECT_EQ(BuildPostCommand(on, kUrl, "post0.htm", "a=1").writes,
+              (Writes{"", "\n", "ulvagent -a \"http://h.org/a.htm\" -f post0.htm -p \"a=1\" -c sz -z", "\n"}));
+    const std::string data(200, 'd');
+    EXPECT_EQ(BuildPostCommand(on, kUrl, "post0.htm", data).writes.back(), "\n");
+    EXPECT_EQ(BuildPostCommand(on, kUrl, "post0.htm", data).writes.end()[-2],
+              "ulvagent -a \"http://h.org/a.htm\" -f post0.htm -d  -c sz -d -z");
+    for (HostProgram program : {HostProgram::lynx, HostProgram::www, HostProgram::vax_lynx, HostProgram::vax_www}) {
+        HostCommandSettings other = Host(program);
+        const HostCommand plain = BuildFetchCommand(other, kUrl, "html3.htm");
+        other.compressPages = true;
+        EXPECT_EQ(BuildFetchCommand(other, kUrl, "html3.htm").writes, plain.writes) << static_cast<int>(program);
+    }
+}
+
+TEST(CompressedPages, TheOptionCountsTowardsTheLongestLine)
+{
+    HostCommandSettings on = Host(HostProgram::ulvagent);
+    const std::string prefix = "http://h.org/";
+    // "ulvagent -a \"" + url + "\" -f a.htm -c sz" is 29 characters besides the address.
+    const std::string url = prefix + std::string(255 - 29 - prefix.size(), 'x');
+    ASSERT_EQ(BuildFetchCommand(on, url, "a.htm").writes.at(2).size(), 255u);
+    on.compressPages = true;
+    EXPECT_EQ(BuildFetchCommand(on, url, "a.htm").refusal, HostFailure::CommandTooLong);
 }
 
 }  // namespace

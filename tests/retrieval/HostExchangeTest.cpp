@@ -6,8 +6,11 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 #include "retrieval/core/HostExchangeContext.h"
 #include "retrieval/core/HostExchange.h"
+#include "ulvport/core/transfer/TransferEngine.h"
 #include "tests/retrieval/ScriptedHostLine.h"
 #include "tests/retrieval/TempDir.h"
 
@@ -446,3 +449,106 @@ TEST_F(Post, AReceiveWithAnXmodemLikeProtocolIsGivenTheFileName)
 }
 
 }  // namespace
+
+namespace {
+
+std::string GzipOf(const std::string& text)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, text.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+}  // namespace
+
+// With compression on, ulvagent is asked for -z, the receive also takes
+// FILE.gz, and what arrives so is inflated: the cache holds the plain page.
+TEST_F(Exchange, ACompressedPageArrivesAsGzAndIsCachedPlain)
+{
+    settings.compressPages = true;
+    SenderStartsAfter(10);
+    const std::string page = "<html><title>t</title>" + std::string(5000, 'p') + "</html>";
+    host.arrivingFiles = {{"a.htm.gz", GzipOf(page)}};
+    EXPECT_EQ(Fetch(HostProgram::ulvagent), 1);
+    EXPECT_EQ(host.Sent(), "\nulvagent -a \"http://h.org/a.htm\" -f a.htm -c sz -z\n");
+    EXPECT_EQ(host.receivePolicy.acceptedNames,
+              (Texts{"a.htm", "a.htm.gz", "error.msg", "confirm.msg", "prompt.msg", "passwd.msg", "userpw.msg"}));
+    EXPECT_EQ(cache.Read("a.htm"), page);
+    EXPECT_FALSE(cache.Has("a.htm.gz"));
+    EXPECT_TRUE(host.messages.empty());
+
+    // A page the agent found not worth compressing comes plain, and a stale
+    // .gz of an earlier fetch never stands in for it.
+    FreshHost();
+    SenderStartsAfter(10);
+    cache.Write("a.htm.gz", GzipOf("stale"));
+    host.arrivingFiles = {{"a.htm", "<html>plain</html>"}};
+    EXPECT_EQ(Fetch(HostProgram::ulvagent), 1);
+    EXPECT_EQ(cache.Read("a.htm"), "<html>plain</html>");
+    EXPECT_FALSE(cache.Has("a.htm.gz"));
+
+    FreshHost();
+    SenderStartsAfter(10);
+    host.arrivingFiles = {{"a.htm.gz", GzipOf(page).substr(0, 30)}};
+    EXPECT_EQ(Fetch(HostProgram::ulvagent), 0);
+    EXPECT_FALSE(cache.Has("a.htm"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("damaged"), std::string::npos);
+}
+
+TEST_F(Exchange, WithCompressionOffNothingGzIsTakenOrInflated)
+{
+    SenderStartsAfter(10);
+    cache.Write("a.htm.gz", GzipOf("left over"));
+    host.arrivingFiles = {{"a.htm", "<html>page</html>"}};
+    EXPECT_EQ(Fetch(HostProgram::ulvagent), 1);
+    EXPECT_EQ(host.Sent(), "\nulvagent -a \"http://h.org/a.htm\" -f a.htm -c sz\n");
+    EXPECT_EQ(std::count(host.receivePolicy.acceptedNames.begin(), host.receivePolicy.acceptedNames.end(), "a.htm.gz"),
+              0);
+    EXPECT_EQ(cache.Read("a.htm"), "<html>page</html>");
+}
+
+// A caller with a report gets the messages instead of message boxes, the
+// size limit goes to the receive, and a file skipped for its size says so.
+TEST_F(Exchange, AReportTakesTheMessagesAndTellsOfASkippedFile)
+{
+    ExchangeReport report;
+    ExchangeContext context = HostExchangeContext(app, settings);
+    context.report = &report;
+    context.largestFile = 50000;
+    settings.hostProgram = HostProgram::ulvagent;
+    context.commands.program = HostProgram::ulvagent;
+
+    SenderStartsAfter(10);
+    host.arrivingFiles = {{"error.msg", "ulvagent could not fetch http://h.org/a.gif\n404 Not Found\n"}};
+    EXPECT_EQ(HostFetch(host, context, cache.path(), "http://h.org/a.gif", "a.htm"), 0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(report.messages, (Texts{"404 Not Found"}));
+    EXPECT_FALSE(report.skippedTooLarge);
+    EXPECT_EQ(host.receivePolicy.largestSize, 50000);
+
+    report = ExchangeReport{};
+    FreshHost();
+    SenderStartsAfter(10);
+    host.transferStatus = ulvport::kTransferSkippedTooLarge;
+    EXPECT_EQ(HostFetch(host, context, cache.path(), "http://h.org/a.gif", "a.htm"), 0);
+    EXPECT_TRUE(report.skippedTooLarge);
+    EXPECT_TRUE(report.messages.empty());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(app.stopRequested);
+
+    report = ExchangeReport{};
+    FreshHost();
+    host.portOpen = false;
+    EXPECT_EQ(HostFetch(host, context, cache.path(), "http://h.org/a.gif", "a.htm"), 0);
+    EXPECT_EQ(report.messages, (Texts{"You have not connected to internet yet!"}));
+    EXPECT_TRUE(host.messages.empty());
+}

@@ -3,14 +3,18 @@
 #include <optional>
 
 #include "document/core/PageModel.h"
+#include "document/core/PictureNames.h"
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-// Only these spellings count, as image names are written on pages.
-bool NamesGif(std::string_view name) { return Contains(name, ".gif") || Contains(name, ".GIF"); }
-bool NamesBmp(std::string_view name) { return Contains(name, ".bmp") || Contains(name, ".BMP"); }
+DiskImageKind KindOf(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Gif: return DiskImageKind::Gif;
+    case PictureFormat::Bmp: return DiskImageKind::Bmp;
+    default: return DiskImageKind::Decoded;
+    }
+}
 
 std::optional<std::string> FileOnDisk(const std::string& address, const AddressServices& services)
 {
@@ -29,17 +33,15 @@ std::vector<DiskImage> FindImagesOnDisk(PageModel& model, std::string_view curre
     std::vector<DiskImage> found;
     for (HtmlImage* image = model.m_firstImage; image; image = image->next) {
         const std::string_view src = image->src.view();
-        if (!NamesGif(src) && !NamesBmp(src))
+        if (!NamesPicture(src))
             continue;
         const std::optional<std::string> file =
             FileOnDisk(AbsoluteImageAddress(src, currentAddress, services), services);
         if (!file)
             continue;
         image->localFile.assign(*file);
-        if (NamesGif(*file))
-            found.push_back({image, *file, DiskImageKind::Gif});
-        else if (NamesBmp(*file))
-            found.push_back({image, *file, DiskImageKind::Bmp});
+        if (const std::optional<PictureFormat> format = PictureFormatOfName(*file))
+            found.push_back({image, *file, KindOf(*format)});
     }
     return found;
 }

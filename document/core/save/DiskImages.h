@@ -14,8 +14,9 @@ class PageModel;
 struct HtmlImage;
 
 enum class DiskImageKind {
-    Gif,   // convert to a BMP image in memory, then load that
-    Bmp,   // load the file as it is
+    Gif,      // convert to a BMP image in memory, then load that
+    Bmp,      // load the file as it is
+    Decoded,  // PNG, JPEG or WebP: the picture decoder makes the BMP image
 };
 
 struct DiskImage {
@@ -24,8 +25,9 @@ struct DiskImage {
     DiskImageKind kind = DiskImageKind::Gif;
 };
 
-// In document order, every image whose source names a GIF or BMP file and
-// whose file is known. Sets each such image's `localFile` as well, also when
-// the file turns out to be of neither kind (it then is not listed).
+// In document order, every image whose source names a picture (GIF, BMP,
+// PNG, JPEG, WebP) and whose file is known. Sets each such image's
+// `localFile` as well, also when the file turns out to name no picture (it
+// then is not listed).
 std::vector<DiskImage> FindImagesOnDisk(PageModel& model, std::string_view currentAddress,
                                         const AddressServices& services);

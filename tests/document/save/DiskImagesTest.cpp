@@ -7,9 +7,17 @@
 
 namespace {
 
-std::string KindName(DiskImageKind kind) { return kind == DiskImageKind::Gif ? "gif" : "bmp"; }
+std::string KindName(DiskImageKind kind)
+{
+    switch (kind) {
+    case DiskImageKind::Gif: return "gif";
+    case DiskImageKind::Bmp: return "bmp";
+    case DiskImageKind::Decoded: return "decoded";
+    }
+    return "?";
+}
 
-TEST(DiskImages, CachedAndLocalGifAndBmpFilesAreFoundInDocumentOrder)
+TEST(DiskImages, CachedAndLocalPictureFilesAreFoundInDocumentOrder)
 {
     ScratchHome home;
     home.Cache("http://example.org/pics/logo.gif", "logo.gif", "GIF89a");
@@ -42,10 +50,11 @@ TEST(DiskImages, CachedAndLocalGifAndBmpFilesAreFoundInDocumentOrder)
         "logo.gif -> logo.gif gif",
         "http://example.org/pics/map.BMP -> map.bmp bmp",
         "file:///home/u/local.gif -> /home/u/local.gif gif",
+        "photo.png -> photo.png decoded",
     }));
     // The upper-case scheme finds nothing here: the index keeps the address as fetched.
     EXPECT_EQ(localFiles, (std::vector<std::string>{
-        "logo.gif", "map.bmp", "(null)", "/home/u/local.gif", "(null)", "(null)", "odd.htm", "(null)"}));
+        "logo.gif", "map.bmp", "(null)", "/home/u/local.gif", "photo.png", "(null)", "odd.htm", "(null)"}));
 }
 
 TEST(DiskImages, RelativeImagesOfALocalPageAreLocalFiles)
@@ -60,6 +69,24 @@ TEST(DiskImages, RelativeImagesOfALocalPageAreLocalFiles)
         listed.push_back(image.localFile + " " + KindName(image.kind));
 
     EXPECT_EQ(listed, (std::vector<std::string>{"/home/u/img/a.bmp bmp", "/srv/b.gif gif"}));
+}
+
+TEST(DiskImages, PngJpegAndWebpFilesGoToThePictureDecoder)
+{
+    ScratchHome home;
+    home.Cache("http://example.org/a.png", "a.png", "png");
+    home.Cache("http://example.org/b.jpeg", "b.jpe", "jpeg");
+    home.Cache("http://example.org/c.JPG", "c.jpg", "jpeg");
+    home.Cache("http://example.org/d.webp", "d.web", "webp");
+    const std::string page = "<img src=\"a.png\"><img src=\"b.jpeg\"><img src=\"c.JPG\"><img src=\"d.webp\">";
+    PageModel model;
+    ParsePage(model, page.data(), page.size());
+
+    std::vector<std::string> listed;
+    for (const DiskImage& image : FindImagesOnDisk(model, "http://example.org/", home.Services()))
+        listed.push_back(image.localFile + " " + KindName(image.kind));
+
+    EXPECT_EQ(listed, (std::vector<std::string>{"a.png decoded", "b.jpe decoded", "c.jpg decoded", "d.web decoded"}));
 }
 
 TEST(DiskImages, NothingIsLookedUpWhenTheCacheIsOff)

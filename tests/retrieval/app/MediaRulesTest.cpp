@@ -29,7 +29,15 @@ TEST(MediaRules, FirstMatchingRuleWinsInEachOrder)
         {"x.shtml", MediaKind::Page, MediaKind::Page},
         {"x.PRL", MediaKind::Page, MediaKind::Page},
         {"x.Htm", MediaKind::Other, MediaKind::Other},  // only the listed spellings
-        {"pic.bmp", MediaKind::Other, MediaKind::Other},
+        // Pictures by their cache names, after every other kind.
+        {"pic.bmp", MediaKind::Picture, MediaKind::Picture},
+        {"photo.png", MediaKind::Picture, MediaKind::Picture},
+        {"photo.jpe", MediaKind::Picture, MediaKind::Picture},
+        {"photo.JPG", MediaKind::Picture, MediaKind::Picture},
+        {"photo.web", MediaKind::Picture, MediaKind::Picture},
+        {"html3.htm", MediaKind::Page, MediaKind::Page},
+        {"gifs.zip", MediaKind::Other, MediaKind::Other},
+        {"a.gif.txt", MediaKind::Program, MediaKind::Program},
         // A name that is both: a link plays the movie, an opened address shows the page.
         {"a.avi.htm", MediaKind::Movie, MediaKind::Page},
         {"a.wav.htm", MediaKind::Sound, MediaKind::Sound},
@@ -40,7 +48,8 @@ TEST(MediaRules, FirstMatchingRuleWinsInEachOrder)
     }
     EXPECT_EQ(ChooseMedia("logo.gif", kPrograms, MediaOrder::LinkDispatch).program, "xv");
     EXPECT_EQ(ChooseMedia("clip.avi", {}, MediaOrder::LinkDispatch).program, "mplayer.exe");
-    EXPECT_EQ(ChooseMedia("logo.gif", {}, MediaOrder::LinkDispatch).kind, MediaKind::Other);
+    EXPECT_EQ(ChooseMedia("logo.gif", {}, MediaOrder::LinkDispatch).kind, MediaKind::Picture);
+    EXPECT_EQ(ChooseMedia("logo.gif.htm", {}, MediaOrder::LinkDispatch).kind, MediaKind::Page);
 }
 
 TEST(MediaRules, SavedAsMessageNamesTheCacheFolder)

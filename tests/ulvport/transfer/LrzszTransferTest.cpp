@@ -269,3 +269,26 @@ TEST(LrzszTransfer, FetchPolicySkipsOtherNamesAndContinuesOnlyTheAskedFile)
         EXPECT_EQ(ReadFile(target.path / "index"), "kept");
     }
 }
+
+// sz announces the size in its file header: a file over the limit is skipped
+// with ZSKIP before its data, so the session ends at once and almost nothing
+// crosses the line; the next session on the same host works as ever.
+TEST(LrzszTransfer, AFileOverTheSizeLimitIsSkippedAndTheNextOneArrives)
+{
+    ReceiverOptions limited;
+    limited.policy.acceptedNames = {"big.png", "small.png"};
+    limited.policy.largestSize = 100000;
+    const std::string big = RandomContent(2 << 20, 9);
+    const std::string small = RandomContent(99000, 10);
+    ScratchDir source;
+    WriteFile(source.path / "big.png", big);
+    WriteFile(source.path / "small.png", small);
+    ScratchDir target;
+    int64_t moved = -1;
+    EXPECT_EQ(ReceiveFromCommand({"sz", (source.path / "big.png").string()}, limited, nullptr, nullptr, 60000, &moved),
+              kTransferSkippedTooLarge);
+    EXPECT_EQ(moved, 0);
+    EXPECT_TRUE(target.Files().empty());
+    EXPECT_EQ(ReceiveFromCommand({"sz", (source.path / "small.png").string()}, limited), kTransferSuccess);
+    EXPECT_TRUE(ReadFile(target.path / "small.png") == small);
+}

@@ -132,3 +132,44 @@ TEST(ZmodemReceivePolicy, ASessionWithoutAFileReceivedFails)
         EXPECT_EQ(s.senderStatus, kTransferSuccess) << c.label;
     }
 }
+
+// A size limit: an offer announced as larger is skipped before any of it is
+// sent, one of exactly the limit is taken, and a session whose only offer was
+// too large ends with its own status.
+TEST(ZmodemReceivePolicy, AnOfferLargerThanTheLimitIsSkippedBeforeItsData)
+{
+    struct Case {
+        const char* label;
+        std::size_t size;
+        int expected;
+        int64_t moved;
+    } cases[] = {
+        {"one byte under", 9999, kTransferSuccess, 9999},
+        {"just the limit", 10000, kTransferSuccess, 10000},
+        {"one byte over", 10001, kTransferSkippedTooLarge, 0},
+        {"far over", 2000000, kTransferSkippedTooLarge, 0},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        s.source.files = {{"pic.png", std::string(c.size, 'q')}};
+        ReceivePolicy policy = FetchPolicy("pic.png");
+        policy.largestSize = 10000;
+        RunSession(s, {"pic.png"}, policy);
+        EXPECT_EQ(s.receiverStatus, c.expected) << c.label;
+        EXPECT_EQ(s.senderStatus, kTransferSuccess) << c.label << ": the sender moves on";
+        EXPECT_EQ(s.moved, c.moved) << c.label;
+        EXPECT_EQ(s.target.files.count("pic.png"), c.expected == kTransferSuccess ? 1u : 0u) << c.label;
+    }
+}
+
+TEST(ZmodemReceivePolicy, AFileAfterATooLargeOneStillArrives)
+{
+    Session s;
+    s.source.files = {{"pic.png", std::string(50000, 'q')}, {"error.msg", "Not found"}};
+    ReceivePolicy policy = FetchPolicy("pic.png");
+    policy.largestSize = 1000;
+    RunSession(s, {"pic.png", "error.msg"}, policy);
+    EXPECT_EQ(s.receiverStatus, kTransferSuccess);
+    EXPECT_EQ(s.stored, std::vector<std::string>{"error.msg"});
+    EXPECT_EQ(s.skipped, std::vector<std::string>{"pic.png"});
+}

@@ -30,4 +30,9 @@ bool ReceivePolicy::MayResume(const std::string& stored) const
     return !resumeOnlyName || SameName(*resumeOnlyName, stored);
 }
 
+bool ReceivePolicy::TooLarge(std::int64_t announcedSize) const
+{
+    return largestSize && announcedSize > *largestSize;
+}
+
 } // namespace ulvport

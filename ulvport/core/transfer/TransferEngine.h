@@ -24,6 +24,7 @@ enum TransferStatus : int {
     kTransferLineLost = -6,
     kTransferProtocolError = -7,      // the peer asked for something we refuse
     kTransferNothingReceived = -8,    // the session ended without a file received
+    kTransferSkippedTooLarge = -9,    // nothing received: the file offered was larger than allowed
 };
 
 const char* TransferStatusText(int status);

@@ -17,6 +17,7 @@ const char* TransferStatusText(int status)
     case kTransferLineLost: return "Line lost";
     case kTransferProtocolError: return "Protocol error";
     case kTransferNothingReceived: return "No file received";
+    case kTransferSkippedTooLarge: return "Skipped: larger than allowed";
     default: return "Transfer failed";
     }
 }

@@ -257,6 +257,12 @@ void ZmodemReceiver::OnFileInfo(const std::vector<uint8_t>& data)
 {
     m_decoder.ExpectSubpackets(false);
     FileInfo info = ParseFileInfo(data);
+    if (m_options.policy.TooLarge(info.size)) {
+        // Turned away at once: the sender moves on and the line stays in step.
+        m_skippedForSize = true;
+        SkipFile(BareFileName(info.name));
+        return;
+    }
     std::string name;
     if (m_storedNames.empty() && !m_options.firstFileName.empty()) {
         name = m_options.firstFileName;
@@ -408,7 +414,9 @@ void ZmodemReceiver::Cancel(int status, uint64_t nowMs)
 
 int ZmodemReceiver::GoodbyeStatus() const
 {
-    return m_storedNames.empty() ? kTransferNothingReceived : kTransferSuccess;
+    if (!m_storedNames.empty())
+        return kTransferSuccess;
+    return m_skippedForSize ? kTransferSkippedTooLarge : kTransferNothingReceived;
 }
 
 void ZmodemReceiver::OnFinish(int status)

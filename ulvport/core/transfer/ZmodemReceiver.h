@@ -38,6 +38,8 @@ public:
     const std::vector<std::string>& StoredNames() const { return m_storedNames; }
     // The names offered that the policy turned away, in order.
     const std::vector<std::string>& SkippedNames() const { return m_skippedNames; }
+    // Whether an offer was turned away for its size.
+    bool SkippedForSize() const { return m_skippedForSize; }
 
 private:
     enum class State {
@@ -79,6 +81,7 @@ private:
     int m_oCount = 0;
     std::vector<std::string> m_storedNames;
     std::vector<std::string> m_skippedNames;
+    bool m_skippedForSize = false;
 };
 
 } // namespace ulvport::zmodem
