@@ -88,6 +88,8 @@ TEST(SettingsWriter, EveryValueSurvivesARoundTrip)
     settings.hostCommandPrefix = "nice ";
     settings.hostCommandSuffix = " ; true";
     settings.hostProgram = HostProgram::vax_www;
+    settings.compressPages = true;
+    settings.largestPictureKb = 250;
     settings.loadInlineImages = false;
     settings.useLocalCache = false;
     settings.homepageFile = "/srv/pages/start.htm";
@@ -119,6 +121,27 @@ TEST(SettingsWriter, EveryValueSurvivesARoundTrip)
     expected.connectString = "carrier";
     testfiles::LowerCaseFaces(expected);
     EXPECT_EQ(read, expected);
+}
+
+// The two settings the first file format did not have are written only when
+// they are not their defaults, where the reader finds them.
+TEST(SettingsWriter, CompressionAndThePictureLimitAppearOnlyWhenSet)
+{
+    AppSettings settings;
+    settings.compressPages = true;
+    settings.largestPictureKb = 100;
+    const std::string written = Written(settings);
+    std::string expected = testfiles::DefaultListing();
+    expected.replace(expected.find("suffix \n\n"), 9, "suffix \ncompress yes\n\n");
+    expected.replace(expected.find("[Use local cache file]"), 0, "[Largest picture to fetch]\n100\n\n");
+    EXPECT_EQ(written, expected);
+
+    testfiles::ScratchDir dir;
+    testfiles::WriteAll(dir.File("ulvane.ini"), written);
+    AppSettings read;
+    ReadSettings(read, dir.File("ulvane.ini"));
+    EXPECT_TRUE(read.compressPages);
+    EXPECT_EQ(read.largestPictureKb, 100);
 }
 
 struct WordCase {
