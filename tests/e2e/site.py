@@ -13,6 +13,8 @@ absolute links to the site itself."""
 import argparse
 import html
 import os
+import random
+import re
 import struct
 import sys
 import threading
@@ -61,6 +63,26 @@ def bmp_image(width=4, height=4):
     return header + info + pixels
 
 
+def sized_png(total):
+    """A 2x2 PNG of exactly `total` bytes: a private ancillary chunk (which
+    readers skip) holds random padding, so gzip gains nothing on it."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    ihdr = chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0))
+    rows = b"".join(b"\x00" + b"\xc8\x28\x28" * 2 for _ in range(2))
+    idat = chunk(b"IDAT", zlib.compress(rows))
+    iend = chunk(b"IEND", b"")
+    fixed = 8 + len(ihdr) + 12 + len(idat) + len(iend)
+    padding = random.Random(total).randbytes(max(0, total - fixed))
+    return b"\x89PNG\r\n\x1a\n" + ihdr + chunk(b"ulVp", padding) + idat + iend
+
+
+def broken_pictures_page(count):
+    images = "".join('<img src="img/missing%d.png" alt="missing %d">\n' % (i, i) for i in range(count))
+    return ("<html><head><title>Broken Pictures</title></head><body><h1>Broken Pictures</h1>\n%s</body></html>\n"
+            % images).encode()
+
+
 def wav_sound(samples=800):
     data = bytes(128 + (40 if (i // 10) % 2 else -40) for i in range(samples))
     fmt = struct.pack("<HHIIHH", 1, 1, 8000, 8000, 1, 8)
@@ -68,13 +90,49 @@ def wav_sound(samples=800):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
-def big_page(size=20480):
-    head = b"<html><head><title>A 20 KB Page</title></head><body><h1>A 20 KB Page</h1>\n"
+def big_page(size=20480, title=b"A 20 KB Page"):
+    head = b"<html><head><title>" + title + b"</title></head><body><h1>" + title + b"</h1>\n"
     tail = b"</body></html>\n"
     line = b"<p>The quick brown fox jumps over the lazy dog, again and again.</p>\n"
     body = bytearray(head)
     while len(body) + len(line) + len(tail) <= size:
         body += line
+    body += b" " * (size - len(body) - len(tail)) + tail
+    return bytes(body)
+
+
+WORDS = ("the council met on tuesday to discuss item of agenda and after long debate members agreed look at "
+         "it again next week city budget school road bridge river weather rain sun wind market price bread "
+         "milk train station late early morning evening night people say that new plan will cost more than "
+         "last year mayor spoke about water park library museum football match team won lost scored goal "
+         "police report fire street house family children teacher doctor hospital open closed shop owner "
+         "tourist summer winter festival music concert ticket sold out local news story photo video comment "
+         "share read more about this topic follow us online sign up newsletter privacy policy cookie settings").split()
+
+
+def todays_page(size=102400):
+    """A page of today's kind: a head of styles and scripts, nested boxes with
+    classes, navigation lists and paragraphs of varied text, 100 KB in all."""
+    rand = random.Random(100)
+    head = (b'<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">\n'
+            b"<title>A 100 KB Page</title>\n"
+            b'<meta name="viewport" content="width=device-width, initial-scale=1">\n'
+            b"<style>body{font-family:sans-serif;margin:0}.nav li{display:inline-block;padding:4px 8px}"
+            b".card{border:1px solid #ddd;border-radius:4px;margin:8px;padding:8px}</style>\n"
+            b"<script>window.dataLayer=window.dataLayer||[];function gtag(){dataLayer.push(arguments)}</script>\n"
+            b"</head><body>\n<h1>A 100 KB Page</h1>\n")
+    tail = b"</body></html>\n"
+    body = bytearray(head)
+    n = 0
+    while len(body) < size - 2048:
+        n += 1
+        words = " ".join(rand.choice(WORDS) for _ in range(rand.randint(25, 60))).encode()
+        title = " ".join(rand.choice(WORDS) for _ in range(rand.randint(4, 9))).capitalize().encode()
+        body += (b'<div class="card" id="story-%d"><ul class="nav"><li><a href="/section/%d">Section %d</a></li>'
+                 b'<li><a href="/tag/%d">Tag %d</a></li></ul>\n<h2 class="title">%s</h2>\n'
+                 b'<p class="lead">%s.</p>\n<p class="meta">%d comments, %d shares</p>\n</div>\n'
+                 % (n, rand.randint(1, 40), n % 17, rand.randint(1, 300), n % 29, title, words.capitalize(),
+                    rand.randint(0, 500), rand.randint(0, 9000)))
     body += b" " * (size - len(body) - len(tail)) + tail
     return bytes(body)
 
@@ -134,6 +192,14 @@ class SiteHandler(BaseHTTPRequestHandler):
             self.send_body(200, wav_sound(), "audio/wav")
         elif path == "/big.htm":
             self.send_body(200, big_page())
+        elif path == "/big100.htm":
+            self.send_body(200, todays_page())
+        elif re.fullmatch(r"/img/sized-[0-9]{1,8}\.png", path):
+            self.send_body(200, sized_png(int(path[len("/img/sized-"):-4])), "image/png")
+        elif path == "/broken.htm":
+            self.send_body(200, broken_pictures_page(12))
+        elif path == "/notes.zip":
+            self.send_body(200, b"PK\x05\x06" + b"\x00" * 18, "application/zip")
         elif path == "/slow.htm":
             self.send_slowly()
         elif path == "/forbidden.htm":

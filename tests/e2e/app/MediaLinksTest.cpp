@@ -1,5 +1,6 @@
 // Links to files that are not pages: sounds, pictures for a viewer, and the
-// "saved as" message for anything else; local files that are not pages.
+// "saved as" message for anything else; local files that are not pages. (A
+// picture without a viewer opens as a page of its own: PicturesTest.)
 
 #include <sys/stat.h>
 
@@ -34,11 +35,11 @@ TEST_F(BrowserOnAccount, MediaLinksGoToTheSoundPlayerAViewerOrTheSavedAsMessage)
     WaitUntilIdle();
     EXPECT_EQ(played, std::vector<std::string>{"sound.wav"});
 
-    ClickLink("img/logo.gif");
+    ClickLink("notes.zip");
     WaitUntilIdle();
     ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_messages[0].toStdString(), SiteUrl("/img/logo.gif") + " has been downloaded and saved as " +
-                                              TheApp().homeDir + "/cache/logo.gif");
+    EXPECT_EQ(m_messages[0].toStdString(), SiteUrl("/notes.zip") + " has been downloaded and saved as " +
+                                              TheApp().homeDir + "/cache/notes.zip");
 
     TheApp().settings.mediaPrograms = {{".bmp", "viewer -q"}};
     ClickLink("img/pic.bmp");
@@ -46,7 +47,7 @@ TEST_F(BrowserOnAccount, MediaLinksGoToTheSoundPlayerAViewerOrTheSavedAsMessage)
     EXPECT_EQ(run, std::vector<std::string>{"viewer -q pic.bmp"});
     EXPECT_EQ(Title(), "Media Links") << "the page stays";
 
-    // An opened address whose file has a viewer: from the cache, straight to it.
+    // An opened address whose file has a viewer: fetched, then straight to it.
     TheApp().settings.mediaPrograms = {{".gif", "xv"}};
     OpenRemote(SiteUrl("/img/logo.gif"));
     WaitUntilIdle();
@@ -107,7 +108,7 @@ TEST_F(BrowserOnAccount, TheSavedAsMessageAfterAFetchComesWithTheRetrievalOver)
         seen->push_back({TheApp().busy, stopEnabled});
         return buttons == MbButtons::Ok ? IDOK : IDYES;
     });
-    ClickLink("img/logo.gif");
+    ClickLink("notes.zip");
     WaitUntilIdle();
     ASSERT_EQ(seen->size(), 1u) << m_messages.join("|").toStdString();
     EXPECT_TRUE(m_messages.back().contains("has been downloaded and saved as"));
