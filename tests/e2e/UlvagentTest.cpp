@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "retrieval/core/CompressedArrival.h"
 #include "tests/e2e/support/Process.h"
 #include "tests/e2e/support/SiteServer.h"
 #include "tests/retrieval/TempDir.h"
@@ -59,7 +60,7 @@ protected:
     }
 
     // Runs ulvagent with `args` in the account's current directory.
-    ProcessResult Agent(std::vector<std::string> args, bool withSender = true)
+    ProcessResult Agent(std::vector<std::string> args, bool withSender = true, const std::string& path = "/usr/bin:/bin")
     {
         std::vector<std::string> argv = {GetParam().shell, SourceDir() + "/host/ulvagent"};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -70,7 +71,7 @@ protected:
         ProcessOptions options;
         options.workingDir = root.File("cwd");
         options.environment = {{"HOME", root.File("home")}, {"SENT", root.File("sent")},
-                               {"ULVAGENT_FETCHER", GetParam().fetcher}, {"PATH", "/usr/bin:/bin"}};
+                               {"ULVAGENT_FETCHER", GetParam().fetcher}, {"PATH", path}};
         return RunProcess(argv, options);
     }
 
@@ -270,6 +271,50 @@ INSTANTIATE_TEST_SUITE_P(ShellsAndFetchers, Ulvagent,
                                            AgentSetup{"dash", "lynx"}, AgentSetup{"bash", "curl"},
                                            AgentSetup{"bash", "wget"}, AgentSetup{"bash", "lynx"}),
                          PrintSetup);
+
+// -z: a page goes gzipped as FILE.gz and inflates to exactly what a plain
+// fetch sends; a picture, a document already gzipped and error.msg go as
+// they are; without gzip on the account the page goes plain.
+TEST_P(Ulvagent, CompressesPagesWithZAndSendsTheRestAsItIs)
+{
+    Agent({"-a", site->Url("/big.htm"), "-f", "plain.htm"});
+    const std::string page = Sent("plain.htm");
+    ASSERT_EQ(page.size(), 20480u);
+    ProcessResult r = Agent({"-a", site->Url("/big.htm"), "-f", "big.htm", "-z"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string gz = Sent("big.htm.gz");
+    EXPECT_LT(gz.size(), page.size() / 5);
+    const std::optional<std::vector<std::uint8_t>> inflated =
+        InflateGzip(std::span(reinterpret_cast<const std::uint8_t*>(gz.data()), gz.size()));
+    ASSERT_TRUE(inflated);
+    EXPECT_TRUE(std::string(inflated->begin(), inflated->end()) == page);
+
+    Agent({"-a", site->Url("/img/logo.gif"), "-f", "plain.gif"});
+    Agent({"-a", site->Url("/img/logo.gif"), "-f", "logo.gif", "-z"});
+    Agent({"-a", site->Url("/notes.gz"), "-f", "plain.gz"});
+    Agent({"-a", site->Url("/notes.gz"), "-f", "notes.gz", "-z"});
+    Agent({"-a", site->Url("/missing.htm"), "-f", "m.htm", "-z"});
+    EXPECT_EQ(SentNames(), "plain.htm\nbig.htm.gz\nplain.gif\nlogo.gif\nplain.gz\nnotes.gz\nerror.msg\n");
+    EXPECT_TRUE(Sent("logo.gif") == Sent("plain.gif"));
+    EXPECT_TRUE(Sent("notes.gz") == Sent("plain.gz"));
+    EXPECT_NE(Sent("error.msg").find("\n404 Not Found\n"), std::string::npos);
+    ExpectNothingLeft();
+
+    // An account without gzip: every tool the agent uses but gzip.
+    const std::string bin = root.File("bin");
+    std::filesystem::create_directories(bin);
+    for (const char* tool : {GetParam().shell, "sh", "mkdir", "rm", "sed", "tr", "cut", "cat", "od", "wc", "tail", "grep", "cp",
+                             "curl", "wget", "lynx"}) {
+        const ProcessResult where = RunProcess({"sh", "-c", std::string("command -v ") + tool});
+        std::string found = where.output.substr(0, where.output.find('\n'));
+        if (where.exitCode == 0 && !found.empty())
+            std::filesystem::create_symlink(found, bin + "/" + tool);
+    }
+    r = Agent({"-a", site->Url("/big.htm"), "-f", "nogz.htm", "-z"}, true, bin);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Sent("nogz.htm") == page) << SentNames();
+    ExpectNothingLeft();
+}
 
 TEST(UlvagentScript, PassesShellcheckAsPosixSh)
 {

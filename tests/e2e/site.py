@@ -11,6 +11,7 @@ a space and the path as the client sent it. "@PORT@" in a served page becomes th
 absolute links to the site itself."""
 
 import argparse
+import gzip
 import html
 import os
 import random
@@ -198,6 +199,8 @@ class SiteHandler(BaseHTTPRequestHandler):
             self.send_body(200, sized_png(int(path[len("/img/sized-"):-4])), "image/png")
         elif path == "/broken.htm":
             self.send_body(200, broken_pictures_page(12))
+        elif path == "/notes.gz":
+            self.send_body(200, gzip.compress(b"notes, already compressed\n" * 200, mtime=0), "application/gzip")
         elif path == "/notes.zip":
             self.send_body(200, b"PK\x05\x06" + b"\x00" * 18, "application/zip")
         elif path == "/slow.htm":
