@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutHarness.h"
+#include "display/core/AltText.h"
 #include "TestPictures.h"
 
 namespace {
@@ -88,6 +89,21 @@ TEST(FlowObjects, AnImageNotLoadedShowsItsAltTextAndAFailedOneTakesNoRoom)
     EXPECT_EQ(words[0].x, 12);
     EXPECT_EQ(failed.model.m_firstImage->width, 0);
     EXPECT_EQ(failed.model.m_firstImage->height, 0);
+}
+
+TEST(FlowObjects, APictureLeftOnTheHostForItsSizeSaysSoAfterItsAltText)
+{
+    LayoutHarness h;
+    h.Load("<img src=big.png alt=photo>after");
+    h.model.m_firstImage->skippedTooLarge = 1;
+    h.Relayout();
+    const auto texts = h.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text, std::string("photo") + kSkippedPictureMark);
+    const auto words = h.Words();
+    const DrawnText* after = FindText(words, "after");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->x, 12 + 6 * static_cast<int>(texts[0].text.size()) + 6) << "the mark takes its room";
 }
 
 TEST(FlowObjects, ACheckBoxOnASixteenPixelLineSitsTenBelowTheLineTop)

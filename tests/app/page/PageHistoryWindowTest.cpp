@@ -3,8 +3,10 @@
 // back, the address list, and the enabling rules.
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QCoreApplication>
 
 #include "PageWindowHarness.h"
@@ -224,6 +226,57 @@ TEST_F(PageWindowTest, BusyDisablesTheRetrievalCommandsAndEnablesStopTransfer)
     const bool images = TheApp().settings.loadInlineImages;
     FwApp()->SendCommand(Cmd::LoadInlineImages);
     EXPECT_NE(TheApp().settings.loadInlineImages, images);
+}
+
+// The picture options of the page window: compression on the host is a
+// checkable item, the limit's item is checked while a limit is set, and
+// Load Skipped Pictures waits for a picture to be skipped.
+TEST_F(PageWindowTest, PictureOptionsOfThePageWindow)
+{
+    Start(TitledPage("Home"));
+    auto update = [](int id) {
+        CmdUI ui;
+        ui.id = id;
+        FwApp()->UpdateCommandUI(ui);
+        return ui;
+    };
+    EXPECT_TRUE(update(Cmd::CompressPagesOnHost).checkable);
+    EXPECT_FALSE(update(Cmd::CompressPagesOnHost).checked);
+    FwApp()->SendCommand(Cmd::CompressPagesOnHost);
+    EXPECT_TRUE(TheApp().settings.compressPages);
+    EXPECT_TRUE(update(Cmd::CompressPagesOnHost).checked);
+    FwApp()->SendCommand(Cmd::CompressPagesOnHost);
+    EXPECT_FALSE(TheApp().settings.compressPages);
+
+    EXPECT_FALSE(update(Cmd::LargestPicture).checked);
+    TheApp().settings.largestPictureKb = 40;
+    EXPECT_TRUE(update(Cmd::LargestPicture).checked);
+    EXPECT_TRUE(update(Cmd::LargestPicture).enabled);
+    EXPECT_FALSE(update(Cmd::LoadSkippedPictures).enabled);
+
+    // The limit's dialog: a value taken, a cancel leaves the limit as it was.
+    auto answer = [](std::optional<int> kb) {
+        QTimer::singleShot(0, [kb] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->intValue(), TheApp().settings.largestPictureKb);
+            if (kb) {
+                dialog->setIntValue(*kb);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+    };
+    answer(250);
+    FwApp()->SendCommand(Cmd::LargestPicture);
+    EXPECT_EQ(TheApp().settings.largestPictureKb, 250);
+    answer(std::nullopt);
+    FwApp()->SendCommand(Cmd::LargestPicture);
+    EXPECT_EQ(TheApp().settings.largestPictureKb, 250);
+    answer(0);
+    FwApp()->SendCommand(Cmd::LargestPicture);
+    EXPECT_EQ(TheApp().settings.largestPictureKb, 0);
 }
 
 TEST_F(PageWindowTest, CommandsPassedOnAreEnabledOnlyWhereSomeoneHandlesThem)
