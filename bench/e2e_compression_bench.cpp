@@ -6,6 +6,7 @@
 //   build/bench/e2e_compression_bench
 
 #include <QApplication>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <map>
 
 #include "app/CPagoraApp.h"
+#include "display/CPagoraView.h"
 #include "tests/e2e/app/BrowserHarness.h"
 
 namespace {
@@ -42,7 +44,11 @@ public:
         const QPoint link = LinkPoint(address);
         const long downBefore = Counts().down;
         const auto clicked = std::chrono::steady_clock::now();
-        ClickAt(link);
+        {
+            // The plain page alone takes 107 s at line rate.
+            Watchdog watchdog(std::chrono::seconds(300));
+            QTest::mouseClick(View()->Canvas(), Qt::LeftButton, {}, link);
+        }
         WaitFor([this] { return Title() == "A 100 KB Page"; }, std::chrono::seconds(300));
         Paint();
         const auto shown = std::chrono::steady_clock::now();
