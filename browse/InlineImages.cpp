@@ -197,6 +197,16 @@ void ImageRun::Finish(Step how)
     RefreshCommandStates();
 }
 
+void RunImages(const RetrievalContext& retrieval, CPagoraView& view, RunKind kind)
+{
+    if (retrieval.session.busy)
+        return;
+    CPagoraDoc* doc = view.PageDocument();
+    if (!doc)
+        return;
+    ImageRun(retrieval, view, *doc, kind).Run();
+}
+
 } // namespace
 
 std::string ImageProgressText(int k, int n)
@@ -221,22 +231,12 @@ bool LoadImageFile(HtmlImage& image, const std::string& cacheDir, const std::str
 
 void FetchInlineImages(const RetrievalContext& retrieval, CPagoraView& view)
 {
-    if (retrieval.session.busy)
-        return;
-    CPagoraDoc* doc = view.PageDocument();
-    if (!doc)
-        return;
-    ImageRun(retrieval, view, *doc, RunKind::Missing).Run();
+    RunImages(retrieval, view, RunKind::Missing);
 }
 
 void FetchSkippedPictures(const RetrievalContext& retrieval, CPagoraView& view)
 {
-    if (retrieval.session.busy)
-        return;
-    CPagoraDoc* doc = view.PageDocument();
-    if (!doc)
-        return;
-    ImageRun(retrieval, view, *doc, RunKind::Skipped).Run();
+    RunImages(retrieval, view, RunKind::Skipped);
 }
 
 bool HasSkippedPictures(const CPagoraView& view)

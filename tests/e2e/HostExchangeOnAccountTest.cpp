@@ -131,6 +131,25 @@ TEST_F(ExchangeOnAccount, UlvagentFetchesAnImageAndAPageInARow)
     EXPECT_EQ(cache.Read("page3.htm"), SiteFile("sub/page3.htm"));
 }
 
+// Pages compressed on the host: ulvagent -z sends FILE.gz, rz receives it,
+// and the exchange inflates it into the cache file; a picture comes as it is.
+TEST_F(ExchangeOnAccount, UlvagentWithZSendsPagesGzippedAndTheCacheHoldsThemPlain)
+{
+    settings.compressPages = true;
+    EXPECT_EQ(Fetch(HostProgram::ulvagent, "/big.htm", "big.htm"), 1) << host.Seen();
+    const std::string page = cache.Read("big.htm");
+    EXPECT_EQ(page.size(), 20480u);
+    EXPECT_EQ(page.rfind("<html><head><title>A 20 KB Page</title>", 0), 0u);
+    EXPECT_FALSE(cache.Has("big.htm.gz"));
+    EXPECT_EQ(Fetch(HostProgram::ulvagent, "/img/logo.gif", "logo.gif"), 1) << host.Seen();
+    EXPECT_EQ(cache.Read("logo.gif").substr(0, 6), "GIF87a");
+    EXPECT_TRUE(line.messages.empty());
+
+    settings.compressPages = false;  // the older call, as typed before -z
+    EXPECT_EQ(Fetch(HostProgram::ulvagent, "/big.htm", "plain.htm"), 1) << host.Seen();
+    EXPECT_TRUE(cache.Read("plain.htm") == page);
+}
+
 TEST_F(ExchangeOnAccount, UlvagentReportsA404WithItsErrorMsgLine)
 {
     EXPECT_EQ(Fetch(HostProgram::ulvagent, "/missing.htm", "missing.htm"), 0);
