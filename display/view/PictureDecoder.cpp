@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <fstream>
+#include <string_view>
 
 #include "display/core/dib/CPageDibFile.h"
 #include "document/core/HtmlElement.h"
@@ -69,15 +70,52 @@ std::unique_ptr<BmpFileImage> WriteBmp24(const QImage& picture)
     return out;
 }
 
-std::unique_ptr<BmpFileImage> DecodeWithQt(std::span<const std::uint8_t> bytes)
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic, std::size_t at = 0)
+{
+    if (bytes.size() < at + magic.size())
+        return false;
+    for (std::size_t i = 0; i < magic.size(); ++i)
+        if (bytes[at + i] != static_cast<std::uint8_t>(magic[i]))
+            return false;
+    return true;
+}
+
+// What the bytes hold, by their signature. Only these formats are handed to
+// Qt, so that no other reader it has (SVG, TIFF, ...) ever sees page bytes.
+std::optional<PictureFormat> SniffedFormat(std::span<const std::uint8_t> bytes)
+{
+    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n"))
+        return PictureFormat::Png;
+    if (StartsWith(bytes, "\xff\xd8\xff"))
+        return PictureFormat::Jpeg;
+    if (StartsWith(bytes, "RIFF") && StartsWith(bytes, "WEBP", 8))
+        return PictureFormat::Webp;
+    if (StartsWith(bytes, "GIF8"))
+        return PictureFormat::Gif;
+    if (StartsWith(bytes, "BM"))
+        return PictureFormat::Bmp;
+    return std::nullopt;
+}
+
+const char* QtFormatName(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Png: return "png";
+    case PictureFormat::Jpeg: return "jpeg";
+    case PictureFormat::Webp: return "webp";
+    default: return "";
+    }
+}
+
+std::unique_ptr<BmpFileImage> DecodeWithQt(std::span<const std::uint8_t> bytes, PictureFormat format)
 {
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))
         return nullptr;
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader(&buffer, QtFormatName(format));
+    reader.setDecideFormatFromContent(false);
     reader.setAllocationLimit(kReaderAllocationMegabytes);
     // The first picture of an animation, as GIF's; the size is checked before
     // anything is decoded.
@@ -124,7 +162,16 @@ std::unique_ptr<BmpFileImage> DecodePictureBytes(std::span<const std::uint8_t> b
     case PictureFormat::Png:
     case PictureFormat::Jpeg:
     case PictureFormat::Webp:
-        return DecodeWithQt(bytes);
+        break;
+    }
+    // A picture of today is read by what it is, whatever its name says.
+    const std::optional<PictureFormat> sniffed = SniffedFormat(bytes);
+    if (!sniffed)
+        return nullptr;
+    switch (*sniffed) {
+    case PictureFormat::Gif: return GifBytesToBmp(bytes);
+    case PictureFormat::Bmp: return std::make_unique<BmpFileImage>(bytes.begin(), bytes.end());
+    default: return DecodeWithQt(bytes, *sniffed);
     }
     return nullptr;
 }

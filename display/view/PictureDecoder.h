@@ -22,9 +22,11 @@ inline constexpr std::size_t kPictureMaxFileBytes = kGifMaxFileBytes;
 inline constexpr int kPictureMaxSide = kGifMaxSide;
 inline constexpr std::int64_t kPictureMaxPixels = kGifMaxPixels;
 
-// The BMP file image of the picture in `bytes`, taken as `format` (GIF and
-// BMP by name; the others by their content, so a PNG under a .jpg name still
-// shows). Null when the bytes hold no picture within the limits.
+// The BMP file image of the picture in `bytes`, taken as `format`: GIF and
+// BMP by name, as their own loaders always took them; PNG, JPEG and WebP by
+// the signature of the bytes (so a PNG under a .jpg name still shows), and
+// only those three go to Qt's readers. Null when the bytes hold no picture
+// within the limits.
 std::unique_ptr<BmpFileImage> DecodePictureBytes(std::span<const std::uint8_t> bytes, PictureFormat format);
 
 // Gives `image` the bitmap of the picture file at `path`: true when it

@@ -120,9 +120,14 @@ TEST(PictureDecoder, TransparencyLiesOnThePageGrey)
 
 TEST(PictureDecoder, APictureUnderAnotherFormatsNameStillShows)
 {
-    std::unique_ptr<Loaded> loaded = Load(Encoded(Quarters(8, 8), "png"), PictureFormat::Jpeg);
-    ASSERT_TRUE(loaded->ok);
-    EXPECT_EQ(loaded->dib.Width(), 8);
+    for (const char* format : {"png", "jpeg", "bmp"}) {
+        std::unique_ptr<Loaded> loaded = Load(Encoded(Quarters(8, 6), format), PictureFormat::Webp);
+        ASSERT_TRUE(loaded->ok) << format;
+        EXPECT_EQ(loaded->dib.Width(), 8) << format;
+        EXPECT_EQ(loaded->dib.Height(), 6) << format;
+    }
+    EXPECT_EQ(DecodePictureBytes(Encoded(Quarters(8, 6), "tiff"), PictureFormat::Png), nullptr)
+        << "only the page's own formats are read";
 }
 
 TEST(PictureDecoder, PicturesPastTheLimitsAndBytesThatAreNoPictureGiveNothing)
@@ -136,6 +141,11 @@ TEST(PictureDecoder, PicturesPastTheLimitsAndBytesThatAreNoPictureGiveNothing)
         {"taller than the longest side", Encoded(QImage(1, kPictureMaxSide + 1, QImage::Format_RGB32), "png")},
         {"more pixels than allowed", Encoded(QImage(4200, 4200, QImage::Format_Mono), "png")},
         {"text", Bytes{'<', 'h', 't', 'm', 'l', '>'}},
+        {"a drawing Qt could read, but no picture of the page",
+         Bytes{'<', 's', 'v', 'g', ' ', 'x', 'm', 'l', 'n', 's', '=', '"', 'h', 't', 't', 'p', ':', '/', '/', 'w',
+               'w', 'w', '.', 'w', '3', '.', 'o', 'r', 'g', '/', '2', '0', '0', '0', '/', 's', 'v', 'g', '"', ' ',
+               'w', 'i', 'd', 't', 'h', '=', '"', '4', '"', ' ', 'h', 'e', 'i', 'g', 'h', 't', '=', '"', '4', '"',
+               '/', '>'}},
         {"nothing", Bytes{}},
         {"a PNG cut after its header", Bytes(png.begin(), png.begin() + 40)},
     };
