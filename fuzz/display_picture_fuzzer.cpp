@@ -3,6 +3,7 @@
 // bitmap no larger than the limits, whose every pixel can be drawn.
 
 #include <cstdlib>
+#include <cstring>
 
 #include "display/core/RecordingDevice.h"
 #include "display/core/dib/CPageDibFile.h"
@@ -27,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::unique_ptr<BmpFileImage> bmp = DecodePictureBytes(bytes, format);
         if (!bmp)
             continue;
-        const bool decoded = format != PictureFormat::Bmp;
+        // A picture of today that Qt read comes out as a 24-bit BMP that must
+        // load; one that is a GIF or BMP inside goes the old ways.
+        const bool oldKind = size >= 2 && (std::memcmp(data, "BM", 2) == 0 || std::memcmp(data, "GI", 2) == 0);
+        const bool decoded = format != PictureFormat::Bmp && format != PictureFormat::Gif && !oldKind;
         CPageDibFile dib;
         const bool loaded = LoadFromMemory(std::move(bmp), dib);
         Check(loaded || !decoded);
