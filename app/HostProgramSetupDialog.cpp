@@ -2,6 +2,7 @@
 
 #include "app/DialogButtons.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -26,7 +27,17 @@ HostProgramSetupDialog::HostProgramSetupDialog(AppSettings& settings, QWidget* p
     QDialogButtonBox* buttons = OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    layout->addWidget(AddCompressPagesBox());
     layout->addWidget(buttons);
+}
+
+// Off by default: an older ulvagent on the account does not know -z.
+QCheckBox* HostProgramSetupDialog::AddCompressPagesBox()
+{
+    m_compressPages = new QCheckBox("Compress pages on the host", this);
+    m_compressPages->setToolTip("ulvagent sends pages gzipped (-z); needs gzip and this ulvagent on the account");
+    m_compressPages->setChecked(m_settings.compressPages);
+    return m_compressPages;
 }
 
 QLineEdit* HostProgramSetupDialog::Field(int controlId) const
@@ -41,5 +52,6 @@ void HostProgramSetupDialog::accept()
 {
     for (const Row& row : m_rows)
         m_settings.*row.setting = row.edit->text().left(kFieldLength).toStdString();
+    m_settings.compressPages = m_compressPages->isChecked();
     FwDialog::accept();
 }

@@ -9,6 +9,7 @@
 #include "framework/FwDialog.h"
 #include "state/core/AppSettings.h"
 
+class QCheckBox;
 class QLineEdit;
 
 class HostProgramSetupDialog : public FwDialog {
@@ -19,6 +20,8 @@ public:
     HostProgramSetupDialog(AppSettings& settings, QWidget* parent = nullptr);
     // The field by its resource id (236, 239, 240, 241).
     QLineEdit* Field(int controlId) const;
+    // "Compress pages on the host" (ulvagent -z).
+    QCheckBox* CompressPages() const { return m_compressPages; }
     void accept() override;
 
 private:
@@ -28,6 +31,9 @@ private:
         std::string AppSettings::*setting;
         QLineEdit* edit = nullptr;
     };
+    QCheckBox* AddCompressPagesBox();
+
     AppSettings& m_settings;
     std::vector<Row> m_rows;
+    QCheckBox* m_compressPages = nullptr;
 };

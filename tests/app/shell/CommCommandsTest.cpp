@@ -2,6 +2,7 @@
 // program: Com Port Setup, the host tickle, Dial Setup, Host Program Setup,
 // Hang Up, Edit Configuration File and the DOS line ends of Edit HTML Source.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -157,6 +158,24 @@ TEST_F(CommCommands, HostProgramSetupStoresItsFourFields)
     EXPECT_EQ(settings.hostRemoveCommand, "rm -f");
     EXPECT_EQ(settings.hostCommandPrefix, std::string(20, 'p'));
     EXPECT_EQ(settings.hostCommandSuffix, "; echo");
+}
+
+TEST_F(CommCommands, HostProgramSetupOffersCompressingPagesOffByDefault)
+{
+    AppSettings settings;
+    {
+        HostProgramSetupDialog dialog(settings);
+        EXPECT_FALSE(dialog.CompressPages()->isChecked());
+        dialog.CompressPages()->setChecked(true);
+        dialog.reject();
+        EXPECT_FALSE(settings.compressPages) << "a cancel keeps the setting";
+    }
+    HostProgramSetupDialog dialog(settings);
+    dialog.CompressPages()->setChecked(true);
+    dialog.accept();
+    EXPECT_TRUE(settings.compressPages);
+    HostProgramSetupDialog again(settings);
+    EXPECT_TRUE(again.CompressPages()->isChecked());
 }
 
 TEST_F(CommCommands, ModemSetupTakesTheSelectedTypeAndKeepsItWithoutOne)
