@@ -6,10 +6,8 @@
 #include <filesystem>
 
 #include "ulvport/XfrProgressWindow.h"
-#include "ulvport/core/transfer/BPlusTerminal.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
-#include "ulvport/core/transfer/ZmodemReceiver.h"
-#include "ulvport/core/transfer/ZmodemSender.h"
+#include "ulvport/core/transfer/EngineFactory.h"
 
 using namespace ulvport;
 
@@ -60,10 +58,6 @@ bool CCommXfr::CanStart()
 {
     if (m_engine)
         return false;  // one transfer at a time; the running one keeps its status
-    if (m_protocol != kZmodem && m_protocol != kCompuServeBPlus) {
-        m_status = kTransferNotAvailable;
-        return false;
-    }
     if (!IsPortOpen()) {
         m_status = kTransferLineLost;
         return false;
@@ -75,18 +69,22 @@ int CCommXfr::StartReceive(const std::string& name, const ReceivePolicy& policy)
 {
     if (!CanStart())
         return 0;
-    if (m_protocol == kCompuServeBPlus)
-        return StartBPlus(name, policy, policy.directory.empty() ? CurrentDirectory() : policy.directory);
-    zmodem::ReceiverOptions options;
-    options.firstFileName = name;
-    options.policy = policy;
-    options.zdleAlreadySeen = ProgramReadZdleLast();
-    options.timing.lineBytesPerSecond = LineBytesPerSecond();
-    m_store = std::make_unique<DiskFileStore>(policy.directory.empty() ? CurrentDirectory() : policy.directory);
+    ReceiveRequest request;
+    request.protocol = m_protocol;
+    request.name = name;
+    request.policy = policy;
+    request.zdleAlreadySeen = ProgramReadZdleLast();
+    request.lineBytesPerSecond = LineBytesPerSecond();
+    auto store = std::make_unique<DiskFileStore>(policy.directory.empty() ? CurrentDirectory() : policy.directory);
+    std::unique_ptr<TransferEngine> receiver = MakeReceiver(request, *store, Now());
+    if (!receiver) {
+        m_status = kTransferNotAvailable;
+        return 0;
+    }
+    m_store = std::move(store);
     m_receivedNames.clear();
-    auto receiver = std::make_unique<zmodem::ZmodemReceiver>(*m_store, options, Now());
     int started = Begin(std::move(receiver), "Receiving");
-    // The rest of the header the program was reading is still queued: it comes first.
+    // The rest of what the program was reading is still queued: it comes first.
     std::string early = TakeReceivedQueue();
     if (!early.empty())
         RouteReceived(reinterpret_cast<const uint8_t*>(early.data()), early.size());
@@ -99,13 +97,13 @@ int CCommXfr::StartSend(const std::string& path)
         return StartHostNamedSend(path.empty() ? CurrentDirectory() : path);
     if (!CanStart())
         return 0;
-    zmodem::SenderOptions options;
+    SendRequest request;
+    request.protocol = m_protocol;
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    options.paths = {error ? path : absolute.string()};
-    options.timing.lineBytesPerSecond = LineBytesPerSecond();
-    m_store = std::make_unique<DiskFileStore>();
-    return Begin(std::make_unique<zmodem::ZmodemSender>(*m_store, options, Now()), "Sending");
+    request.path = error ? path : absolute.string();
+    request.lineBytesPerSecond = LineBytesPerSecond();
+    return BeginSend(request, std::make_unique<DiskFileStore>());
 }
 
 int CCommXfr::StartHostNamedSend(const std::string& directory)
@@ -116,21 +114,22 @@ int CCommXfr::StartHostNamedSend(const std::string& directory)
     }
     if (!CanStart())
         return 0;
-    return StartBPlus(std::nullopt, ReceivePolicy{}, directory);
+    SendRequest request;
+    request.protocol = m_protocol;
+    request.lineBytesPerSecond = LineBytesPerSecond();
+    return BeginSend(request, std::make_unique<DiskFileStore>(directory));
 }
 
-int CCommXfr::StartBPlus(std::optional<std::string> downloadName, const ReceivePolicy& policy,
-                         const std::string& directory)
+int CCommXfr::BeginSend(const SendRequest& request, std::unique_ptr<FileStore> store)
 {
-    bplus::TerminalOptions options;
-    options.role = downloadName ? bplus::TerminalOptions::Role::Download : bplus::TerminalOptions::Role::Upload;
-    options.fileName = downloadName.value_or(std::string());
-    options.policy = policy;
-    options.timing.lineBytesPerSecond = LineBytesPerSecond();
-    m_store = std::make_unique<DiskFileStore>(directory);
+    std::unique_ptr<TransferEngine> sender = MakeSender(request, *store, Now());
+    if (!sender) {
+        m_status = kTransferNotAvailable;
+        return 0;
+    }
+    m_store = std::move(store);
     m_receivedNames.clear();
-    return Begin(std::make_unique<bplus::BPlusTerminal>(*m_store, options, Now()),
-                 downloadName ? "Receiving" : "Sending");
+    return Begin(std::move(sender), "Sending");
 }
 
 uint32_t CCommXfr::LineBytesPerSecond() const
@@ -236,10 +235,7 @@ void CCommXfr::CheckFinished()
          rest = m_engine->TakeOutput(kOutputChunk, Now()))
         SendBytes(rest);
     m_status = m_engine->Status();
-    if (auto* receiver = dynamic_cast<zmodem::ZmodemReceiver*>(m_engine.get()))
-        m_receivedNames = receiver->StoredNames();
-    if (auto* terminal = dynamic_cast<bplus::BPlusTerminal*>(m_engine.get()))
-        m_receivedNames = terminal->StoredNames();
+    m_receivedNames = m_engine->StoredNames();
     TransferProgress progress = m_engine->Progress();
     m_engine.reset();
     m_store.reset();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ulvport/CComm.h"
+#include "ulvport/core/transfer/EngineFactory.h"
 #include "ulvport/core/transfer/FileStore.h"
 #include "ulvport/core/transfer/ReceivePolicy.h"
 #include "ulvport/core/transfer/TransferEngine.h"
@@ -24,9 +25,16 @@ class CCommXfr : public CComm {
     Q_OBJECT
 
 public:
+    // The engine for each is chosen in ulvport/core/transfer/EngineFactory.cpp.
     enum Protocol {
-        kXmodemChecksum = 0, kXmodemCrc = 1, kXmodem1K = 2, kYmodem = 3, kYmodemG = 4,
-        kZmodem = 5, kKermit = 6, kCompuServeBPlus = 7
+        kXmodemChecksum = ulvport::kProtocolXmodemChecksum,
+        kXmodemCrc = ulvport::kProtocolXmodemCrc,
+        kXmodem1K = ulvport::kProtocolXmodem1K,
+        kYmodem = ulvport::kProtocolYmodem,
+        kYmodemG = ulvport::kProtocolYmodemG,
+        kZmodem = ulvport::kProtocolZmodem,
+        kKermit = ulvport::kProtocolKermit,
+        kCompuServeBPlus = ulvport::kProtocolCompuServeBPlus,
     };
     enum WindowStyle { kWindowNone = 0, kWindowComprehensive = 1, kWindowSimple = 3 };
 
@@ -81,8 +89,7 @@ protected:
 private:
     int Begin(std::unique_ptr<ulvport::TransferEngine> engine, const QString& title);
     // A download when a name (empty: the host's) is given, else an upload.
-    int StartBPlus(std::optional<std::string> downloadName, const ulvport::ReceivePolicy& policy,
-                   const std::string& directory);
+    int BeginSend(const ulvport::SendRequest& request, std::unique_ptr<ulvport::FileStore> store);
     bool CanStart();
     void PumpOutput();
     void CheckFinished();

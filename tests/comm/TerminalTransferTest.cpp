@@ -125,6 +125,96 @@ TEST_F(TerminalTransfer, ZmodemUploadStartsTheHostReceiverFirst)
     EXPECT_TRUE(Update(TermCmd::Upload).enabled);
 }
 
+// The user types the host's command into the shell, then picks Download or
+// Upload: every protocol of the XMODEM family, against lrzsz.
+struct ShellCase {
+    int protocol;
+    const char* label;
+    const char* sendCommand;     // the host sends "file"
+    const char* receiveCommand;  // the host receives; XMODEM gets the name
+    bool sizeKnown;              // YMODEM: no padding
+};
+const ShellCase kShellCases[] = {
+    {TermCmd::ProtocolXmodemChecksum, "checksum", "sx -q", "rx -q", false},
+    {TermCmd::ProtocolXmodemCrc, "crc", "sx -q", "rx -c -q", false},
+    {TermCmd::ProtocolXmodem1K, "1k", "sx -k -q", "rx -c -q", false},
+    {TermCmd::ProtocolYmodem, "ymodem", "sb -q", "rb -q", true},
+    {TermCmd::ProtocolYmodemG, "ymodem-g", "sb -q", "rb -q", true},
+};
+
+QByteArray Padded(const QByteArray& data, bool sizeKnown)
+{
+    if (sizeKnown || data.size() % 128 == 0)
+        return data;
+    return data + QByteArray(128 - data.size() % 128, '\x1a');
+}
+
+QByteArray Random(int size)
+{
+    QByteArray data(size, '\0');
+    uint32_t state = 12345;
+    for (char& c : data) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    return data;
+}
+
+TEST_F(TerminalTransfer, XmodemFamilyDownloadAfterTheUserTypedTheSendCommand)
+{
+    const QByteArray data = Random(30001);
+    for (const ShellCase& c : kShellCases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+        WriteFile(HomePath("host/song of the day.mid"), data);
+        WritePorts("exec:bash --norc --noprofile");
+        Start();
+        ActivateTerminal();
+        m_questions.clear();
+        m_answer = HomePath("download/song of the day.mid").toStdString();
+        ASSERT_TRUE(Send(c.protocol));
+        TheComm().SendBytes("cd '" + HomePath("host").toStdString() + "' && " + c.sendCommand + " 'song of the day.mid'\n");
+        ASSERT_TRUE(Send(TermCmd::Download));
+        EXPECT_EQ(m_questions.size(), c.sizeKnown ? 0u : 1u) << "only XMODEM asks for a name";
+        TheComm().WaitTransfer();
+        EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+        EXPECT_TRUE(ReadFile(HomePath("download/song of the day.mid")) == Padded(data, c.sizeKnown));
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+        EXPECT_TRUE(InCache());
+        QFile::remove(HomePath("download/song of the day.mid"));
+        Stop();
+    }
+}
+
+TEST_F(TerminalTransfer, XmodemFamilyUploadAfterTheUserTypedTheReceiveCommand)
+{
+    const QByteArray data = Random(30001);
+    for (const ShellCase& c : kShellCases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(QDir().mkpath(HomePath("up")));
+        ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+        WriteFile(HomePath("up/my file.bin"), data);
+        m_answer = HomePath("up/my file.bin").toStdString();
+        WritePorts("exec:bash --norc --noprofile");
+        Start();
+        ActivateTerminal();
+        ASSERT_TRUE(Send(c.protocol));
+        std::string name = c.sizeKnown ? "" : " 'my file.bin'";
+        TheComm().SendBytes("cd '" + HomePath("host").toStdString() + "' && " + c.receiveCommand + name + "\n");
+        ASSERT_TRUE(Send(TermCmd::Upload));
+        EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+        // The receiver renames its file into place as it leaves.
+        EXPECT_TRUE(WaitFor([&] { return ReadFile(HomePath("host/my file.bin")) == Padded(data, c.sizeKnown); }));
+        // The shell is still there and nothing of ours was typed into it.
+        TheComm().SendBytes("echo UP-$((6*7)) > '" + HomePath("host/alive").toStdString() + "'\n");
+        EXPECT_TRUE(WaitFor([&] { return ReadFile(HomePath("host/alive")) == "UP-42\n"; }));
+        QFile::remove(HomePath("host/my file.bin"));
+        QFile::remove(HomePath("host/alive"));
+        Stop();
+    }
+}
+
 TEST_F(TerminalTransfer, KermitUploadSendsNoReceiverCommandAndReportsTheFailure)
 {
     WriteFile(HomePath("home/data.bin"), "data");

@@ -31,7 +31,7 @@ public:
     BPlusTerminal(FileStore& files, const TerminalOptions& options, uint64_t nowMs);
 
     // The names the downloaded file was stored under (one at most).
-    const std::vector<std::string>& StoredNames() const { return m_storedNames; }
+    std::vector<std::string> StoredNames() const override { return m_storedNames; }
 
 protected:
     size_t BeforeLink(const uint8_t* data, size_t count) override;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ulvport {
 
@@ -58,6 +59,9 @@ public:
     virtual void Cancel(int status, uint64_t nowMs) = 0;
     // The line went away.
     virtual void LineLost(uint64_t nowMs) = 0;
+
+    // The names a receiver stored its files under, in order.
+    virtual std::vector<std::string> StoredNames() const { return {}; }
 
     virtual bool Finished() const = 0;
     virtual int Status() const = 0;

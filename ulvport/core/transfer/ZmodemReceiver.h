@@ -35,7 +35,7 @@ public:
     void Cancel(int status, uint64_t nowMs) override;
 
     // The names the files were stored under, in order.
-    const std::vector<std::string>& StoredNames() const { return m_storedNames; }
+    std::vector<std::string> StoredNames() const override { return m_storedNames; }
     // The names offered that the policy turned away, in order.
     const std::vector<std::string>& SkippedNames() const { return m_skippedNames; }
     // Whether an offer was turned away for its size.

@@ -4,7 +4,7 @@ namespace ulvport::zmodem {
 
 ZmodemSession::ZmodemSession(const Timing& timing, uint64_t nowMs)
     : m_timing(timing), m_now(nowMs), m_lastByteAt(nowMs), m_deadline(nowMs + timing.replyTimeoutMs),
-      m_deadlineWaitMs(timing.replyTimeoutMs), m_lineFreeAt(nowMs)
+      m_deadlineWaitMs(timing.replyTimeoutMs), m_line(timing.lineBytesPerSecond, nowMs)
 {
     for (const char* c = "*0123456789abcdefABC\r\n"; *c; ++c)
         m_headerAlphabet[static_cast<uint8_t>(*c)] = true;
@@ -28,33 +28,15 @@ bool ZmodemSession::PeerLooksGone() const
     return m_textSinceGoodFrame >= kTextBytes && !m_zdleSinceGoodFrame && m_now >= m_lastByteAt + kQuietAfterTextMs;
 }
 
-namespace {
-
-// The time the line needs for `count` bytes, with a tenth to spare: a line
-// seldom carries quite its nominal rate. Nothing when the rate is not known.
-uint64_t LineTimeFor(size_t count, uint32_t bytesPerSecond)
-{
-    if (bytesPerSecond == 0)
-        return 0;
-    uint64_t tenthsOfMs = static_cast<uint64_t>(count) * 11000;
-    uint64_t per = static_cast<uint64_t>(bytesPerSecond) * 10;
-    return (tenthsOfMs + per - 1) / per;
-}
-
-} // namespace
-
 uint64_t ZmodemSession::OutputArrivesBy() const
 {
-    if (m_output.empty())
-        return m_lineFreeAt;
-    return std::max(m_lineFreeAt, m_now) + LineTimeFor(m_output.size(), m_timing.lineBytesPerSecond);
+    return m_line.ArrivesBy(m_output.size(), m_now);
 }
 
 void ZmodemSession::NoteUnsent(size_t count, uint64_t nowMs)
 {
     m_now = nowMs;
-    if (count > 0)
-        m_lineFreeAt = std::max(m_lineFreeAt, m_now + LineTimeFor(count, m_timing.lineBytesPerSecond));
+    m_line.Unsent(count, m_now);
 }
 
 void ZmodemSession::ArmDeadline(uint64_t waitMs)
@@ -80,8 +62,7 @@ std::string ZmodemSession::TakeOutput(size_t max, uint64_t nowMs)
         out = m_output.substr(0, max);
         m_output.erase(0, max);
     }
-    if (!out.empty())
-        m_lineFreeAt = std::max(m_lineFreeAt, m_now) + LineTimeFor(out.size(), m_timing.lineBytesPerSecond);
+    m_line.Sent(out.size(), m_now);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "ulvport/core/transfer/LineClock.h"
 #include "ulvport/core/transfer/TransferEngine.h"
 #include "ulvport/core/transfer/ZmodemDecoder.h"
 #include "ulvport/core/transfer/ZmodemWire.h"
@@ -66,7 +67,7 @@ protected:
     // faster than its rate, however soon the buffers on the way took it.
     uint64_t OutputArrivesBy() const;
     // The peer answered the last thing we wrote, so it has read all of it.
-    void PeerHasReadAll() { m_lineFreeAt = std::min(m_lineFreeAt, m_now); }
+    void PeerHasReadAll() { m_line.PeerHasReadAll(m_now); }
     // Since when neither side has had anything on the way.
     uint64_t QuietSince() const { return std::max(m_lastByteAt, OutputArrivesBy()); }
 
@@ -96,7 +97,7 @@ protected:
     std::array<bool, 256> m_headerAlphabet{};
     uint64_t m_deadline;
     uint64_t m_deadlineWaitMs;
-    uint64_t m_lineFreeAt;  // when what was taken from us can have reached the peer
+    LineClock m_line;  // when what was taken from us can have reached the peer
     int m_retries = 0;
     int m_errorsInRow = 0;
     FrameDecoder m_decoder;
