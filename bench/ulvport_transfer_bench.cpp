@@ -6,6 +6,7 @@
 //   Upload/<kind>:   5 MB, our sender -> rz against sz -> rz.
 #include <benchmark/benchmark.h>
 
+#include "bench/LineThrottle.h"
 #include "tests/ulvport/transfer/LrzszPeer.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
 #include "ulvport/core/transfer/ZmodemReceiver.h"
@@ -13,6 +14,8 @@
 
 using namespace ulvport;
 using namespace ulvtest;
+using ulvbench::Relay;
+using ulvbench::Throttle;
 
 namespace {
 
@@ -25,72 +28,6 @@ std::string PageText(size_t size)
                 ": the quick brown fox jumps over the lazy dog, <a href=\"next.htm\">next</a>.</p>\n";
     text.resize(size);
     return text;
-}
-
-// Holds one direction to a byte rate; 0 means no limit.
-class Throttle {
-public:
-    explicit Throttle(double bytesPerSecond) : m_rate(bytesPerSecond), m_start(NowMs()) {}
-    size_t Allowance()
-    {
-        if (m_rate <= 0)
-            return 1 << 20;
-        double earned = (NowMs() - m_start) * m_rate / 1000.0;
-        return earned > m_sent ? static_cast<size_t>(earned - m_sent) : 0;
-    }
-    void Spent(size_t count) { m_sent += static_cast<double>(count); }
-
-private:
-    double m_rate;
-    uint64_t m_start;
-    double m_sent = 0;
-};
-
-// Moves bytes between two lines (a throttle on a -> b) until both ends are gone.
-void Relay(ByteLine& a, ByteLine& b, double rateAtoB, uint64_t limitMs)
-{
-    Throttle throttle(rateAtoB);
-    std::string aToB, bToA;
-    uint64_t end = NowMs() + limitMs;
-    bool aOpen = true, bOpen = true;
-    while ((aOpen || !aToB.empty()) && bOpen && NowMs() < end) {
-        // Read a only while there is room and the throttle lets bytes on, or poll spins.
-        bool readA = aOpen && aToB.size() < 65536;
-        pollfd waiters[2] = {{a.PollFd(), static_cast<short>(readA ? POLLIN : 0), 0}, {b.PollFd(), POLLIN, 0}};
-        if (!bToA.empty())
-            waiters[0].events |= POLLOUT;
-        if (!aToB.empty())
-            waiters[1].events |= POLLOUT;
-        poll(waiters, 2, 5);
-        uint8_t buffer[16384];
-        if (readA && (waiters[0].revents & (POLLIN | POLLHUP))) {
-            long n = a.Read(buffer, sizeof buffer);
-            if (n < 0)
-                aOpen = false;
-            else
-                aToB.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
-        }
-        if (waiters[1].revents & (POLLIN | POLLHUP)) {
-            long n = b.Read(buffer, sizeof buffer);
-            if (n < 0)
-                bOpen = false;
-            else
-                bToA.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
-        }
-        size_t allowed = std::min(aToB.size(), throttle.Allowance());
-        if (allowed > 0) {
-            long n = b.Write(reinterpret_cast<const uint8_t*>(aToB.data()), allowed);
-            if (n > 0) {
-                aToB.erase(0, static_cast<size_t>(n));
-                throttle.Spent(static_cast<size_t>(n));
-            }
-        }
-        if (!bToA.empty() && aOpen) {
-            long n = a.Write(reinterpret_cast<const uint8_t*>(bToA.data()), bToA.size());
-            if (n > 0)
-                bToA.erase(0, static_cast<size_t>(n));
-        }
-    }
 }
 
 // Our receiver fed from sz through a throttle; returns seconds taken.
