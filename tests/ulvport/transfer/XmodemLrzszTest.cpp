@@ -102,7 +102,10 @@ int SendTo(const Peer& peer, const fs::path& file, NoisyChannel* toUs = nullptr,
 
 } // namespace
 
-TEST(XmodemLrzsz, LrzszSendersToOurReceiver)
+namespace {
+
+// Every peer and content of the lists in one direction: true sends to lrzsz.
+void TransferEveryCase(bool send)
 {
     for (const Peer& peer : kPeers)
         for (const Content& c : Contents()) {
@@ -111,28 +114,26 @@ TEST(XmodemLrzsz, LrzszSendersToOurReceiver)
             WriteFile(source.path / c.name, c.data);
             ScratchDir target;
             uint64_t started = NowMs();
-            EXPECT_EQ(ReceiveFrom(peer, source.path / c.name, c.name), kTransferSuccess);
+            EXPECT_EQ(send ? SendTo(peer, source.path / c.name) : ReceiveFrom(peer, source.path / c.name, c.name),
+                      kTransferSuccess);
             printf("%s, %s: %llu ms\n", peer.label, c.label, static_cast<unsigned long long>(NowMs() - started));
             ASSERT_TRUE(fs::exists(target.path / c.name));
             EXPECT_TRUE(ReadFile(target.path / c.name) == Expected(peer.variant, c.data));
-            EXPECT_EQ(target.Files().size(), 1u) << "no temporary left behind";
+            if (!send)
+                EXPECT_EQ(target.Files().size(), 1u) << "no temporary left behind";
         }
+}
+
+} // namespace
+
+TEST(XmodemLrzsz, LrzszSendersToOurReceiver)
+{
+    TransferEveryCase(false);
 }
 
 TEST(XmodemLrzsz, OurSenderToLrzszReceivers)
 {
-    for (const Peer& peer : kPeers)
-        for (const Content& c : Contents()) {
-            SCOPED_TRACE(std::string(peer.label) + ": " + c.label);
-            ScratchDir source;
-            WriteFile(source.path / c.name, c.data);
-            ScratchDir target;
-            uint64_t started = NowMs();
-            EXPECT_EQ(SendTo(peer, source.path / c.name), kTransferSuccess);
-            printf("%s, %s: %llu ms\n", peer.label, c.label, static_cast<unsigned long long>(NowMs() - started));
-            ASSERT_TRUE(fs::exists(target.path / c.name));
-            EXPECT_TRUE(ReadFile(target.path / c.name) == Expected(peer.variant, c.data));
-        }
+    TransferEveryCase(true);
 }
 
 // sb's block 0 names the file; ours makes it a bare name.

@@ -24,4 +24,10 @@ std::string BareFileName(const std::string& received)
     return clean;
 }
 
+std::string PathBaseName(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace ulvport

@@ -10,4 +10,7 @@ namespace ulvport {
 // Never empty, never "." or "..", never containing '/' or '\\'.
 std::string BareFileName(const std::string& received);
 
+// The name a sender offers for a local file: its path's last part.
+std::string PathBaseName(const std::string& path);
+
 } // namespace ulvport

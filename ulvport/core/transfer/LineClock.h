@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace ulvport {
 
@@ -30,6 +31,19 @@ public:
     uint64_t ArrivesBy(size_t queued, uint64_t nowMs) const
     {
         return queued == 0 ? m_freeAt : std::max(m_freeAt, nowMs) + TimeFor(queued);
+    }
+    // Takes up to `max` bytes from the front of `queue` for the line.
+    std::string Take(std::string& queue, size_t max, uint64_t nowMs)
+    {
+        std::string out;
+        if (queue.size() <= max) {
+            out.swap(queue);
+        } else {
+            out = queue.substr(0, max);
+            queue.erase(0, max);
+        }
+        Sent(out.size(), nowMs);
+        return out;
     }
     // The peer answered the last thing we wrote, so it has read all of it.
     void PeerHasReadAll(uint64_t nowMs) { m_freeAt = std::min(m_freeAt, nowMs); }

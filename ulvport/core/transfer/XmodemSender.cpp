@@ -1,5 +1,6 @@
 #include "ulvport/core/transfer/XmodemSender.h"
 
+#include "ulvport/core/transfer/FileNameSafety.h"
 #include "ulvport/core/transfer/ZmodemFileInfo.h"
 
 namespace ulvport::xmodem {
@@ -15,12 +16,6 @@ constexpr int kCleanBlocksToLengthen = 16;
 // Text from the line: a few bytes mid-file, any at the end.
 constexpr int kGoneTextMidFile = 3;
 constexpr int kGoneTextAtEnd = 1;
-
-std::string BaseName(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool IsAnswer(uint8_t byte)
 {
@@ -188,7 +183,7 @@ bool XmodemSender::OpenNextFile()
         const std::string& path = m_options.paths[m_nextFile++];
         if (m_files.BeginRead(path, m_info)) {
             m_fileOpen = true;
-            m_progress.fileName = BaseName(path);
+            m_progress.fileName = PathBaseName(path);
             m_progress.fileSize = m_info.size;
             m_progress.bytesDone = 0;
             m_position = 0;

@@ -1,6 +1,7 @@
 #include "ulvport/core/transfer/ZmodemSender.h"
 
 #include "ulvport/core/transfer/ZmodemCrc.h"
+#include "ulvport/core/transfer/FileNameSafety.h"
 #include "ulvport/core/transfer/ZmodemFileInfo.h"
 
 namespace ulvport::zmodem {
@@ -11,12 +12,6 @@ constexpr uint64_t kOfferRepeatGuardMs = 500;
 constexpr size_t kMinBlock = 64;
 constexpr int kCleanBlocksToGrow = 8;
 constexpr uint64_t kQuietNudgeMs = 2000;
-
-std::string BaseName(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 } // namespace
 
@@ -156,7 +151,7 @@ void ZmodemSender::StartNextFile()
         const std::string& path = m_options.paths[m_nextFile++];
         if (m_files.BeginRead(path, m_info)) {
             m_fileOpen = true;
-            m_currentName = BaseName(path);
+            m_currentName = PathBaseName(path);
             m_progress.fileName = m_currentName;
             m_progress.fileSize = m_info.size;
             m_progress.bytesDone = 0;

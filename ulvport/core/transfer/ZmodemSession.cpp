@@ -55,15 +55,7 @@ std::string ZmodemSession::TakeOutput(size_t max, uint64_t nowMs)
     m_now = nowMs;
     if (m_output.size() < max && !m_finished)
         RefillOutput(max - m_output.size());
-    std::string out;
-    if (m_output.size() <= max) {
-        out.swap(m_output);
-    } else {
-        out = m_output.substr(0, max);
-        m_output.erase(0, max);
-    }
-    m_line.Sent(out.size(), m_now);
-    return out;
+    return m_line.Take(m_output, max, m_now);
 }
 
 void ZmodemSession::LineLost(uint64_t nowMs)
