@@ -8,7 +8,8 @@ namespace {
 
 constexpr uint64_t kStartWaitMs = 60000;   // for the receiver's first request
 constexpr uint64_t kFinalAckWaitMs = 3000;
-constexpr uint64_t kStartPauseMs = 150;  // around the receiver's first request // the goodbye is never repeated on silence
+constexpr uint64_t kStartPauseMs = 150;  // around the receiver's first request
+constexpr uint64_t kQuietNudgeMs = 3000; // the goodbye is never repeated on silence
 // Below this much left a file ends in short blocks: less padding on the line.
 constexpr size_t kLongBlockAtLeast = 896;
 constexpr int kFailuresToShorten = 2;
@@ -212,6 +213,7 @@ void XmodemSender::SendHeader()
     AppendBlock(m_lastBlock, 0, data.data(), data.size(), size, m_check, 0);
     m_output += m_lastBlock;
     m_retries = 0;
+    m_nudged = false;
     m_state = State::AwaitHeaderAck;
     ArmDeadline(m_timing.replyTimeoutMs);
 }
@@ -268,6 +270,7 @@ void XmodemSender::SendBlock()
 {
     m_output += m_lastBlock;
     m_retries = 0;
+    m_nudged = false;
     m_state = State::AwaitBlockAck;
     ArmDeadline(m_timing.replyTimeoutMs);
 }
@@ -365,6 +368,16 @@ void XmodemSender::Tick(uint64_t nowMs)
             Finish(GoodbyeStatus());
         else
             Fail(kTransferRemoteCancelled, "The receiver is gone");
+        return;
+    }
+    // lrzsz's receivers empty their input right after each answer: on a fast
+    // link the next block can be thrown away with it, and they then wait out
+    // their timeout. A quiet line well after our block arrived means just
+    // that (or a lost answer): send it again once, early.
+    bool awaitingAck = m_state == State::AwaitBlockAck || m_state == State::AwaitHeaderAck;
+    if (awaitingAck && !m_nudged && m_output.empty() && m_now >= QuietSince() + kQuietNudgeMs) {
+        m_nudged = true;
+        Resend();
         return;
     }
     if (m_state == State::Streaming || !DeadlinePassed())

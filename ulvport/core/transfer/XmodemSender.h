@@ -77,6 +77,7 @@ private:
     uint8_t m_number = 1;
     std::string m_lastBlock;    // the block on the line, exactly as sent
     int m_retries = 0;
+    bool m_nudged = false;      // the block was sent again early once
     int m_cleanBlocks = 0;
     bool m_delivered = false;   // every file's data has been confirmed
     uint64_t m_startBy;
