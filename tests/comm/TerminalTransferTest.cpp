@@ -206,9 +206,15 @@ TEST_F(TerminalTransfer, XmodemFamilyUploadAfterTheUserTypedTheReceiveCommand)
         EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
         // The receiver renames its file into place as it leaves.
         EXPECT_TRUE(WaitFor([&] { return ReadFile(HomePath("host/my file.bin")) == Padded(data, c.sizeKnown); }));
-        // The shell is still there and nothing of ours was typed into it.
-        TheComm().SendBytes("echo UP-$((6*7)) > '" + HomePath("host/alive").toStdString() + "'\n");
-        EXPECT_TRUE(WaitFor([&] { return ReadFile(HomePath("host/alive")) == "UP-42\n"; }));
+        // The shell is still there (no end of file of ours reached it). A
+        // receiver that has just left flushed its terminal, which may have
+        // thrown away a line typed meanwhile: at the latest a retry is answered.
+        bool answered = false;
+        for (int attempt = 0; attempt < 5 && !answered; ++attempt) {
+            TheComm().SendBytes("echo UP-$((6*7)) > '" + HomePath("host/alive").toStdString() + "'\n");
+            answered = WaitFor([&] { return ReadFile(HomePath("host/alive")) == "UP-42\n"; }, 3000);
+        }
+        EXPECT_TRUE(answered);
         QFile::remove(HomePath("host/my file.bin"));
         QFile::remove(HomePath("host/alive"));
         Stop();

@@ -16,6 +16,7 @@ using ulvtest::MemoryFileStore;
 using ulvtest::NoisyChannel;
 using ulvtest::RandomContent;
 using ulvtest::RunPair;
+using namespace std::string_literals;
 
 namespace {
 
@@ -219,4 +220,29 @@ TEST(XmodemReceiverEdges, WaitsForTheBannerToEnd)
     }
     receiver.Tick(2600);
     EXPECT_EQ(receiver.TakeOutput(10, 2600), "C");
+}
+
+// The user types the receive command and then picks Upload: a "C" or "G" in
+// the echo of that command must not start a block into the shell; the
+// receiver's own request, alone after its banner, does.
+TEST(XmodemSenderEdges, StartsOnTheReceiversRequestNotOnTheEchoedCommand)
+{
+    MemoryFileStore source;
+    source.files["f"] = "data";
+    SenderOptions options;
+    options.variant = Variant::Ymodem;
+    options.paths = {"f"};
+    XmodemSender sender(source, options, 0);
+    const std::string echo = "cd /tmp/GC-dir && rb -q\r\n";
+    sender.Receive(reinterpret_cast<const uint8_t*>(echo.data()), echo.size(), 10);
+    for (uint64_t now = 10; now <= 1000; now += 50) {
+        sender.Tick(now);
+        EXPECT_EQ(sender.TakeOutput(4096, now), "") << now;
+    }
+    const std::string request = "rb waiting to receive.\r\nC";
+    sender.Receive(reinterpret_cast<const uint8_t*>(request.data()), request.size(), 1000);
+    sender.Tick(1200);
+    std::string block = sender.TakeOutput(4096, 1200);
+    ASSERT_EQ(block.size(), 3u + kShortBlock + 2u);
+    EXPECT_EQ(block.substr(0, 5), std::string("\x01\x00\xff", 3) + "f\0"s.substr(0, 2));
 }
