@@ -1,8 +1,8 @@
 // Lines that scrolled off the top of the screen, oldest first, bounded: when
-// full, the oldest line goes.
+// full, the oldest line goes. A line holds the screen library's own cell
+// records, copied as they are: lines scroll off far more often than anyone
+// reads them back, so turning them into TermCells waits for the reader.
 #pragma once
-
-#include "ulvport/core/emulator/TermTypes.h"
 
 #include <cstddef>
 #include <deque>
@@ -12,7 +12,7 @@ namespace ulvport {
 
 class Scrollback {
 public:
-    using Line = std::vector<TermCell>;
+    using Line = std::vector<unsigned char>;
 
     explicit Scrollback(size_t limit) : m_limit(limit) {}
 

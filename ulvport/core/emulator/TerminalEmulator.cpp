@@ -6,6 +6,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace ulvport {
@@ -74,6 +75,16 @@ VTermScreenCell ToVterm(const TermCell& cell)
     return out;
 }
 
+// Cell col of a scrollback line; blank past its end.
+TermCell StoredCell(const Scrollback::Line& line, size_t col)
+{
+    if ((col + 1) * sizeof(VTermScreenCell) > line.size())
+        return {};
+    VTermScreenCell cell;
+    std::memcpy(&cell, line.data() + col * sizeof(VTermScreenCell), sizeof cell);
+    return FromVterm(cell);
+}
+
 TermRect FromVterm(const VTermRect& rect)
 {
     return {rect.start_row, rect.end_row, rect.start_col, rect.end_col};
@@ -125,9 +136,8 @@ struct EmulatorCallbacks {
         if (self.m_scrollback.Limit() == 0)
             return 1;
         Scrollback::Line& line = self.m_scrollback.AppendNewest();
-        line.resize(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c)
-            line[static_cast<size_t>(c)] = FromVterm(cells[c]);
+        line.resize(static_cast<size_t>(cols) * sizeof(VTermScreenCell));
+        std::memcpy(line.data(), cells, line.size());
         return 1;
     }
     static int PopLine(int cols, VTermScreenCell* cells, void* user)
@@ -142,7 +152,7 @@ struct EmulatorCallbacks {
         // blank (libvterm 0.1.4 crashes on a wide character in the last column).
         bool afterWide = false;
         for (int c = 0; c < cols; ++c) {
-            TermCell cell = static_cast<size_t>(c) < line.size() ? line[static_cast<size_t>(c)] : TermCell{};
+            TermCell cell = StoredCell(line, static_cast<size_t>(c));
             if ((cell.width == 2 && c + 1 >= cols) || (cell.width == 0 && !afterWide))
                 cell = TermCell{};
             afterWide = cell.width == 2;
@@ -348,8 +358,7 @@ TermCell TerminalEmulator::CellAt(int row, int col) const
     const long index = static_cast<long>(m_scrollback.Size()) + row;
     if (index < 0)
         return {};
-    const Scrollback::Line& line = m_scrollback.At(static_cast<size_t>(index));
-    return static_cast<size_t>(col) < line.size() ? line[static_cast<size_t>(col)] : TermCell{};
+    return StoredCell(m_scrollback.At(static_cast<size_t>(index)), static_cast<size_t>(col));
 }
 
 void TerminalEmulator::SetScrollbackLimit(size_t lines)
