@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ulvport/core/transfer/FileNameSafety.h"
+#include "ulvport/core/transfer/ZmodemCrc.h"
 #include "ulvport/core/transfer/ZmodemDecoder.h"
 #include "ulvport/core/transfer/ZmodemFileInfo.h"
 
@@ -150,4 +151,25 @@ TEST(FileNameSafetyTest, OnlyABareNameIsKept)
     for (const Case& c : cases)
         EXPECT_EQ(ulvport::BareFileName(c.received), c.stored) << c.received;
     EXPECT_EQ(ulvport::BareFileName(std::string(300, 'n')).size(), 127u);
+}
+
+// The CRC-32 over a block must equal the byte-at-a-time running value for
+// every length and start value, since frames are checked both ways.
+TEST(ZmodemWire, BlockCrc32MatchesTheRunningValueAndTheCheckValue)
+{
+    const std::string check = "123456789";
+    EXPECT_EQ(~Crc32Raw(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0xCBF43926u);
+    EXPECT_EQ(Crc32Raw(nullptr, 0, 0x12345678u), 0x12345678u);
+
+    std::vector<uint8_t> data(5000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    for (size_t length : {size_t{1}, size_t{7}, size_t{8}, size_t{31}, size_t{1024}, size_t{4999}}) {
+        for (uint32_t start : {0xFFFFFFFFu, 0x0u, 0xA5A5A5A5u}) {
+            uint32_t running = start;
+            for (size_t i = 0; i < length; ++i)
+                running = Crc32Update(running, data[i]);
+            EXPECT_EQ(Crc32Raw(data.data(), length, start), running) << "length " << length;
+        }
+    }
 }

@@ -79,6 +79,7 @@ bool DiskFileStore::BeginRead(const std::string& path, SourceFileInfo& info)
     m_in = std::fopen(full.c_str(), "rb");
     if (!m_in)
         return false;
+    m_readPosition = 0;
     info.size = status.st_size;
     info.modified = status.st_mtime;
     info.mode = status.st_mode & 07777;
@@ -88,11 +89,21 @@ bool DiskFileStore::BeginRead(const std::string& path, SourceFileInfo& info)
 
 long DiskFileStore::ReadAt(int64_t offset, uint8_t* buffer, size_t max)
 {
-    if (!m_in || std::fseek(m_in, static_cast<long>(offset), SEEK_SET) != 0)
+    if (!m_in)
         return -1;
+    // Blocks are read one after the other; a seek (which drops the stream's
+    // buffer) is needed only when the receiver asks for another place.
+    if (offset != m_readPosition) {
+        if (std::fseek(m_in, static_cast<long>(offset), SEEK_SET) != 0)
+            return -1;
+        m_readPosition = offset;
+    }
     size_t n = std::fread(buffer, 1, max, m_in);
-    if (n == 0 && std::ferror(m_in))
+    if (n == 0 && std::ferror(m_in)) {
+        m_readPosition = -1;  // unknown: seek next time
         return -1;
+    }
+    m_readPosition += static_cast<int64_t>(n);
     return static_cast<long>(n);
 }
 

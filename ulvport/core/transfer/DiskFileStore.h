@@ -37,6 +37,7 @@ private:
     bool m_resumed = false;
     bool m_writeFailed = false;
     std::FILE* m_in = nullptr;
+    int64_t m_readPosition = 0;  // where the next fread of m_in starts
 };
 
 } // namespace ulvport

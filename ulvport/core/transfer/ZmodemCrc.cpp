@@ -1,6 +1,10 @@
 #include "ulvport/core/transfer/ZmodemCrc.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
+
+#include <zlib.h>
 
 namespace ulvport::zmodem {
 namespace {
@@ -51,11 +55,18 @@ uint32_t Crc32Update(uint32_t crc, uint8_t byte)
     return kCrc32Table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
 }
 
+// zlib's routine works on many bytes at a time; it takes and gives the
+// inverted value.
 uint32_t Crc32Raw(const uint8_t* data, size_t count, uint32_t crc)
 {
-    for (size_t i = 0; i < count; ++i)
-        crc = Crc32Update(crc, data[i]);
-    return crc;
+    uLong value = ~crc & 0xFFFFFFFFu;
+    while (count > 0) {
+        const uInt piece = static_cast<uInt>(std::min<size_t>(count, std::numeric_limits<uInt>::max()));
+        value = crc32(value, data, piece);
+        data += piece;
+        count -= piece;
+    }
+    return ~static_cast<uint32_t>(value);
 }
 
 } // namespace ulvport::zmodem

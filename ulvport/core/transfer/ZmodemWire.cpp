@@ -13,7 +13,7 @@ void AppendHexByte(std::string& out, uint8_t byte)
 }
 
 // True for bytes that go out as they are whatever came before them.
-bool NeverEscaped(uint8_t byte, bool escapeAllControls)
+constexpr bool NeverEscapedByte(uint8_t byte, bool escapeAllControls)
 {
     if (byte & 0x60)
         return true;  // 0x20..0x7F and 0xA0..0xFF: printable in both halves
@@ -25,6 +25,28 @@ bool NeverEscaped(uint8_t byte, bool escapeAllControls)
     default:
         return true;
     }
+}
+
+struct NeverEscapedTable {
+    bool plain[256];
+    bool allControls[256];
+};
+
+constexpr NeverEscapedTable MakeNeverEscapedTable()
+{
+    NeverEscapedTable table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        table.plain[byte] = NeverEscapedByte(static_cast<uint8_t>(byte), false);
+        table.allControls[byte] = NeverEscapedByte(static_cast<uint8_t>(byte), true);
+    }
+    return table;
+}
+
+constexpr NeverEscapedTable kNeverEscaped = MakeNeverEscapedTable();
+
+const bool* NeverEscapedBytes(bool escapeAllControls)
+{
+    return escapeAllControls ? kNeverEscaped.allControls : kNeverEscaped.plain;
 }
 
 } // namespace
@@ -115,10 +137,11 @@ void FrameEncoder::AppendSubpacket(std::string& out, const uint8_t* data, size_t
                                    SubpacketEnd end, bool crc32)
 {
     out.reserve(out.size() + count + count / 16 + 16);
+    const bool* neverEscaped = NeverEscapedBytes(m_escapeAllControls);
     for (size_t i = 0; i < count;) {
         // Runs of bytes that need no escape go out in one piece.
         size_t run = i;
-        while (run < count && NeverEscaped(data[run], m_escapeAllControls))
+        while (run < count && neverEscaped[data[run]])
             ++run;
         if (run > i) {
             out.append(reinterpret_cast<const char*>(data + i), run - i);
