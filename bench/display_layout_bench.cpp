@@ -1,20 +1,38 @@
-// Layout of a generated 1 MB page on the recording device (logging off).
-#include <benchmark/benchmark.h>
+// Layout and repaint of generated pages, on the recording device (logging
+// off: the layout core alone) and on a QPainter over an offscreen image with
+// the program's real fonts (what the page view does).
+//
+// Pages: "plain" is a page of headings, paragraphs, lists and a few links;
+// "today" has navigation bars, links every few words and long paragraphs.
+// Figures: a full re-layout, and a repaint of a 100-pixel strip near the top
+// and near the end (the paint-resume points make the two cost the same).
+// Rounds are interleaved; min, median and max are printed.
+//
+//   display_layout_bench [rounds] [page MB]
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "state/core/AppSettings.h"
+#include "display/PainterDevice.h"
 #include "display/core/PageLayout.h"
 #include "display/core/RecordingDevice.h"
 #include "document/core/HtmlParser.h"
 #include "document/core/PageModel.h"
+#include "state/core/AppSettings.h"
 
 namespace {
 
-std::string GeneratePage(std::size_t bytes)
+std::string PlainPage(std::size_t bytes)
 {
     std::string page = "<html><head><title>Generated</title></head><body>";
     for (int n = 0; page.size() < bytes; ++n) {
@@ -30,17 +48,34 @@ std::string GeneratePage(std::size_t bytes)
     return page + "</body></html>";
 }
 
-struct Page {
+std::string PageOfToday(std::size_t bytes)
+{
+    std::string page = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Docs</title></head><body>";
+    for (int n = 0; page.size() < bytes; ++n) {
+        const std::string k = std::to_string(n);
+        page += "<ul class=\"nav\">";
+        for (int i = 0; i < 8; ++i)
+            page += "<li><a href=\"/docs/section" + k + "/topic" + std::to_string(i) + ".html\">Topic " +
+                    std::to_string(i) + "</a></li>";
+        page += "</ul>\n<h3 id=\"s" + k + "\">Part " + k + " of the guide</h3>\n<p>";
+        for (int sentence = 0; sentence < 12; ++sentence)
+            page += "A sentence of the guide with <a href=\"#ref" + std::to_string(sentence) +
+                    "\">a reference</a> and <code>some_code()</code> in it, as documentation pages have. ";
+        page += "</p>\n";
+    }
+    return page + "</body></html>";
+}
+
+// One page laid out on one device, as the view does it.
+struct Layout {
     FontTable fonts = AppSettings::DefaultFonts();
     PageLayout layout{fonts};
-    RecordingDevice dc;
     PageModel model;
+    DrawDevice* dc = nullptr;
 
-    Page()
+    Layout(const std::string& html, DrawDevice& device) : dc(&device)
     {
-        const std::string html = GeneratePage(std::size_t{1} << 20);
         ParsePage(model, html.data(), html.size());
-        dc.SetRecording(false);
         layout.CreateFonts(96);
         layout.m_layoutRect = {0, 0, 640, 480};
         Relayout();
@@ -50,7 +85,7 @@ struct Page {
         layout.m_vScrollPos = 0;
         layout.m_relayoutPending = 1;
         layout.m_paintRect.reset();
-        layout.OnDraw(model, dc);
+        layout.OnDraw(model, *dc);
     }
     // Scrolls as the view does (the boxes move with the content), then
     // repaints a 100-pixel strip.
@@ -59,62 +94,84 @@ struct Page {
         layout.ShiftBoxes(model, 0, layout.m_vScrollPos - scroll);
         layout.m_vScrollPos = scroll;
         layout.m_paintRect = PaintRect{0, 200, 640, 300};
-        layout.OnDraw(model, dc);
+        layout.OnDraw(model, *dc);
         layout.m_paintRect.reset();
     }
+    std::int32_t NearEnd() const { return std::max(0, layout.m_vScrollRange - 1000); }
 };
 
-Page& SharedPage()
-{
-    static Page page;
-    return page;
-}
+struct Figure {
+    std::string name;
+    std::function<void()> run;
+    int repeat = 1;
+    std::vector<double> seconds;
+};
 
-void BM_FullRelayout(benchmark::State& state)
-{
-    Page& page = SharedPage();
-    for (auto _ : state) page.Relayout();
-    state.counters["elements"] = static_cast<double>(page.model.ElementCount());
-    state.counters["page_px"] = page.layout.m_vScrollRange;
-}
-BENCHMARK(BM_FullRelayout)->Unit(benchmark::kMillisecond);
-
-void BM_RepaintStripNearTop(benchmark::State& state)
-{
-    Page& page = SharedPage();
-    for (auto _ : state) page.PaintStrip(1000);
-}
-BENCHMARK(BM_RepaintStripNearTop)->Unit(benchmark::kMicrosecond);
-
-void BM_RepaintStripNearEnd(benchmark::State& state)
-{
-    Page& page = SharedPage();
-    const std::int32_t end = page.layout.m_vScrollRange - 1000;
-    for (auto _ : state) page.PaintStrip(end);
-}
-BENCHMARK(BM_RepaintStripNearEnd)->Unit(benchmark::kMicrosecond);
-
-double SecondsPerRepaint(Page& page, std::int32_t scroll, int times)
+double SecondsOf(const std::function<void()>& run, int repeat)
 {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < times; ++i) page.PaintStrip(scroll);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / times;
+    for (int i = 0; i < repeat; ++i) run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Page& page = SharedPage();
-    for (bool resume : {true, false}) {
-        page.layout.usePaintResume = resume;
-        const double top = SecondsPerRepaint(page, 1000, 200);
-        const double end = SecondsPerRepaint(page, page.layout.m_vScrollRange - 1000, 200);
-        std::printf("repaint of a 100-pixel strip%s: near the top %.1f us, near the end %.1f us, end/top ratio %.2f\n",
-                    resume ? "" : " walking from the head every time", top * 1e6, end * 1e6, end / top);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::size_t bytes = (argc > 2 ? std::max(1, std::atoi(argv[2])) : 1) * (std::size_t{1} << 20);
+
+    RecordingDevice recording;
+    recording.SetRecording(false);
+    QImage target(640, 480, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    PainterDevice qtFonts(painter, target);
+
+    struct PageKind {
+        const char* name;
+        std::string html;
+    };
+    const PageKind pages[] = {{"plain", PlainPage(bytes)}, {"today", PageOfToday(bytes)}};
+    std::vector<std::unique_ptr<Layout>> layouts;
+    std::vector<Figure> figures;
+    for (const PageKind& page : pages) {
+        for (auto [device, deviceName] : {std::pair<DrawDevice*, const char*>{&recording, "recording"},
+                                          std::pair<DrawDevice*, const char*>{&qtFonts, "real fonts"}}) {
+            layouts.push_back(std::make_unique<Layout>(page.html, *device));
+            Layout* l = layouts.back().get();
+            const std::string prefix = std::string(page.name) + ", " + deviceName + ": ";
+            figures.push_back({prefix + "full re-layout (ms)", [l] { l->Relayout(); }, 1, {}});
+            figures.push_back({prefix + "strip near the top (us)", [l] { l->PaintStrip(1000); }, 50, {}});
+            figures.push_back({prefix + "strip near the end (us)", [l] { l->PaintStrip(l->NearEnd()); }, 50, {}});
+        }
     }
-    benchmark::Shutdown();
+    for (int round = 0; round < rounds; ++round)
+        for (Figure& figure : figures) figure.seconds.push_back(SecondsOf(figure.run, figure.repeat));
+
+    std::printf("%-48s %10s %10s %10s\n", "figure", "min", "median", "max");
+    for (const Figure& figure : figures) {
+        const double scale = figure.name.find("(ms)") != std::string::npos ? 1e3 : 1e6;
+        const auto [low, high] = std::minmax_element(figure.seconds.begin(), figure.seconds.end());
+        std::printf("%-48s %10.1f %10.1f %10.1f\n", figure.name.c_str(), *low * scale, Median(figure.seconds) * scale,
+                    *high * scale);
+    }
+    // Figures come in sixes per page: recording (layout, top, end), real fonts (layout, top, end).
+    for (std::size_t p = 0; p < std::size(pages); ++p) {
+        const Figure* f = &figures[p * 6];
+        std::printf("%s: real fonts / recording device on a full layout %.1fx; "
+                    "end/top repaint %.2f (recording), %.2f (real fonts)\n",
+                    pages[p].name, Median(f[3].seconds) / Median(f[0].seconds),
+                    Median(f[2].seconds) / Median(f[1].seconds), Median(f[5].seconds) / Median(f[4].seconds));
+    }
     return 0;
 }
