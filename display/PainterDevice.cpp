@@ -5,27 +5,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-#include "display/QtPageFonts.h"
-#include "display/core/DisplayText.h"
+#include "display/RealisedFonts.h"
 
 namespace {
-
-QString ToQString(DeviceText text)
-{
-    const std::u16string utf16 = DecodeForDisplay(text);
-    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
-
-QString FontKey(const LogFont& f)
-{
-    return QString("%1|%2|%3|%4|%5|%6")
-        .arg(QString::fromStdString(f.faceName))
-        .arg(f.height)
-        .arg(f.weight)
-        .arg(f.italic)
-        .arg(f.underline)
-        .arg(f.strikeOut);
-}
 
 // The picture's pixels as an image, without a copy.
 QImage ImageOver(const BitmapView& picture)
@@ -41,21 +23,15 @@ PainterDevice::PainterDevice(QPainter& painter, QPaintDevice& target, ChildContr
 {
 }
 
-PainterDevice::~PainterDevice() { qDeleteAll(m_fonts); }
+PainterDevice::~PainterDevice() = default;
 
 void PainterDevice::SelectFont(const LogFont& record)
 {
-    const QString key = FontKey(record);
-    auto found = m_fonts.find(key);
-    if (found == m_fonts.end()) {
-        const QFont font(QFontFromLogFont(record), &m_target);
-        found = m_fonts.insert(key, new RealisedFont{font, QFontMetrics(font, &m_target)});
-    }
-    m_current = found.value();
-    m_painter.setFont(m_current->font);
+    m_current = RealisedFontFor(record, m_target);
+    m_painter.setFont(m_current->Font());
 }
 
-const PainterDevice::RealisedFont& PainterDevice::Current()
+RealisedFont& PainterDevice::Current()
 {
     if (m_current == nullptr) SelectFont(LogFont{0, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Times New Roman"});
     return *m_current;
@@ -63,13 +39,13 @@ const PainterDevice::RealisedFont& PainterDevice::Current()
 
 TextMetrics PainterDevice::GetTextMetrics()
 {
-    const QFontMetrics& m = Current().metrics;
+    const QFontMetrics& m = Current().Metrics();
     return TextMetrics{m.height(), m.averageCharWidth(), m.maxWidth()};
 }
 
 int PainterDevice::GetTextExtent(DeviceText text)
 {
-    return Current().metrics.horizontalAdvance(ToQString(text));
+    return Current().Width(text);
 }
 
 void PainterDevice::SetTextColor(Rgb c) { m_text = QColor(c.r, c.g, c.b); }
@@ -77,12 +53,11 @@ void PainterDevice::SetBkColor(Rgb c) { m_background = QColor(c.r, c.g, c.b); }
 
 void PainterDevice::TextOut(int x, int y, DeviceText text)
 {
-    const RealisedFont& font = Current();
-    const QString s = ToQString(text);
+    RealisedFont& font = Current();
     // Opaque text: the cell carries the background colour.
-    m_painter.fillRect(QRect(x, y, font.metrics.horizontalAdvance(s), font.metrics.height()), m_background);
+    m_painter.fillRect(QRect(x, y, font.Width(text), font.Metrics().height()), m_background);
     m_painter.setPen(m_text);
-    m_painter.drawText(x, y + font.metrics.ascent(), s);
+    m_painter.drawText(x, y + font.Metrics().ascent(), DisplayString(text));
 }
 
 void PainterDevice::DrawLine(int x1, int y1, int x2, int y2, LineInk ink)

@@ -4,14 +4,12 @@
 // printed text takes the printer's metrics.
 
 #include <QColor>
-#include <QFont>
-#include <QFontMetrics>
-#include <QHash>
 
 #include "display/core/ChildControlHost.h"
 #include "display/core/DrawDevice.h"
 
 class QPainter;
+class RealisedFont;
 class QPaintDevice;
 
 class PainterDevice : public DrawDevice {
@@ -36,17 +34,12 @@ public:
     int LogicalDpiY() const override;
 
 private:
-    struct RealisedFont {
-        QFont font;
-        QFontMetrics metrics;
-    };
-    const RealisedFont& Current();
+    RealisedFont& Current();
 
     QPainter& m_painter;
     QPaintDevice& m_target;
     ChildControlHost* m_controls;
     QColor m_text = Qt::black;
     QColor m_background = Qt::white;
-    QHash<QString, RealisedFont*> m_fonts;  // by record; owned
-    const RealisedFont* m_current = nullptr;
+    RealisedFont* m_current = nullptr;  // owned by the program's font cache
 };

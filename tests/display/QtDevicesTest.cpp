@@ -89,6 +89,49 @@ TEST(QtDevices, PainterDeviceMeasuresAndDrawsOpaqueText)
     EXPECT_EQ(image.pixelColor(100, 40), QColor(Qt::white));  // the end point is not drawn
 }
 
+// Fonts and the widths they measured outlive a device; a remembered width
+// must be the one the font gives for those bytes in that encoding, on a
+// device of that resolution.
+TEST(QtDevices, RememberedWidthsAreTheFontsOwnForTheTextAndTheResolution)
+{
+    QImage image(10, 10, QImage::Format_ARGB32);
+    const LogFont record = Face("Times New Roman", -14);
+    const QFont expected(QFontFromLogFont(record), &image);
+    const QFontMetrics metrics(expected, &image);
+    const struct {
+        const char* bytes;
+        TextEncoding encoding;
+        QString shown;
+    } cases[] = {
+        {"word", TextEncoding::Utf8, "word"},
+        {"\xE9t\xE9", TextEncoding::Windows1252, QString::fromUtf8("\xC3\xA9t\xC3\xA9")},
+        {"\x93quoted\x94", TextEncoding::Windows1252, QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D")},
+        {"\x93quoted\x94", TextEncoding::Utf8, QString::fromUtf8("\xEF\xBF\xBDquoted\xEF\xBF\xBD")},
+        {"A run of text well past the length of a single word or two", TextEncoding::Utf8,
+         "A run of text well past the length of a single word or two"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        QPainter painter(&image);
+        PainterDevice dc(painter, image);
+        dc.SelectFont(record);
+        for (const auto& c : cases)
+            EXPECT_EQ(dc.GetTextExtent(DeviceText{c.bytes, c.encoding}), metrics.horizontalAdvance(c.shown))
+                << c.bytes << " pass " << pass;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const char* bin = std::getenv("ULV_BINARY_DIR");
+    printer.setOutputFileName(QString::fromStdString(std::string(bin ? bin : ".") + "/remembered-widths.pdf"));
+    printer.setResolution(300);
+    QPainter printerPainter(&printer);
+    PrinterDevice printed(printerPainter, printer);
+    const QFont printerFont(QFontFromLogFont(Face("Times New Roman", -50)), &printer);
+    printed.SelectFont(Face("Times New Roman", -50));
+    EXPECT_EQ(printed.GetTextExtent(DeviceText{"word", TextEncoding::Utf8}),
+              QFontMetrics(printerFont, &printer).horizontalAdvance("word"));
+}
+
 TEST(QtDevices, PrinterDeviceMeasuresAtThePrintersResolution)
 {
     QPrinter printer(QPrinter::HighResolution);
