@@ -29,6 +29,15 @@ LogFont Face(const char* face, std::int16_t height, std::int16_t weight = 400)
     return f;
 }
 
+// A printer that writes a PDF of that name into the build tree.
+void PrintToPdfAt300Dpi(QPrinter& printer, const char* name)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const char* bin = std::getenv("ULV_BINARY_DIR");
+    printer.setOutputFileName(QString::fromStdString(std::string(bin ? bin : ".") + "/" + name));
+    printer.setResolution(300);
+}
+
 TEST(QtDevices, RecordsBecomeQtFontsWithPixelHeights)
 {
     LogFont record = Face("Times New Roman", -16, 700);
@@ -120,10 +129,7 @@ TEST(QtDevices, RememberedWidthsAreTheFontsOwnForTheTextAndTheResolution)
     }
 
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const char* bin = std::getenv("ULV_BINARY_DIR");
-    printer.setOutputFileName(QString::fromStdString(std::string(bin ? bin : ".") + "/remembered-widths.pdf"));
-    printer.setResolution(300);
+    PrintToPdfAt300Dpi(printer, "remembered-widths.pdf");
     QPainter printerPainter(&printer);
     PrinterDevice printed(printerPainter, printer);
     const QFont printerFont(QFontFromLogFont(Face("Times New Roman", -50)), &printer);
@@ -135,10 +141,7 @@ TEST(QtDevices, RememberedWidthsAreTheFontsOwnForTheTextAndTheResolution)
 TEST(QtDevices, PrinterDeviceMeasuresAtThePrintersResolution)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const char* bin = std::getenv("ULV_BINARY_DIR");
-    printer.setOutputFileName(QString::fromStdString(std::string(bin ? bin : ".") + "/printer-metrics.pdf"));
-    printer.setResolution(300);
+    PrintToPdfAt300Dpi(printer, "printer-metrics.pdf");
     QPainter painter(&printer);
     PrinterDevice dc(painter, printer);
     EXPECT_EQ(dc.LogicalDpiY(), 300);
