@@ -1,5 +1,6 @@
 #pragma once
-// The attribute packet: what the sender tells about a file before its data.
+// The attribute packet: what the sender tells about a file before its data,
+// in printable characters that travel without prefixing.
 // We send the exact size, the date and the binary file type, and read the
 // size, the date and whether the file comes as text.
 

@@ -1,8 +1,26 @@
 #include "ulvport/core/transfer/KermitReceiver.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "ulvport/core/transfer/FileNameSafety.h"
 
 namespace ulvport::kermit {
+namespace {
+
+// Kermit's common form of a name is upper case (gkermit sends it so unless
+// told otherwise); here names are mostly lower case, so a name without any
+// lower-case letter is taken in lower case.
+std::string LocalForm(std::string name)
+{
+    bool anyLower = std::any_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    if (!anyLower)
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+} // namespace
 
 KermitReceiver::KermitReceiver(FileStore& files, const ReceiverOptions& options, uint64_t nowMs)
     : KermitSession(options.session, nowMs), m_files(files), m_receiverOptions(options),
@@ -140,7 +158,8 @@ void KermitReceiver::Process(const Packet& packet)
     case 'S': OnInit(packet); break;
     case 'F': OnFileHeader(packet); break;
     case 'A':
-        m_attributes = ReadAttributes(Decode(packet.data));
+        // Attributes travel as they are: their lengths are printable already.
+        m_attributes = ReadAttributes(packet.data);
         m_progress.fileSize = m_attributes.size;
         // A file the policy turns away is refused here, before its data.
         Ack(seq, m_skipping ? "N" : "Y");
@@ -181,7 +200,7 @@ void KermitReceiver::OnFileHeader(const Packet& packet)
     if (!m_receiverOptions.firstFileName.empty() && m_storedNames.empty() && m_skippedNames.empty())
         stored = m_receiverOptions.firstFileName;
     else
-        stored = m_receiverOptions.policy.StoredNameFor(BareFileName(offered));
+        stored = m_receiverOptions.policy.StoredNameFor(LocalForm(BareFileName(offered)));
     m_state = State::InFile;
     m_attributes = FileAttributes{};
     m_pendingCr = false;

@@ -150,7 +150,7 @@ void KermitSender::OnAnswered(const Slot& slot)
             FileAttributes attributes;
             attributes.size = m_info.size;
             attributes.modified = m_info.modified;
-            Queue('A', EncodeText(m_agreed.sending, WriteAttributes(attributes)));
+            Queue('A', WriteAttributes(attributes));
         }
         break;
     case 'A':
