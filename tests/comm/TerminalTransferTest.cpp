@@ -226,13 +226,62 @@ TEST_F(TerminalTransfer, KermitUploadSendsNoReceiverCommandAndReportsTheFailure)
     WriteFile(HomePath("home/data.bin"), "data");
     m_answer = HomePath("home/data.bin").toStdString();
     StartOnLoopback();
+    // Nobody answers on this line: the transfer is stopped once our first
+    // packet has arrived.
+    TheComm().SetStopQuery([this] { return LineBytes().startsWith('\x01') && LineBytes().endsWith('\r'); });
+    ASSERT_TRUE(Send(TermCmd::ProtocolKermit));
+    ASSERT_TRUE(Send(TermCmd::Upload));
+    TheComm().SetStopQuery({});
+    EXPECT_EQ(m_questions, std::vector<std::string>{"open"});
+    EXPECT_EQ(m_messages, QStringList{"File upload failed."});
+    ASSERT_TRUE(WaitFor([this] { return LineBytes().endsWith("\n\n"); }));
+    EXPECT_TRUE(LineBytes().startsWith("\x01")) << "the Send-Init comes first, no receiver command";
+    EXPECT_FALSE(LineBytes().contains("rz"));
+    EXPECT_TRUE(InCache());
+}
+
+TEST_F(TerminalTransfer, KermitDownloadFromGkermitLandsInTheDownloadDirectory)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("download")));
+    ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+    QByteArray page(70000, '\0');
+    for (int i = 0; i < page.size(); ++i)
+        page[i] = static_cast<char>((i * 7919) >> 3);
+    WriteFile(HomePath("host/page.htm"), page);
+    // As typed in the terminal: banners and the first Send-Init go to the
+    // screen before Download is chosen.
+    WritePorts("exec:gkermit -s " + HomePath("host/page.htm").toStdString());
+    Start();
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::ProtocolKermit));
+    ASSERT_TRUE(Send(TermCmd::Download));
+    EXPECT_TRUE(m_questions.empty()) << "Kermit carries the file name";
+    TheComm().WaitTransfer();
+    EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+    EXPECT_EQ(ReadFile(HomePath("download/page.htm")), page);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+    EXPECT_TRUE(InCache());
+}
+
+TEST_F(TerminalTransfer, KermitUploadToCkermit)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("up")));
+    QByteArray data(50000, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 131 + (i >> 8));
+    WriteFile(HomePath("up/Mixed-Case.BIN"), data);
+    m_answer = HomePath("up/Mixed-Case.BIN").toStdString();
+    WritePorts("exec:kermit -r");
+    Start();
+    ActivateTerminal();
     ASSERT_TRUE(Send(TermCmd::ProtocolKermit));
     ASSERT_TRUE(Send(TermCmd::Upload));
     EXPECT_EQ(m_questions, std::vector<std::string>{"open"});
-    EXPECT_EQ(m_messages, QStringList{"File upload failed."});
-    ASSERT_TRUE(WaitFor([this] { return LineBytes().size() >= 2; }));
-    EXPECT_EQ(LineBytes(), QByteArray("\n\n"));
-    EXPECT_TRUE(InCache());
+    EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+    // C-Kermit runs in the program's directory and keeps our spelling.
+    ASSERT_TRUE(WaitFor([this] { return ReadFile(HomePath("cache/Mixed-Case.BIN")).size() == 50000; }));
+    EXPECT_EQ(ReadFile(HomePath("cache/Mixed-Case.BIN")), data);
 }
 
 // The far side of the line is our stand-in B+ host program.
