@@ -18,6 +18,8 @@ int CCommXfr::StartKermit(bool receive, const std::string& name, const ReceivePo
     // Seven data bits, or eight with parity on a 7-bit path: the 8th bit
     // does not cross.
     session.sevenBitLine = CurrentLineSettings().dataBits < 8;
+    session.flowControlLine = GetHandshaking() == static_cast<int>(Handshake::XonXoff) ||
+                              GetHandshaking() == static_cast<int>(Handshake::Both);
     if (receive) {
         std::error_code error;
         std::string directory = policy.directory;

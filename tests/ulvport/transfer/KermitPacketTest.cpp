@@ -114,7 +114,7 @@ TEST(KermitCoding, EveryByteSurvivesEachPrefixing)
         p.qbin = c.qbin;
         p.rept = c.rept;
         if (c.minimal)
-            p.prefixed = Prefixing::LineUnsafeOnly();
+            p.prefixed = Prefixing::LineUnsafeOnly(true);
         std::string decoded;
         const auto* bytes = reinterpret_cast<const uint8_t*>(all.data());
         size_t done = 0;
@@ -187,6 +187,9 @@ TEST(KermitParams, AgreementFollowsTheWeakerSide)
     EXPECT_EQ(withOld.sending.rept, 0);
     EXPECT_TRUE(withOld.sending.prefixed[0x1B]);
     EXPECT_FALSE(Agree(ours, ck).sending.prefixed[0x1B]);
+    EXPECT_FALSE(Agree(ours, ck).sending.prefixed[0x11]);
+    EXPECT_TRUE(Agree(ours, ck, /*flowControl=*/true).sending.prefixed[0x11]);
+    EXPECT_TRUE(Agree(ours, ck).sending.prefixed[0x8D]);
 }
 
 TEST(KermitParams, OurInitReadsBack)
@@ -201,6 +204,7 @@ TEST(KermitParams, OurInitReadsBack)
     EXPECT_EQ(back.qbin, '&');
     EXPECT_EQ(back.checkType, 3);
     EXPECT_EQ(back.capabilities & 0x0E, kCapLongPackets | kCapWindows | kCapAttributes);
+    EXPECT_TRUE(back.whatAmISent);
 }
 
 TEST(KermitAttributes, SizeDateAndType)

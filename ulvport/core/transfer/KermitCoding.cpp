@@ -41,13 +41,18 @@ std::array<bool, 256> Prefixing::AllControls()
     return table;
 }
 
-std::array<bool, 256> Prefixing::LineUnsafeOnly()
+std::array<bool, 256> Prefixing::LineUnsafeOnly(bool flowControl)
 {
     std::array<bool, 256> table{};
-    for (uint8_t low : {0x00, 0x01, 0x03, 0x0D, 0x11, 0x13, 0x7F}) {
+    for (uint8_t low : {0x01, 0x0D}) {
         table[low] = true;
         table[low | 0x80] = true;
     }
+    if (flowControl)
+        for (uint8_t flow : {0x11, 0x13}) {
+            table[flow] = true;
+            table[flow | 0x80] = true;
+        }
     return table;
 }
 

@@ -19,10 +19,10 @@ struct Prefixing {
     std::array<bool, 256> prefixed = AllControls();
 
     static std::array<bool, 256> AllControls();
-    // Only what the line or the peer cannot take bare: the packet mark, NUL,
-    // flow control, the end of line, Ctrl-C (which interrupts a remote
-    // Kermit), DEL and 255, each also with the 8th bit.
-    static std::array<bool, 256> LineUnsafeOnly();
+    // Only what a current Kermit cannot take bare: the packet mark and the
+    // end of line (C-Kermit ends a packet there), each also with the 8th bit,
+    // and XON and XOFF when the line uses them for flow control.
+    static std::array<bool, 256> LineUnsafeOnly(bool flowControl);
 };
 
 // Encodes bytes into a data field of at most `room` characters; returns how

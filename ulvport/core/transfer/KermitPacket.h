@@ -54,6 +54,8 @@ public:
     const Packet& Last() const { return m_packet; }
     // True while inside a packet (between a mark and its end).
     bool InPacket() const { return m_state != State::Hunt; }
+    // Drops the packet being read.
+    void Reset() { m_state = State::Hunt; }
 
 private:
     enum class State { Hunt, Len, Body };

@@ -31,6 +31,9 @@ std::string WriteInit(const InitParams& p)
     out += ToChar(std::clamp(p.window, 1u, 31u));
     out += ToChar(p.maxLongLength / 95);
     out += ToChar(p.maxLongLength % 95);
+    // No checkpointing; WHATAMI says that this is a current Kermit.
+    out += "0___";
+    out += ToChar(kWhatAmIValid);
     return out;
 }
 
@@ -74,7 +77,7 @@ InitParams ReadInit(const std::string& data)
     return p;
 }
 
-Agreed Agree(const InitParams& ours, const InitParams& theirs)
+Agreed Agree(const InitParams& ours, const InitParams& theirs, bool flowControl)
 {
     Agreed a;
     a.checkType = ours.checkType == theirs.checkType ? ours.checkType : 1;
@@ -95,10 +98,11 @@ Agreed Agree(const InitParams& ours, const InitParams& theirs)
     if (ours.rept == theirs.rept && IsPrefixChar(ours.rept) && ours.rept != ours.qctl && ours.rept != theirs.qctl &&
         ours.rept != a.sending.qbin)
         a.sending.rept = a.receiving.rept = ours.rept;
-    // A current Kermit reads packets by their length, so only the characters
-    // a line or a terminal driver would act on need prefixing.
+    // A current Kermit (it says what it is) reads packets by their length,
+    // so only the characters that frame packets or steer the line need
+    // prefixing; an older one gets every control character prefixed.
     if (theirs.whatAmISent)
-        a.sending.prefixed = Prefixing::LineUnsafeOnly();
+        a.sending.prefixed = Prefixing::LineUnsafeOnly(flowControl);
     return a;
 }
 

@@ -48,6 +48,7 @@ struct Agreed {
 };
 
 // On a 7-bit line this side's offer asks for 8th-bit prefixing (qbin '&').
-Agreed Agree(const InitParams& ours, const InitParams& theirs);
+// `flowControl`: XON and XOFF on the line are flow control, never data.
+Agreed Agree(const InitParams& ours, const InitParams& theirs, bool flowControl = false);
 
 } // namespace ulvport::kermit

@@ -57,7 +57,13 @@ void KermitReceiver::Ack(int seq, const std::string& data)
 
 void KermitReceiver::Nak(int seq)
 {
+    m_nakAt[seq] = m_now;
     SendPacket(seq, 'N', {});
+}
+
+bool KermitReceiver::NakDue(int seq) const
+{
+    return !m_nakAt[seq] || m_now >= *m_nakAt[seq] + AnswerWaitMs() - m_options.timing.replyTimeoutMs + 500;
 }
 
 void KermitReceiver::HeardGoodPacket()
@@ -69,6 +75,10 @@ void KermitReceiver::HeardGoodPacket()
 void KermitReceiver::Tick(uint64_t nowMs)
 {
     m_now = nowMs;
+    if (!m_finished && PacketCutShort()) {
+        OnBadPacket();
+        return;
+    }
     if (m_finished || m_now < m_deadline || m_now < OutputArrivesBy() + AnswerWaitMs())
         return;
     m_deadline = m_now + AnswerWaitMs();
@@ -83,12 +93,11 @@ void KermitReceiver::Tick(uint64_t nowMs)
 
 void KermitReceiver::OnBadPacket()
 {
-    // The damaged packet is most likely the one awaited; ask for it once
-    // (the timeout asks again).
-    if (m_state == State::WaitInit || !m_nakSent[m_expected]) {
-        m_nakSent[m_expected] = m_state != State::WaitInit;
+    // The damaged packet is most likely the one awaited. A window of packets
+    // may follow it, each perhaps damaged too: ask again only once the packet
+    // asked for can have come.
+    if (m_state == State::WaitInit || NakDue(m_expected))
         Nak(m_expected);
-    }
 }
 
 void KermitReceiver::OnPacket(const Packet& packet)
@@ -126,10 +135,8 @@ void KermitReceiver::OnPacket(const Packet& packet)
         return;
     // Ahead of a packet that has not come: keep it, and ask for the gap.
     for (int seq = m_expected; seq != packet.seq; seq = NextSeq(seq))
-        if (!m_held[seq] && !m_nakSent[seq]) {
-            m_nakSent[seq] = true;
+        if (!m_held[seq] && NakDue(seq))
             Nak(seq);
-        }
     m_held[packet.seq] = packet;
     if (packet.type == 'D') {
         Ack(packet.seq);
@@ -152,7 +159,7 @@ void KermitReceiver::Process(const Packet& packet)
     int seq = packet.seq;
     bool acked = m_ackedAhead[seq];
     m_ackedAhead[seq] = false;
-    m_nakSent[seq] = false;
+    m_nakAt[seq].reset();
     m_expected = NextSeq(seq);
     switch (packet.type) {
     case 'S': OnInit(packet); break;

@@ -50,6 +50,7 @@ private:
     void WriteFileBytes(const std::string& bytes);
     void Ack(int seq, const std::string& data = {});
     void Nak(int seq);
+    bool NakDue(int seq) const;
     void HeardGoodPacket();
     unsigned Window() const { return m_adopted ? m_agreed.window : 1; }
 
@@ -59,7 +60,7 @@ private:
     int m_expected = 0;  // the next packet to take, in order
     std::array<std::optional<Packet>, 64> m_held;  // arrived ahead of m_expected
     std::array<bool, 64> m_ackedAhead{};
-    std::array<bool, 64> m_nakSent{};  // a gap already asked for
+    std::array<std::optional<uint64_t>, 64> m_nakAt;  // when a packet was last asked for
     std::array<std::string, 64> m_lastAck;  // answered again when the packet repeats
     uint64_t m_deadline;
     int m_retries = 0;

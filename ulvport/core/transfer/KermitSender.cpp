@@ -77,6 +77,7 @@ void KermitSender::Tick(uint64_t nowMs)
     m_now = nowMs;
     if (m_finished)
         return;
+    PacketCutShort();  // the answer repeats when our packet does
     for (Slot& slot : m_window) {
         if (slot.acked)
             continue;

@@ -15,10 +15,14 @@ uint64_t LineTimeFor(size_t count, uint32_t bytesPerSecond)
     return (tenthsOfMs + per - 1) / per;
 }
 
+// How long the peer is asked to wait for our packets: long enough for the
+// longest packet on a slow line.
+constexpr unsigned kPeerTimeoutSeconds = 15;
+
 } // namespace
 
 KermitSession::KermitSession(const SessionOptions& options, uint64_t nowMs)
-    : m_options(options), m_now(nowMs), m_lineFreeAt(nowMs)
+    : m_options(options), m_now(nowMs), m_lineFreeAt(nowMs), m_lastByteAt(nowMs)
 {
     m_options.maxPacketLength = std::clamp(m_options.maxPacketLength, 40u, static_cast<unsigned>(kLongLimit));
     m_options.window = std::clamp(m_options.window, 1u, 31u);
@@ -29,7 +33,7 @@ InitParams KermitSession::OurInit() const
 {
     InitParams ours;
     ours.maxLength = 94;
-    ours.timeoutSeconds = static_cast<unsigned>(std::min<uint64_t>(m_options.timing.replyTimeoutMs / 1000, 94));
+    ours.timeoutSeconds = kPeerTimeoutSeconds;
     ours.qbin = m_options.sevenBitLine ? '&' : 'Y';
     ours.window = m_options.window;
     ours.maxLongLength = m_options.maxPacketLength > 94 ? m_options.maxPacketLength : 0;
@@ -40,7 +44,7 @@ InitParams KermitSession::OurInit() const
 
 void KermitSession::Adopt(const InitParams& ours, const InitParams& theirs)
 {
-    m_agreed = Agree(ours, theirs);
+    m_agreed = Agree(ours, theirs, m_options.flowControlLine);
     m_agreed.sendLength = std::min<size_t>(m_agreed.sendLength, m_options.maxPacketLength);
     m_reader.SetCheckType(m_agreed.checkType);
     m_adopted = true;
@@ -49,6 +53,8 @@ void KermitSession::Adopt(const InitParams& ours, const InitParams& theirs)
 size_t KermitSession::Receive(const uint8_t* data, size_t count, uint64_t nowMs)
 {
     m_now = nowMs;
+    if (count > 0)
+        m_lastByteAt = nowMs;
     size_t used = 0;
     while (used < count && !m_finished) {
         switch (m_reader.Feed(data[used++])) {
@@ -65,6 +71,16 @@ size_t KermitSession::Receive(const uint8_t* data, size_t count, uint64_t nowMs)
         }
     }
     return used;
+}
+
+bool KermitSession::PacketCutShort()
+{
+    if (!m_reader.InPacket() || m_now < m_lastByteAt + m_options.timing.partialPacketMs)
+        return false;
+    m_reader.Reset();
+    ++m_progress.errors;
+    m_progress.lastError = "Packet cut short";
+    return true;
 }
 
 std::string KermitSession::TakeOutput(size_t max, uint64_t nowMs)

@@ -12,7 +12,11 @@
 namespace ulvport::kermit {
 
 struct Timing {
-    uint64_t replyTimeoutMs = 10000;  // silence before a packet is sent again
+    // Silence, once our packet can have arrived, before it is sent again
+    // (a NAK from the receiver); a repeated packet costs little.
+    uint64_t replyTimeoutMs = 5000;
+    // Silence inside a packet after which it is taken as cut short.
+    uint64_t partialPacketMs = 1000;
     int maxRetries = 10;              // tries of one packet before giving up
     // What the line carries each way, in bytes a second (0: not known). What
     // we wrote reaches the peer no sooner than this rate allows.
@@ -24,6 +28,8 @@ struct SessionOptions {
     // The line loses the 8th bit: ask for 8th-bit prefixing, and read only
     // the low seven bits.
     bool sevenBitLine = false;
+    // XON and XOFF steer the line (software flow control): always prefixed.
+    bool flowControlLine = false;
     unsigned maxPacketLength = 4000;  // the longest packet offered or sent
     unsigned window = 31;             // window slots offered
 };
@@ -50,6 +56,10 @@ protected:
     virtual bool OnlyGoodbyeLeft() const { return false; }
     virtual int GoodbyeStatus() const { return kTransferSuccess; }
 
+    // A packet that stopped coming in the middle is lost: true once when
+    // that is so (the reader then waits for the next packet).
+    bool PacketCutShort();
+
     // This side's Send-Init offer.
     InitParams OurInit() const;
     // The peer's Send-Init (or its answer) is in: from now on the agreed
@@ -75,6 +85,7 @@ protected:
     SessionOptions m_options;
     uint64_t m_now;
     uint64_t m_lineFreeAt;
+    uint64_t m_lastByteAt;
     PacketReader m_reader;
     Agreed m_agreed;
     bool m_adopted = false;

@@ -1,0 +1,74 @@
+// Arbitrary line input to the Kermit receiver (and sender): it must neither
+// crash nor hang, must finish within its retry budget once time runs on, and
+// a file it reports received must be one the policy allows, whole.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "tests/ulvport/transfer/MemoryFileStore.h"
+#include "ulvport/core/transfer/KermitReceiver.h"
+#include "ulvport/core/transfer/KermitSender.h"
+
+using namespace ulvport;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    uint8_t mode = data[0];
+    size_t chunk = 1 + data[1] % 64;
+    data += 2;
+    size -= 2;
+
+    ulvtest::MemoryFileStore store;
+    store.files["f"] = std::string(3000, 'q');
+    kermit::SessionOptions session;
+    session.sevenBitLine = mode & 2;
+    session.window = 1 + (mode >> 4);
+    session.maxPacketLength = mode & 4 ? 94 : 9024;
+    std::unique_ptr<TransferEngine> engine;
+    kermit::KermitReceiver* receiver = nullptr;
+    if (mode & 1) {
+        kermit::SenderOptions options;
+        options.paths = {"f"};
+        options.session = session;
+        engine = std::make_unique<kermit::KermitSender>(store, options, 0);
+    } else {
+        kermit::ReceiverOptions options;
+        options.session = session;
+        if (mode & 8)
+            options.policy.acceptedNames = {"wanted.htm"};
+        auto owned = std::make_unique<kermit::KermitReceiver>(store, options, 0);
+        receiver = owned.get();
+        engine = std::move(owned);
+    }
+    uint64_t now = 0;
+    for (size_t offset = 0; offset < size && !engine->Finished(); offset += chunk) {
+        size_t count = std::min(chunk, size - offset);
+        if (engine->Receive(data + offset, count, now) > count)
+            abort();
+        engine->TakeOutput(4096, now);
+        now += 7;
+        engine->Tick(now);
+    }
+    // Silence from here on: the engine must give up (or finish) in bounded time.
+    for (int step = 0; step < 100000 && !engine->Finished(); ++step) {
+        now += 1000;
+        engine->Tick(now);
+        engine->TakeOutput(4096, now);
+    }
+    if (!engine->Finished() || engine->Status() == kTransferRunning)
+        abort();
+    if (receiver) {
+        for (const std::string& name : receiver->StoredNames()) {
+            if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+                abort();
+            if ((mode & 8) && name != "wanted.htm")
+                abort();
+        }
+        if (receiver->Status() == kTransferSuccess && receiver->StoredNames().empty())
+            abort();
+    }
+    return 0;
+}
