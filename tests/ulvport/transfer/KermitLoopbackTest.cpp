@@ -142,12 +142,11 @@ TEST(KermitLoopback, NoiseGivesTheFileOrAFailureNeverAWrongFile)
     EXPECT_GE(whole, 8);  // the lighter noise is recovered from
 }
 
-TEST(KermitLoopback, HostileNamesLandAsBareNames)
+TEST(KermitLoopback, OurNamesKeepTheirCaseAndSpaces)
 {
-    std::unique_ptr<PairRun> run = Transfer({{"x", "a"}});
-    EXPECT_EQ(run->stored, (std::vector<std::string>{"x"}));
-    // The sender's names as they are: case kept, spaces kept.
-    std::unique_ptr<PairRun> named = Transfer({{"My Page File.HTM", "page"}});
+    std::unique_ptr<PairRun> named = Transfer({{"My Page File.HTM", "page"}, {"UPPER.TXT", "u"}});
+    // Our receiver takes a name without lower-case letters in lower case.
+    EXPECT_EQ(named->stored, (std::vector<std::string>{"My Page File.HTM", "upper.txt"}));
     EXPECT_EQ(named->target.files["My Page File.HTM"], "page");
 }
 

@@ -130,6 +130,7 @@ TEST(KermitCoding, EveryByteSurvivesEachPrefixing)
                 }
                 EXPECT_NE(u & 0x7F, 0x01) << c.label;  // never a packet mark
                 EXPECT_NE(u & 0x7F, 0x0D) << c.label;
+                EXPECT_NE(u & 0x7F, 0x00) << c.label;
                 if (!c.minimal) {
                     EXPECT_FALSE((u & 0x7F) < 0x20 || (u & 0x7F) == 0x7F) << c.label;
                 }

@@ -19,9 +19,10 @@ struct Prefixing {
     std::array<bool, 256> prefixed = AllControls();
 
     static std::array<bool, 256> AllControls();
-    // Only what a current Kermit cannot take bare: the packet mark and the
-    // end of line (C-Kermit ends a packet there), each also with the 8th bit,
-    // and XON and XOFF when the line uses them for flow control.
+    // Only what a current Kermit cannot take bare: the packet mark, the end
+    // of line (C-Kermit ends a packet there) and NUL (C-Kermit may stop
+    // decoding a packet at one), each also with the 8th bit, and XON and XOFF
+    // when the line uses them for flow control.
     static std::array<bool, 256> LineUnsafeOnly(bool flowControl);
 };
 

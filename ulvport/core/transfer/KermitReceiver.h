@@ -40,6 +40,14 @@ private:
     void OnFinish(int status) override;
     bool OnlyGoodbyeLeft() const override { return m_state == State::WaitFile && !m_storedNames.empty(); }
     int GoodbyeStatus() const override;
+    // A sender without a window waits on the answer to the packet we took
+    // last while that answer is still queued (the error packet replaces it:
+    // gkermit drops what comes right behind an answer); otherwise the error
+    // goes under the next packet's number, inside a sender's window.
+    int ErrorSeq() const override
+    {
+        return Window() == 1 && !m_output.empty() ? NextSeq(m_expected, 63) : m_expected;
+    }
 
     void TakeInOrder(const Packet& packet);
     void Process(const Packet& packet);

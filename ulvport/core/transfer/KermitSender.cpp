@@ -52,16 +52,19 @@ void KermitSender::Queue(char type, const std::string& data, int checkType)
     m_nextSeq = NextSeq(m_nextSeq);
 }
 
-void KermitSender::Resend(Slot& slot)
+void KermitSender::Resend(Slot& slot, bool asked)
 {
-    // The goodbye is never repeated unasked: the receiver may have left, and
-    // the packet would be typed into the shell.
-    if (slot.type == 'B') {
+    // The goodbye goes again only when the receiver asks for it: one that
+    // has left would have it typed into its shell. Every file is across.
+    if (slot.type == 'B' && !asked) {
         Finish(GoodbyeStatus());
         return;
     }
     if (++slot.tries > m_options.timing.maxRetries + 1) {
-        Fail(kTransferTooManyErrors, "Too many retries");
+        if (slot.type == 'B')
+            Finish(GoodbyeStatus());
+        else
+            Fail(kTransferTooManyErrors, "Too many retries");
         return;
     }
     ++m_progress.errors;
@@ -83,7 +86,7 @@ void KermitSender::Tick(uint64_t nowMs)
             continue;
         if (m_now >= slot.arrivesBy + AnswerWaitMs()) {
             m_progress.lastError = "Timeout";
-            Resend(slot);
+            Resend(slot, false);
         }
         break;  // the oldest unanswered packet only
     }
@@ -102,10 +105,7 @@ void KermitSender::OnPacket(const Packet& packet)
         for (Slot& slot : m_window)
             if (slot.seq == packet.seq && !slot.acked) {
                 m_progress.lastError = "Packet refused";
-                // A refused goodbye proves the receiver is still there.
-                if (slot.type == 'B')
-                    slot.type = 'b';
-                Resend(slot);
+                Resend(slot, true);
                 return;
             }
         // A NAK for the packet after the only one outstanding answers that one.
@@ -182,7 +182,6 @@ void KermitSender::OnAnswered(const Slot& slot)
         m_state = State::FileHeader;
         break;
     case 'B':
-    case 'b':
         Finish(GoodbyeStatus());
         break;
     default:

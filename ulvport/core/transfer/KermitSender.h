@@ -43,9 +43,11 @@ private:
     void OnFinish(int status) override;
     bool OnlyGoodbyeLeft() const override { return m_state == State::Goodbye; }
     int GoodbyeStatus() const override { return kTransferSuccess; }
+    int ErrorSeq() const override { return m_window.empty() ? m_nextSeq : m_window.front().seq; }
 
     void Queue(char type, const std::string& data, int checkType = 0);
-    void Resend(Slot& slot);
+    // `asked`: the receiver refused the packet (a NAK), so it is still there.
+    void Resend(Slot& slot, bool asked);
     void OnAck(int seq, const std::string& answer);
     void OnAnswered(const Slot& slot);
     void Pump();

@@ -141,9 +141,10 @@ void KermitSession::SendErrorOnce(const std::string& message)
     if (m_errorSent)
         return;
     m_errorSent = true;
-    // Whatever was queued is moot.
+    // Whatever was queued is moot: the error packet takes its place.
+    int seq = ErrorSeq();
     m_output.clear();
-    SendPacket(0, 'E', EncodeText(m_agreed.sending, message));
+    SendPacket(seq, 'E', EncodeText(m_agreed.sending, message));
 }
 
 void KermitSession::Finish(int status)

@@ -55,6 +55,9 @@ protected:
     // True once every file is safely across and only the goodbye is left.
     virtual bool OnlyGoodbyeLeft() const { return false; }
     virtual int GoodbyeStatus() const { return kTransferSuccess; }
+    // The sequence number the peer takes an error packet under: the one it
+    // waits on (gkermit passes over an error packet with another).
+    virtual int ErrorSeq() const = 0;
 
     // A packet that stopped coming in the middle is lost: true once when
     // that is so (the reader then waits for the next packet).
