@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
+#include "ulvport/core/transfer/LineTime.h"
+
 namespace ulvport::kermit {
 namespace {
-
-// The time the line needs for `count` bytes, with a tenth to spare.
-uint64_t LineTimeFor(size_t count, uint32_t bytesPerSecond)
-{
-    if (bytesPerSecond == 0)
-        return 0;
-    uint64_t tenthsOfMs = static_cast<uint64_t>(count) * 11000;
-    uint64_t per = static_cast<uint64_t>(bytesPerSecond) * 10;
-    return (tenthsOfMs + per - 1) / per;
-}
 
 // How long the peer is asked to wait for our packets: long enough for the
 // longest packet on a slow line.

@@ -1,5 +1,7 @@
 #include "ulvport/core/transfer/ZmodemSession.h"
 
+#include "ulvport/core/transfer/LineTime.h"
+
 namespace ulvport::zmodem {
 
 ZmodemSession::ZmodemSession(const Timing& timing, uint64_t nowMs)
