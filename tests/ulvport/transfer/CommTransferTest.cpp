@@ -12,7 +12,9 @@
 #include <sys/resource.h>
 
 #include "LrzszPeer.h"
+#include "MemoryFileStore.h"
 #include "ulvport/CCommXfr.h"
+#include "ulvport/core/transfer/EngineFactory.h"
 #include "ulvport/XfrProgressWindow.h"
 
 using namespace ulvtest;
@@ -233,20 +235,27 @@ TEST(CommTransfer, UploadThroughASlowBufferingRelayEndsOnce)
     EXPECT_EQ(LoggedChunks(source.path / "log", "down", "ZRINIT"), 2) << "one at the start, one for the end of file";
 }
 
-TEST(CommTransfer, OtherProtocolsEndAtOnceWithAFailure)
+// Every protocol of the Terminal menu has an engine now; a number outside
+// the menu has none, and the choice stays where it was.
+TEST(CommTransfer, EveryMenuProtocolHasAnEngineAndOthersNone)
 {
-    ScratchDir dir;
-    ShellComm comm;
-    ASSERT_TRUE(comm.OpenShell(dir.path / "ports"));
-    for (int protocol : {6}) {
-        comm.SetProtocol(protocol);
-        EXPECT_EQ(comm.GetProtocol(), protocol);
-        EXPECT_EQ(comm.StartReceive(""), 0);
-        EXPECT_LT(comm.GetTransferStatus(), 0);
-        EXPECT_EQ(comm.WaitTransfer(), comm.GetTransferStatus());
-        EXPECT_EQ(comm.StartSend((dir.path / "ports").string()), 0);
-        EXPECT_LT(comm.GetTransferStatus(), 0);
+    ulvtest::MemoryFileStore files;
+    for (int protocol = 0; protocol <= 7; ++protocol) {
+        ulvport::ReceiveRequest receive;
+        receive.protocol = protocol;
+        EXPECT_NE(ulvport::MakeReceiver(receive, files, 0), nullptr) << protocol;
+        ulvport::SendRequest send;
+        send.protocol = protocol;
+        send.path = "f";
+        EXPECT_NE(ulvport::MakeSender(send, files, 0), nullptr) << protocol;
     }
+    ulvport::ReceiveRequest unknown;
+    unknown.protocol = 8;
+    EXPECT_EQ(ulvport::MakeReceiver(unknown, files, 0), nullptr);
+    ShellComm comm;
+    comm.SetProtocol(6);
+    comm.SetProtocol(8);
+    EXPECT_EQ(comm.GetProtocol(), 6);
 }
 
 TEST(CommTransfer, CancelFromTheWindowAndByStopTransfer)
