@@ -128,9 +128,9 @@ TEST(KermitCoding, EveryByteSurvivesEachPrefixing)
                 if (c.qbin) {
                     EXPECT_LT(u, 0x80) << c.label;  // a 7-bit line carries it
                 }
-                EXPECT_NE(u & 0x7F, 0x01) << c.label;  // never a packet mark
-                EXPECT_NE(u & 0x7F, 0x0D) << c.label;
-                EXPECT_NE(u & 0x7F, 0x00) << c.label;
+                // Never a packet mark, an end of line or a NUL.
+                for (uint8_t banned : {0x01, 0x0D, 0x00})
+                    EXPECT_NE(c.minimal ? u : (u & 0x7F), banned) << c.label;
                 if (!c.minimal) {
                     EXPECT_FALSE((u & 0x7F) < 0x20 || (u & 0x7F) == 0x7F) << c.label;
                 }
@@ -190,7 +190,8 @@ TEST(KermitParams, AgreementFollowsTheWeakerSide)
     EXPECT_FALSE(Agree(ours, ck).sending.prefixed[0x1B]);
     EXPECT_FALSE(Agree(ours, ck).sending.prefixed[0x11]);
     EXPECT_TRUE(Agree(ours, ck, /*flowControl=*/true).sending.prefixed[0x11]);
-    EXPECT_TRUE(Agree(ours, ck).sending.prefixed[0x8D]);
+    EXPECT_TRUE(Agree(ours, ck).sending.prefixed[0x0D]);
+    EXPECT_TRUE(Agree(ours, ck).sending.prefixed[0x00]);
 }
 
 TEST(KermitParams, OurInitReadsBack)

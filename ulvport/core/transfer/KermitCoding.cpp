@@ -44,10 +44,8 @@ std::array<bool, 256> Prefixing::AllControls()
 std::array<bool, 256> Prefixing::LineUnsafeOnly(bool flowControl)
 {
     std::array<bool, 256> table{};
-    for (uint8_t low : {0x00, 0x01, 0x0D}) {
+    for (uint8_t low : {0x00, 0x01, 0x0D})
         table[low] = true;
-        table[low | 0x80] = true;
-    }
     if (flowControl)
         for (uint8_t flow : {0x11, 0x13}) {
             table[flow] = true;

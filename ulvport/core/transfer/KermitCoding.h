@@ -21,8 +21,9 @@ struct Prefixing {
     static std::array<bool, 256> AllControls();
     // Only what a current Kermit cannot take bare: the packet mark, the end
     // of line (C-Kermit ends a packet there) and NUL (C-Kermit may stop
-    // decoding a packet at one), each also with the 8th bit, and XON and XOFF
-    // when the line uses them for flow control.
+    // decoding a packet at one), and XON and XOFF (both widths) when the line
+    // uses them for flow control. gkermit and C-Kermit take the 8-bit twins
+    // of the first three as data on an 8-bit line.
     static std::array<bool, 256> LineUnsafeOnly(bool flowControl);
 };
 
