@@ -90,19 +90,21 @@ inline void Relay(ulvport::ByteLine& a, ulvport::ByteLine& b, double rateAtoB, u
 }
 
 // Runs an engine on a line with what it writes held to outRate and what it
-// reads to inRate (0: no limit); returns its status.
+// reads to inRate (0: no limit), buffered on the way as Relay buffers it;
+// returns its status.
 inline int PumpThrottled(ulvport::ByteLine& line, ulvport::TransferEngine& engine, double outRate, double inRate,
                          uint64_t limitMs)
 {
     Throttle out(outRate), in(inRate);
-    std::string pending;
+    std::string pending, inbox;
     uint64_t end = NowMs() + limitMs;
+    bool open = true;
     while (!engine.Finished() && NowMs() < end) {
         if (pending.empty())
             pending = engine.TakeOutput(65536, NowMs());
         size_t outAllowed = std::min(pending.size(), out.Allowance());
-        size_t inAllowed = std::min<size_t>(16384, in.Allowance());
-        short wanted = static_cast<short>((inAllowed ? POLLIN : 0) | (outAllowed ? POLLOUT : 0));
+        bool readLine = open && inbox.size() < 65536;
+        short wanted = static_cast<short>((readLine ? POLLIN : 0) | (outAllowed ? POLLOUT : 0));
         pollfd waiter{line.PollFd(), wanted, 0};
         poll(&waiter, 1, 5);
         if (outAllowed && (waiter.revents & POLLOUT)) {
@@ -112,15 +114,21 @@ inline int PumpThrottled(ulvport::ByteLine& line, ulvport::TransferEngine& engin
                 out.Spent(static_cast<size_t>(n));
             }
         }
-        if (inAllowed && (waiter.revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (readLine && (waiter.revents & (POLLIN | POLLHUP | POLLERR))) {
             uint8_t buffer[16384];
-            long n = line.Read(buffer, inAllowed);
-            if (n < 0) {
-                engine.LineLost(NowMs());
-            } else if (n > 0) {
-                in.Spent(static_cast<size_t>(n));
-                engine.Receive(buffer, static_cast<size_t>(n), NowMs());
-            }
+            long n = line.Read(buffer, sizeof buffer);
+            if (n < 0)
+                open = false;
+            else
+                inbox.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
+        }
+        size_t inAllowed = std::min(inbox.size(), in.Allowance());
+        if (inAllowed > 0) {
+            engine.Receive(reinterpret_cast<const uint8_t*>(inbox.data()), inAllowed, NowMs());
+            inbox.erase(0, inAllowed);
+            in.Spent(inAllowed);
+        } else if (!open && inbox.empty()) {
+            engine.LineLost(NowMs());
         }
         engine.NoteUnsent(pending.size(), NowMs());
         engine.Tick(NowMs());
