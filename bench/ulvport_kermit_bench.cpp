@@ -73,7 +73,7 @@ double CkermitToCkermit(const fs::path& file)
         ExecLine::Start(std::vector<std::string>{"kermit", "-q", "-i", "-s", file.string()});
     std::unique_ptr<ExecLine> receiver = ExecLine::Start(std::vector<std::string>{"kermit", "-q", "-r"});
     uint64_t start = NowMs();
-    Relay(*sender, *receiver, kLineRate, kLimitMs);
+    ulvbench::Relay(*sender, *receiver, kLineRate, kLimitMs);
     for (int i = 0; i < 200 && receiver->CarrierDetected(); ++i)
         usleep(10000);
     return Arrived(start, target.path, file, true);

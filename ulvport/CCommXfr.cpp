@@ -75,6 +75,7 @@ int CCommXfr::StartReceive(const std::string& name, const ReceivePolicy& policy)
     request.policy = policy;
     request.zdleAlreadySeen = ProgramReadZdleLast();
     request.lineBytesPerSecond = LineBytesPerSecond();
+    SetLineShape(request.sevenBitLine, request.flowControlLine);
     auto store = std::make_unique<DiskFileStore>(policy.directory.empty() ? CurrentDirectory() : policy.directory);
     std::unique_ptr<TransferEngine> receiver = MakeReceiver(request, *store, Now());
     if (!receiver) {
@@ -103,6 +104,7 @@ int CCommXfr::StartSend(const std::string& path)
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     request.path = error ? path : absolute.string();
     request.lineBytesPerSecond = LineBytesPerSecond();
+    SetLineShape(request.sevenBitLine, request.flowControlLine);
     return BeginSend(request, std::make_unique<DiskFileStore>());
 }
 
@@ -117,6 +119,7 @@ int CCommXfr::StartHostNamedSend(const std::string& directory)
     SendRequest request;
     request.protocol = m_protocol;
     request.lineBytesPerSecond = LineBytesPerSecond();
+    SetLineShape(request.sevenBitLine, request.flowControlLine);
     return BeginSend(request, std::make_unique<DiskFileStore>(directory));
 }
 
@@ -130,6 +133,13 @@ int CCommXfr::BeginSend(const SendRequest& request, std::unique_ptr<FileStore> s
     m_store = std::move(store);
     m_receivedNames.clear();
     return Begin(std::move(sender), "Sending");
+}
+
+void CCommXfr::SetLineShape(bool& sevenBit, bool& flowControl) const
+{
+    sevenBit = CurrentLineSettings().dataBits < 8;
+    flowControl = GetHandshaking() == static_cast<int>(Handshake::XonXoff) ||
+                  GetHandshaking() == static_cast<int>(Handshake::Both);
 }
 
 uint32_t CCommXfr::LineBytesPerSecond() const

@@ -98,6 +98,9 @@ private:
     // The engines' waits for an answer count from when our bytes can have
     // crossed the line at its rate, which the line settings give.
     uint32_t LineBytesPerSecond() const;
+    // Seven data bits (the 8th bit does not cross) and XON/XOFF flow control,
+    // which Kermit prefixes around.
+    void SetLineShape(bool& sevenBit, bool& flowControl) const;
 
     int m_protocol = kZmodem;
     int m_windowStyle = kWindowNone;

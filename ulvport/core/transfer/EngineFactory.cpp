@@ -1,6 +1,8 @@
 #include "ulvport/core/transfer/EngineFactory.h"
 
 #include "ulvport/core/transfer/BPlusTerminal.h"
+#include "ulvport/core/transfer/KermitReceiver.h"
+#include "ulvport/core/transfer/KermitSender.h"
 #include "ulvport/core/transfer/XmodemReceiver.h"
 #include "ulvport/core/transfer/XmodemSender.h"
 #include "ulvport/core/transfer/ZmodemReceiver.h"
@@ -48,6 +50,33 @@ std::unique_ptr<TransferEngine> ZmodemSenderFor(const SendRequest& request, File
     return std::make_unique<zmodem::ZmodemSender>(files, options, nowMs);
 }
 
+template <typename Request>
+kermit::SessionOptions KermitSessionFor(const Request& request)
+{
+    kermit::SessionOptions session;
+    session.timing.lineBytesPerSecond = request.lineBytesPerSecond;
+    session.sevenBitLine = request.sevenBitLine;
+    session.flowControlLine = request.flowControlLine;
+    return session;
+}
+
+std::unique_ptr<TransferEngine> KermitReceiverFor(const ReceiveRequest& request, FileStore& files, uint64_t nowMs)
+{
+    kermit::ReceiverOptions options;
+    options.firstFileName = request.name;
+    options.policy = request.policy;
+    options.session = KermitSessionFor(request);
+    return std::make_unique<kermit::KermitReceiver>(files, options, nowMs);
+}
+
+std::unique_ptr<TransferEngine> KermitSenderFor(const SendRequest& request, FileStore& files, uint64_t nowMs)
+{
+    kermit::SenderOptions options;
+    options.paths = {request.path};
+    options.session = KermitSessionFor(request);
+    return std::make_unique<kermit::KermitSender>(files, options, nowMs);
+}
+
 // B+ downloads and uploads alike are driven by the host; an upload sends the
 // file the host names, from the file store's directory.
 std::unique_ptr<TransferEngine> BPlusTerminalFor(bplus::TerminalOptions::Role role, const std::string& name,
@@ -74,6 +103,7 @@ std::unique_ptr<TransferEngine> MakeReceiver(const ReceiveRequest& request, File
     case kProtocolYmodem: return XmodemReceiverFor(Variant::Ymodem, request, files, nowMs);
     case kProtocolYmodemG: return XmodemReceiverFor(Variant::YmodemG, request, files, nowMs);
     case kProtocolZmodem: return ZmodemReceiverFor(request, files, nowMs);
+    case kProtocolKermit: return KermitReceiverFor(request, files, nowMs);
     case kProtocolCompuServeBPlus:
         return BPlusTerminalFor(bplus::TerminalOptions::Role::Download, request.name, request.policy,
                                 request.lineBytesPerSecond, files, nowMs);
@@ -91,6 +121,7 @@ std::unique_ptr<TransferEngine> MakeSender(const SendRequest& request, FileStore
     case kProtocolYmodem: return XmodemSenderFor(Variant::Ymodem, request, files, nowMs);
     case kProtocolYmodemG: return XmodemSenderFor(Variant::YmodemG, request, files, nowMs);
     case kProtocolZmodem: return ZmodemSenderFor(request, files, nowMs);
+    case kProtocolKermit: return KermitSenderFor(request, files, nowMs);
     case kProtocolCompuServeBPlus:
         return BPlusTerminalFor(bplus::TerminalOptions::Role::Upload, std::string(), ReceivePolicy{},
                                 request.lineBytesPerSecond, files, nowMs);

@@ -32,6 +32,9 @@ struct ReceiveRequest {
     // ZMODEM: the caller has already read "*" and ZDLE of the sender's first header.
     bool zdleAlreadySeen = false;
     uint32_t lineBytesPerSecond = 0;
+    // Kermit: the line keeps only seven bits; XON and XOFF are flow control.
+    bool sevenBitLine = false;
+    bool flowControlLine = false;
 };
 
 struct SendRequest {
@@ -40,6 +43,9 @@ struct SendRequest {
     // store's directory.
     std::string path;
     uint32_t lineBytesPerSecond = 0;
+    // Kermit: the line keeps only seven bits; XON and XOFF are flow control.
+    bool sevenBitLine = false;
+    bool flowControlLine = false;
 };
 
 // Null when the protocol has no engine here.

@@ -30,7 +30,7 @@ public:
 
     void Tick(uint64_t nowMs) override;
 
-    const std::vector<std::string>& StoredNames() const { return m_storedNames; }
+    std::vector<std::string> StoredNames() const override { return m_storedNames; }
     const std::vector<std::string>& SkippedNames() const { return m_skippedNames; }
 
 private:
