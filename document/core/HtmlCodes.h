@@ -62,6 +62,30 @@ enum ElementType : std::int16_t {
     ELEM_ALIGN = 54,
 };
 
+// What a tag of today's pages is for, beside its type code: most of these
+// tags are ELEM_UNKNOWN to the tag matcher, and keep that code and their tag
+// text, so that what reads the codes sees the element list it always saw.
+enum ElementRole : std::int8_t {
+    ROLE_NONE = 0,
+    ROLE_BLOCK = 1,          // div, section, nav, ...: starts and ends a line
+    ROLE_TABLE = 2,
+    ROLE_TABLE_ROW = 3,
+    ROLE_TABLE_CELL = 4,
+    ROLE_TABLE_HEADER = 5,   // th: a cell in bold
+    ROLE_TABLE_CAPTION = 6,
+    ROLE_UNDERLINE = 7,      // u, ins
+    ROLE_STRIKE_OUT = 8,     // s, strike, del
+    ROLE_HIDDEN = 9,         // script, style, template, svg, math: the content is not text
+};
+
+// Where the lines of a block go (the align attribute, or center).
+enum LineAlign : std::int8_t {
+    LINE_ALIGN_NONE = 0,     // as the enclosing block has it
+    LINE_ALIGN_LEFT = 1,
+    LINE_ALIGN_CENTER = 2,
+    LINE_ALIGN_RIGHT = 3,
+};
+
 enum InputType : std::int16_t {
     INPUT_TEXT = 0,       // also an absent or unknown type
     INPUT_INT = 1,

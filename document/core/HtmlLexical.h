@@ -28,12 +28,15 @@ int MatchTagName(std::string_view text, std::string_view name);
 // and comes out decoded (DecodeAttributeValue).
 bool GetAttribute(PageModel& model, std::string& tagText, std::string_view name, std::string& out);
 
-// Replaces &lt; &gt; &amp; and &quot; (exact case) in place.
+// Replaces every character reference of a text run (CharacterReferences.h).
 void DecodeEntities(std::string& run);
 
-// An attribute value as it is meant: the four entities of DecodeEntities and
-// the numeric references "&#65;" and "&#x41;" (a semicolon ends each) become
-// their characters, code points from 128 on in UTF-8. A reference to 0, to a
-// surrogate or past U+10FFFF, or with more than seven digits, stays as
-// written. One pass; the value never grows.
+// An attribute value as it is meant: every character reference replaced by
+// its character in UTF-8 (a legacy name without ';' that runs into a letter,
+// a digit or '=' stays as written), at most 511 bytes, never ending inside a
+// character.
 void DecodeAttributeValue(std::string& value);
+
+// The longest prefix of `text` of at most `limit` bytes that does not end
+// inside a UTF-8 character.
+std::size_t Utf8WholePrefix(std::string_view text, std::size_t limit);

@@ -57,6 +57,15 @@ public:
     std::int16_t m_inPre = 0;
     std::int16_t m_inTextArea = 0;
     std::int16_t m_inSelect = 0;
+    // Between <head> and the first thing that belongs in the body: white
+    // space there is not page text.
+    std::int16_t m_inHead = 0;
+    // The last text or picture placed ended with white space (or there was none yet).
+    bool m_whiteBeforeNextRun = true;
+
+    // The encoding the page was read in ("UTF-8", "windows-1252", "KOI8-R", ...);
+    // every string of the model is UTF-8.
+    std::string m_encoding;
 
     // Receives the parser's diagnostics; silent when unset.
     std::function<void(std::string_view)> onParseError;

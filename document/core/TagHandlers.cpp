@@ -7,6 +7,7 @@
 #include "document/core/FormParser.h"
 #include "document/core/HtmlLexical.h"
 #include "document/core/PageModel.h"
+#include "document/core/TagsOfToday.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
                        rest.find("Ismap") != std::string::npos;
     image.isMap = isMap ? 1 : 0;
     element.image = &image;
+    model.m_whiteBeforeNextRun = false;  // text right after the picture joins it
 }
 
 void HandleFont(PageModel& model, HtmlElement& element, std::string rest)
@@ -147,9 +149,66 @@ void HandleFont(PageModel& model, HtmlElement& element, std::string rest)
     SkipLeadingSpaces(rest);
     if (rest.empty())
         return;
-    std::string size;
+    std::string size, colour;
     GetAttribute(model, rest, "size", size);
     element.text = HtmlString::NullIfEmpty(size);
+    if (GetAttribute(model, rest, "color", colour))
+        element.fontColour = ColourFromValue(colour);
+}
+
+bool TakesLineAlign(const HtmlElement& element)
+{
+    switch (element.type) {
+    case ELEM_P: case ELEM_H1: case ELEM_H2: case ELEM_H3: case ELEM_H4: case ELEM_H5: case ELEM_H6:
+        return true;
+    default:
+        return element.role == ROLE_BLOCK || element.role == ROLE_TABLE_CAPTION;
+    }
+}
+
+// The align attribute of paragraphs, headings and blocks; center centres.
+void ReadLineAlign(PageModel& model, HtmlElement& element, std::string_view tagRest)
+{
+    if (element.type == ELEM_CENTER) {
+        element.align = LINE_ALIGN_CENTER;
+        return;
+    }
+    if (element.isStart != 1 || !TakesLineAlign(element) || tagRest.empty())
+        return;
+    std::string rest(tagRest);
+    std::string value;
+    if (GetAttribute(model, rest, "align", value))
+        element.align = LineAlignFromValue(value);
+}
+
+// The head ends at its end tag, at body, or at the first start tag that
+// cannot stand in it.
+void TrackHead(PageModel& model, const HtmlElement& element, std::string_view name)
+{
+    if (element.type == ELEM_HEAD) {
+        model.m_inHead = element.isStart == 1 ? 1 : 0;
+        return;
+    }
+    if (model.m_inHead && element.isStart == 1 && !BelongsInHead(element.type, name))
+        model.m_inHead = 0;
+}
+
+// A tag of today, found by its whole name: it keeps ELEM_UNKNOWN and its tag
+// text, and gets its role.
+bool ClassifyTodayTag(PageModel& model, HtmlElement& element, std::string& tagText)
+{
+    const std::string_view name = TagNameOf(tagText);
+    const std::optional<ElementRole> role = RoleOfTodayTag(name);
+    if (!role)
+        return false;
+    const std::size_t nameLength = name.size();
+    element.type = ELEM_UNKNOWN;
+    element.role = *role;
+    TrackHead(model, element, name);
+    std::string rest = tagText.substr(nameLength);
+    element.text.assign(std::move(tagText));
+    ReadLineAlign(model, element, rest);
+    return true;
 }
 
 void RunAction(PageModel& model, HtmlElement& element, TagAction action, std::string rest)
@@ -193,15 +252,23 @@ void ClassifyTag(PageModel& model, HtmlElement& element, std::string tagText)
         element.type = ELEM_EMPTY;
         return;
     }
+    if (ClassifyTodayTag(model, element, tagText))
+        return;
     if (const auto* candidates = CandidatesFor(tagText[0])) {
         for (const TagName* tag : *candidates) {
             if (MatchTagName(tagText, tag->name)) {
                 element.type = tag->type;
-                RunAction(model, element, tag->action, tagText.substr(tag->name.size()));
+                if (element.type == ELEM_STRIKE)
+                    element.role = ROLE_STRIKE_OUT;
+                TrackHead(model, element, tag->name);
+                std::string rest = tagText.substr(tag->name.size());
+                ReadLineAlign(model, element, rest);
+                RunAction(model, element, tag->action, std::move(rest));
                 return;
             }
         }
     }
     element.type = ELEM_UNKNOWN;
+    TrackHead(model, element, TagNameOf(tagText));
     element.text.assign(std::move(tagText));
 }

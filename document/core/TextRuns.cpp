@@ -17,20 +17,36 @@ std::string_view Slice(const PageBytes& page, std::size_t from, std::size_t to)
     return std::string_view(page.data + from, to - from);
 }
 
-// Entities are decoded only in runs longer than three bytes.
-const std::string& AppendTextElement(PageModel& model, std::string run)
+HtmlElement& AppendTextElement(PageModel& model, std::string run)
 {
-    if (run.size() > 3 && run.find('&') != std::string::npos)
-        DecodeEntities(run);
-    HtmlString& text = model.AppendElement(ELEM_TEXT, false).text;
-    text.assign(std::move(run));
-    return text.str();
+    DecodeEntities(run);
+    HtmlElement& element = model.AppendElement(ELEM_TEXT, false);
+    element.text.assign(std::move(run));
+    return element;
+}
+
+constexpr std::size_t kOptionCopyMax = 2 * static_cast<std::size_t>(kMaxOptionText);
+
+bool IsBlankRun(std::string_view run)
+{
+    return std::all_of(run.begin(), run.end(), [](char c) { return IsWhite(static_cast<unsigned char>(c)); });
+}
+
+// White space between the head's tags is not page text; anything else ends the head.
+bool DropAsHeadSpace(PageModel& model, std::string_view run)
+{
+    if (!model.m_inHead || model.m_inTitle)
+        return false;
+    if (IsBlankRun(run))
+        return true;
+    model.m_inHead = 0;
+    return false;
 }
 
 void AddToTitle(PageModel& model, std::string_view run)
 {
     if (model.m_title.size() + run.size() >= static_cast<std::size_t>(kTitleCapacity - 1))
-        model.m_title.assign(run.substr(0, kParsedTitleMax));
+        model.m_title.assign(run.substr(0, Utf8WholePrefix(run, kParsedTitleMax)));
     else
         model.m_title.append(run);
 }
@@ -81,13 +97,19 @@ std::size_t ReadOrdinaryText(PageModel& model, const PageBytes& page, std::size_
     }
 
     std::string run(Slice(page, skipped ? start - 1 : start, end));
+    if (DropAsHeadSpace(model, run))
+        return end;
     if (skipped)
         run.front() = ' ';
     if (IsLineBreak(static_cast<unsigned char>(run.back())))
         run.back() = ' ';
-    const std::string& text = AppendTextElement(model, std::move(run));
+    const bool startsWhite = IsWhite(static_cast<unsigned char>(run.front()));
+    const bool endsWhite = IsWhite(static_cast<unsigned char>(run.back()));
+    HtmlElement& element = AppendTextElement(model, std::move(run));
+    element.joinsPrevious = !startsWhite && !model.m_whiteBeforeNextRun ? 1 : 0;
+    model.m_whiteBeforeNextRun = endsWhite;
     if (model.m_inTitle == 1)
-        AddToTitle(model, text);
+        AddToTitle(model, element.text.view());
     return end;
 }
 
@@ -95,6 +117,7 @@ std::size_t ReadPreformattedText(PageModel& model, const PageBytes& page, std::s
 {
     const std::size_t end = EndOfVerbatimPiece(page, p);
     AppendTextElement(model, std::string(Slice(page, p, end)));
+    model.m_whiteBeforeNextRun = IsWhite(page.At(end)) || page.At(end) == 0;
     return end;
 }
 
@@ -121,8 +144,11 @@ std::size_t ReadPlainText(PageModel& model, const PageBytes& page, std::size_t p
 std::size_t ReadTextAreaText(PageModel& model, const PageBytes& page, std::size_t p)
 {
     const std::size_t end = EndOfVerbatimPiece(page, p);
-    if (model.m_curTextArea)
-        AppendTextAreaText(*model.m_curTextArea, Slice(page, p, end));
+    if (model.m_curTextArea) {
+        std::string piece(Slice(page, p, end));
+        DecodeEntities(piece);
+        AppendTextAreaText(*model.m_curTextArea, piece);
+    }
     return end;
 }
 
@@ -142,9 +168,12 @@ std::size_t ReadOptionText(PageModel& model, const PageBytes& page, std::size_t 
             c = ' ';
         }
         lastWasSpace = c == ' ';
-        if (copy.size() < static_cast<std::size_t>(kMaxOptionText))
+        // Room for references, which come out shorter, and never half a character.
+        if (copy.size() < kOptionCopyMax || (c & 0xC0) == 0x80)
             copy.push_back(static_cast<char>(c));
     }
+    DecodeEntities(copy);
+    copy.resize(Utf8WholePrefix(copy, static_cast<std::size_t>(kMaxOptionText)));
     while (!copy.empty() && copy.back() == ' ')
         copy.pop_back();
     if (!copy.empty() && model.m_curOption)

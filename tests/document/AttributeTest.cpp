@@ -96,18 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"&#10;&#38;&#x26;&#X41;&#065;", "\n&&AA"},
         ReferenceCase{"caf&#233; &#x20AC; &#x1F600;", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
         ReferenceCase{"&#1114111;", "\xF4\x8F\xBF\xBF"},
+        // Every name of the table; legacy names and numbers also without ';'.
+        ReferenceCase{"&LT; &nbsp; &amp &#65 &eacute &mdash;", "< \xC2\xA0 & A \xC3\xA9 \xE2\x80\x94"},
+        ReferenceCase{"&CounterClockwiseContourIntegral;&nGt;", "\xE2\x88\xB3\xE2\x89\xAB\xE2\x83\x92"},
+        // In a value, a legacy name running into a letter, digit or '=' is text.
+        ReferenceCase{"?a=1&copy=2&not3&amp;x&notin;", "?a=1&copy=2&not3&x\xE2\x88\x89"},
         // Not references: left as written.
-        ReferenceCase{"&LT; &nbsp; &amp &#65 &#; &#x; &#xG1;", "&LT; &nbsp; &amp &#65 &#; &#x; &#xG1;"},
-        ReferenceCase{"&#0; &#xD800; &#x110000; &#12345678; &#x1234567;",
-                      "&#0; &#xD800; &#x110000; &#12345678; &#x1234567;"},
+        ReferenceCase{"&#; &#x; &#xG1; &bogus; &", "&#; &#x; &#xG1; &bogus; &"},
+        // Out of range, surrogates and zero are U+FFFD; 0x80..0x9F read as Windows-1252.
+        ReferenceCase{"&#0;&#xD800;&#x110000;&#12345678901234567890;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        ReferenceCase{"&#150;&#x80;&#x81;", "\xE2\x80\x93\xE2\x82\xAC\xC2\x81"},
         ReferenceCase{"&&#38;#38;", "&&#38;"},  // decoded once
         ReferenceCase{"", ""}));
 
-TEST(DecodeEntitiesTest, FourEntitiesOnly)
+TEST(DecodeEntitiesTest, EveryReferenceOnce)
 {
-    std::string run = "&amp;lt; &lt;&gt;&quot;&apos;&";
+    std::string run = "&amp;lt; &lt;&gt;&quot;&apos;& &notit; &amp";
     DecodeEntities(run);
-    EXPECT_EQ(run, "&lt; <>\"&apos;&");
+    // In text a legacy name is read even when a letter follows it.
+    EXPECT_EQ(run, "&lt; <>\"'& \xC2\xACit; &");
 }
 
 } // namespace

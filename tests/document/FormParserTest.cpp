@@ -159,7 +159,8 @@ TEST(FormParserTest, TextAreaTextVerbatimAndCutToBuffer)
     EXPECT_EQ(area->rows, 2);
     EXPECT_EQ(area->cols, 10);
     EXPECT_EQ(TextAreaCapacity(*area), 23);  // a buffer of 24 bytes
-    EXPECT_EQ(area->text.str(), std::string("line one\n\tx &amp; a<1\nthen more text here").substr(0, 23));
+    // References are read, as in text.
+    EXPECT_EQ(area->text.str(), std::string("line one\n\tx & a<1\nthen more text here").substr(0, 23));
     EXPECT_EQ(area->curText.str(), "");
     EXPECT_EQ(page->m_curTextArea, area);
     EXPECT_EQ(page->m_inTextArea, 0);

@@ -19,7 +19,7 @@ public:
     void Write(const HtmlElement& element);
 
 private:
-    void WriteText(const HtmlString& text);
+    void WriteText(const HtmlString& text, bool joinsPrevious);
     void WriteInput(HtmlInput& input);
     void WriteButton(const HtmlInput& input, std::string_view defaultLabel);
     void WriteSelect(HtmlSelect& select);
@@ -39,7 +39,7 @@ void TextRendering::Write(const HtmlElement& element)
 {
     switch (element.type) {
     case ELEM_TEXT:
-        WriteText(element.text);
+        WriteText(element.text, element.joinsPrevious != 0);
         break;
     case ELEM_TITLE: case ELEM_H1: case ELEM_H2: case ELEM_H3: case ELEM_H4: case ELEM_H5: case ELEM_H6:
     case ELEM_P: case ELEM_BLOCKQUOTE:
@@ -78,11 +78,11 @@ void TextRendering::Write(const HtmlElement& element)
     }
 }
 
-void TextRendering::WriteText(const HtmlString& text)
+void TextRendering::WriteText(const HtmlString& text, bool joinsPrevious)
 {
     const std::string_view run = text.view();
     const std::size_t first = run.find_first_not_of(' ');
-    if (!m_atLineStart)
+    if (!m_atLineStart && !joinsPrevious)
         m_out << ' ';
     if (first != std::string_view::npos)
         m_out << run.substr(first);
