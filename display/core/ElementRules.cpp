@@ -39,7 +39,7 @@ void LayoutPass::Heading(int level, bool start)
         SetTextColour(kBlack);
         m_v.m_penX = LineStart();
         m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + 2 * std::int64_t{m_v.m_lineHeight});
-        m_lineTop = m_v.m_penY;
+        SetLineTop(m_v.m_penY);
         m_v.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + m_v.m_lineSpacing);
         m_local.lineMax = m_v.m_lineHeight;
     } else {
@@ -114,7 +114,7 @@ void LayoutPass::FormStartOrEnd(bool start)
     UsePageFont(FontSlot::Normal);
     m_v.m_penX = LineStart();
     m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + std::int64_t{m_v.m_lineHeight} * 6 / 5);
-    m_lineTop = m_v.m_penY;
+    SetLineTop(m_v.m_penY);
     m_v.m_lineSpacing = start ? 10 : 3;
     m_v.m_lineHeight = Wrap16(std::int64_t{CurrentFontHeight()} + m_v.m_lineSpacing);
     m_local.lineMax = m_v.m_lineHeight;
@@ -124,7 +124,7 @@ void LayoutPass::HorizontalRule()
 {
     const int lineHeight = m_v.m_lineHeight;
     m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + lineHeight * 7 / 5);
-    m_lineTop = m_v.m_penY;
+    SetLineTop(m_v.m_penY);
     m_probeRuleY = m_v.m_penY;
     if (TextBand(m_v.m_penY, lineHeight * 3 / 5)) {
         const int left = m_v.m_layoutRect.left + 12;
@@ -134,21 +134,30 @@ void LayoutPass::HorizontalRule()
     }
     m_v.m_penX = LineStart();
     m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + lineHeight * 3 / 5);
-    m_lineTop = m_v.m_penY;
+    SetLineTop(m_v.m_penY);
     m_local.lineMax = m_v.m_lineHeight;
+}
+
+// Only an anchor that leads somewhere is drawn as a link; a name alone is a
+// place to go to, which keeps its box all the same.
+static bool IsLink(const HtmlAnchor& anchor)
+{
+    return !anchor.href.empty() || (!anchor.name.empty() && anchor.name.str()[0] == '#');
 }
 
 void LayoutPass::AnchorStart(HtmlElement& e)
 {
     m_doc.m_curAnchor = e.anchor;
     if (e.anchor == nullptr) return;
-    SetTextColour(kLinkBlue);
     if (m_relayout) {
         e.anchor->left = m_v.m_penX;
+        ShiftWithLine(e.anchor->left);
         e.anchor->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
     }
     m_local.linkStartPending = true;
+    if (!IsLink(*e.anchor)) return;
     m_v.m_inLink = 1;
+    SetTextColour(TextColourNow());
 }
 
 void LayoutPass::AnchorEnd()
@@ -158,12 +167,14 @@ void LayoutPass::AnchorEnd()
     if (std::int64_t{m_lineTop} - anchor->top > m_v.m_lineHeight) anchor->twoLines = 1;
     if (m_relayout) {
         anchor->right = m_v.m_penX;
+        ShiftWithLine(anchor->right);
         anchor->bottom = Wrap32(std::int64_t{m_lineTop} + m_local.lineMax);
     }
     m_local.linkStartPending = false;
     m_doc.m_curAnchor = nullptr;
-    SetTextColour(kBlack);
+    if (!IsLink(*anchor)) return;
     m_v.m_inLink = 0;
+    SetTextColour(TextColourNow());
 }
 
 void LayoutPass::FontElement(const HtmlElement& e, bool start)

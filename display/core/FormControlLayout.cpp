@@ -111,7 +111,7 @@ void LayoutPass::TextArea(HtmlTextArea& area)
     StoreBox(area, left, top, m_v.m_penX, m_v.m_penY);
     m_v.m_penX = LineStart();
     m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + m_v.m_lineSpacing);
-    m_lineTop = m_v.m_penY;
+    SetLineTop(m_v.m_penY);
     MoveControlIfCreated(area.controlId, area.left, area.top, area.right, area.bottom);
     const PageFontObject& normal = m_v.FontObject(FontSlot::Normal);
     SelectObject(normal);

@@ -1,6 +1,7 @@
-// The two hit tests of the page: links (strict boxes; a link over two lines
-// answers on its first line to the right edge and on its last line from the
-// left margin) and server-side image maps (inclusive boxes).
+// The two hit tests of the page: links (anchors with an href only; strict
+// boxes; a link over two lines answers on its first line to the right edge
+// and on its last line from the left margin) and server-side image maps
+// (inclusive boxes).
 #include "display/core/LayoutMath.h"
 #include "display/core/PageLayout.h"
 #include "document/core/PageModel.h"
@@ -9,6 +10,9 @@ std::optional<std::string> PageLayout::HitTestLink(PageModel& doc, std::int32_t 
 {
     const std::int64_t layoutWidth = std::int64_t{m_layoutRect.right} - m_layoutRect.left;
     for (const HtmlAnchor* a = doc.m_firstAnchor; a != nullptr; a = a->next) {
+        // A name alone is a place to go to, not a link.
+        const bool isLink = !a->href.empty() || (!a->name.empty() && a->name.str()[0] == '#');
+        if (!isLink) continue;
         bool hit = a->left < x && x < a->right && a->top < y && y < a->bottom;
         if (!hit && a->twoLines == 1) {
             const std::int64_t mid = a->top + (std::int64_t{a->bottom} - a->top) / 2;
@@ -17,8 +21,7 @@ std::optional<std::string> PageLayout::HitTestLink(PageModel& doc, std::int32_t 
         }
         if (!hit) continue;
         if (!a->href.empty()) return a->href.str();
-        if (!a->name.empty() && a->name.str()[0] == '#') return a->name.str();
-        return std::nullopt;
+        return a->name.str();
     }
     return std::nullopt;
 }

@@ -17,6 +17,7 @@ void LayoutPass::Image(HtmlImage& image)
 {
     if (m_local.linkStartPending && m_doc.m_curAnchor != nullptr) {
         m_doc.m_curAnchor->left = m_v.m_penX;
+        ShiftWithLine(m_doc.m_curAnchor->left);
         m_doc.m_curAnchor->top = Wrap32(std::int64_t{m_lineTop} - m_v.m_lineHeight / 5);
         m_local.linkStartPending = false;
     }
@@ -36,10 +37,11 @@ void LayoutPass::Image(HtmlImage& image)
     if (std::int64_t{m_v.m_penX} + image.width > right) {
         m_v.m_penX = LineStart();
         m_v.m_penY = Wrap32(std::int64_t{m_lineTop} + m_local.lineMax);
-        m_lineTop = m_v.m_penY;
+        SetLineTop(m_v.m_penY);
         m_local.lineMax = m_v.m_lineHeight;
     }
     image.x = m_v.m_penX;
+    ShiftWithLine(image.x);
     image.y = m_lineTop;
     m_probeImageBottom = Wrap32(std::int64_t{m_lineTop} + image.height);
     bool inBand;
@@ -48,9 +50,7 @@ void LayoutPass::Image(HtmlImage& image)
     else
         inBand = std::int64_t{m_lineTop} + image.height >= std::int64_t{m_paint.top} - kImageSlack &&
                  m_lineTop <= std::int64_t{m_paint.bottom} + kImageSlack;
-    if (inBand)
-        DrawPicture(*image.bitmap, m_dc, m_v.Palette(), PictureBox{m_v.m_penX, m_lineTop, image.width, image.height},
-                    m_relayout);
+    if (inBand) DrawPictureAt(*image.bitmap, m_v.m_penX, m_lineTop, image.width, image.height);
     m_local.lineMax = std::max(m_local.lineMax, image.height);
     m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + image.width);
     m_v.m_penY = Wrap32(std::int64_t{m_lineTop} + m_local.lineMax - m_v.m_lineHeight);

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "display/core/LayoutMemory.h"
 #include "display/core/PageLayout.h"
 #include "display/core/PaintResume.h"
 #include "document/core/PageModel.h"
@@ -71,6 +74,36 @@ private:
     bool LineFeed();
     void TabStop();
     void DrawSpaceAtPen();
+    bool SpaceBeforeLink(std::string_view run) const;
+
+    // Tags of today: blocks, centring, tables, underline and strike-out,
+    // font colours (BlockLayout.cpp, TableLayout.cpp).
+    bool TagOfToday(const HtmlElement& e);
+    void BlockBreak();  // a new line unless the pen is at the line start
+    void Block(const HtmlElement& e, bool start);
+    void Center(bool start);
+    void Blockquote(bool start);
+    void ParagraphAlign(const HtmlElement& e, bool start);
+    void FontColour(const HtmlElement& e, bool start);
+    Rgb TextColourNow() const;  // link blue, the open font's colour, or black
+    LineAlign AlignNow() const;
+    void Table(const HtmlElement& e, bool start);
+    void TableRow();
+    void TableCell(const HtmlElement& e, bool start);
+    void TableCaption(const HtmlElement& e, bool start);
+    void EndTableRow();
+    void MeasureTable(const HtmlElement& start, TableColumns& columns);
+
+    // Centred and right-aligned lines (LineAlignment.cpp). A re-layout pass
+    // holds back what such a line draws until the line ends, then draws it
+    // moved and remembers the move; paint passes move by what it remembered.
+    void SetLineTop(std::int32_t y);  // ends the line being placed first
+    void FlushAlignedLine();
+    bool HoldsLine();                 // drawing now waits for the line's end
+    std::int16_t PaintShift() const;  // a paint pass's move of the current line
+    void ShiftWithLine(std::int32_t& x);  // an x written now moves with its line
+    void DrawPictureAt(CPageDibFile& bitmap, int x, std::int32_t y, int width, int height);
+    void NoteControlOnLine();
 
     // Images and form controls (ImageLayout.cpp, FormControlLayout.cpp).
     void Image(HtmlImage& image);
@@ -92,6 +125,32 @@ private:
     std::int32_t m_pageBreak = 0;
     bool m_pageBreakFound = false;
     TextEncoding m_runEncoding = TextEncoding::Utf8;
+    bool m_runJoins = false;  // the run joins the one before without a space
+
+    // The line a re-layout pass holds back (LineAlignment.cpp).
+    struct HeldDraw {
+        enum class Kind { Text, Picture } kind = Kind::Text;
+        int x = 0;
+        std::int32_t y = 0;
+        int width = 0;
+        std::string bytes;
+        TextEncoding encoding = TextEncoding::Utf8;
+        LogFont font;
+        bool hasFont = false;
+        Rgb colour;
+        CPageDibFile* bitmap = nullptr;
+        int height = 0;
+    };
+    struct HeldLine {
+        bool active = false;
+        bool hasControl = false;  // controls are windows of their own: such a line stays where it is
+        LineAlign align = LINE_ALIGN_NONE;
+        std::int64_t lineTopDoc = 0;
+        std::int32_t right = 0;   // where the line may end
+        std::vector<HeldDraw> draws;
+        std::vector<std::int32_t*> xs;
+    } m_heldLine;
+    LayoutMemory& m_memory;
 
     // What the device has selected, so that a resumed pass can set it again.
     const LogFont* m_selectedFont = nullptr;

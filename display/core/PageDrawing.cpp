@@ -5,6 +5,7 @@
 
 #include "display/core/LayoutMath.h"
 #include "display/core/PageLayout.h"
+#include "display/core/LayoutMemory.h"
 #include "display/core/PaintResume.h"
 #include "display/core/dib/PagePalette.h"
 #include "document/core/PageModel.h"
@@ -24,7 +25,8 @@ std::int16_t ScaledTo16(int pixels, int deviceDpi, int screenDpi)
 PageLayout::PageLayout(FontTable& fontTable)
     : m_fontTable(fontTable),
       m_ownPalette(std::make_unique<PagePalette>()),
-      m_resumeCache(std::make_unique<PaintResumeCache>())
+      m_resumeCache(std::make_unique<PaintResumeCache>()),
+      m_memory{std::make_unique<LayoutMemory>(), std::make_unique<LayoutMemory>()}
 {
 }
 

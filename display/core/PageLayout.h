@@ -13,6 +13,9 @@
 //   ElementRules.cpp    headings, paragraphs, lists, forms, rules, links, font sizes
 //   TextFlow.cpp        text runs: styled fonts, list markers, the three flows
 //   ImageLayout.cpp     pictures and alternative texts; FormControlLayout.cpp control boxes
+//   BlockLayout.cpp     blocks, blockquote, centring, underline, strike-out, font colours
+//   TableLayout.cpp     table rows as lines, cells in measured columns
+//   LineAlignment.cpp   centred and right-aligned lines; LayoutMemory.h what paint passes reuse
 //   PaintResume         paint passes starting below the head of the page
 //   PageDrawing.cpp     OnPaint's rectangle and OnDraw; HitTests.cpp links and image maps
 
@@ -29,6 +32,7 @@
 class PageModel;
 class PagePalette;
 class PaintResumeCache;
+class LayoutMemory;
 
 struct LayoutRect {
     std::int16_t left = 0, top = 0, right = 0, bottom = 0;
@@ -155,6 +159,8 @@ public:
     bool usePaintResume = true;
     std::size_t lastPassStartIndex = 0;  // the element the last pass began at
     PaintResumeCache& ResumeCache() { return *m_resumeCache; }
+    // Line moves and table columns of the last re-layout, screen or printer.
+    LayoutMemory& MemoryFor(bool printer) { return *m_memory[printer ? 1 : 0]; }
     std::uint64_t LayoutGeneration() const { return m_layoutGeneration; }
     void BumpLayoutGeneration() { ++m_layoutGeneration; }
 
@@ -170,5 +176,6 @@ private:
     PagePalette* m_pagePalette = nullptr;
     std::unique_ptr<PagePalette> m_ownPalette;
     std::unique_ptr<PaintResumeCache> m_resumeCache;
+    std::array<std::unique_ptr<LayoutMemory>, 2> m_memory;
     std::uint64_t m_layoutGeneration = 0;
 };

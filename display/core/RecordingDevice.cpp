@@ -32,7 +32,7 @@ void RecordingDevice::SelectFont(const LogFont& font)
     if (!m_recording) return;
     Record("font \"" + font.faceName + "\" " + std::to_string(font.height) + " w" +
            std::to_string(font.weight) + " i" + std::to_string(font.italic) + " u" +
-           std::to_string(font.underline));
+           std::to_string(font.underline) + (font.strikeOut ? " s1" : ""));
 }
 
 TextMetrics RecordingDevice::GetTextMetrics() { return MetricsOf(m_font); }

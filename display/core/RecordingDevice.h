@@ -7,7 +7,7 @@
 // 0), every character |h| / 2 pixels wide (at least 1), widest |h|.
 //
 // Lines:
-//   font "Times New Roman" -12 w400 i0 u0
+//   font "Times New Roman" -12 w400 i0 u0     (" s1" after it when struck out)
 //   color 0 0 255          bk 192 192 192
 //   text 24 36 "Hello"
 //   line 12 40 588 40 black

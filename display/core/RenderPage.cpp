@@ -3,6 +3,8 @@
 // the printer's page checks, and the scroll range at the end.
 #include "display/core/LayoutPass.h"
 
+#include <algorithm>
+
 #include "display/core/DisplayText.h"
 #include "display/core/LayoutMath.h"
 
@@ -29,12 +31,14 @@ LayoutPass::LayoutPass(PageLayout& view, PageModel& doc, DrawDevice& dc)
       m_dc(dc),
       m_relayout(view.m_relayoutPending != 0),
       m_printer(view.IsPrinter(dc)),
-      m_paint(view.m_paintRect ? *view.m_paintRect : WholeRect(view.m_layoutRect))
+      m_paint(view.m_paintRect ? *view.m_paintRect : WholeRect(view.m_layoutRect)),
+      m_memory(view.MemoryFor(view.IsPrinter(dc)))
 {
 }
 
 void LayoutPass::Run()
 {
+    if (m_relayout) m_memory.Clear();
     Start();
     if (m_relayout) m_v.BumpLayoutGeneration();
     m_resume = ResumeCacheFor();
@@ -78,6 +82,7 @@ void LayoutPass::Run()
             break;
         }
     }
+    FlushAlignedLine();
     Finish(reachedEnd);
 }
 
@@ -91,7 +96,7 @@ void LayoutPass::Start()
     m_local.indent = 0;
     m_v.m_penX = LineStart();
     m_v.m_penY = Wrap32(std::int64_t{m_v.m_layoutRect.top} + kMargin - m_v.m_vScrollPos);
-    m_lineTop = m_v.m_penY;
+    SetLineTop(m_v.m_penY);
     m_local.lineMax = m_v.m_lineHeight;
     SetTextColour(kBlack);
     m_dc.SetBkColor(m_printer ? kWhite : kPageGrey);
@@ -124,6 +129,7 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
     case ELEM_TITLE: m_local.inTitle = start; break;
     case ELEM_H1: case ELEM_H2: case ELEM_H3: case ELEM_H4: case ELEM_H5: case ELEM_H6:
         Heading(e.type - ELEM_H1 + 1, start);
+        m_local.headingAlign = start ? e.align : LINE_ALIGN_NONE;
         break;
     case ELEM_A:
         if (start) AnchorStart(e);
@@ -131,9 +137,12 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
         break;
     case ELEM_P:
         if (start) Paragraph();
+        ParagraphAlign(e, start);
         break;
     case ELEM_ADDRESS: NewLine(1); break;
-    case ELEM_BLOCKQUOTE: NewLine(2); break;
+    case ELEM_BLOCKQUOTE: Blockquote(start); break;
+    case ELEM_CENTER: Center(start); break;
+    case ELEM_STRIKE: TagOfToday(e); break;
     case ELEM_BR:
         if (start) NewLine(1);
         break;
@@ -179,23 +188,36 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
         break;
     case ELEM_B: case ELEM_EM: case ELEM_STRONG: m_v.m_bold = start ? 1 : 0; break;
     case ELEM_I: case ELEM_VAR: m_v.m_italic = start ? 1 : 0; break;
-    case ELEM_FONT: FontElement(e, start); break;
+    case ELEM_FONT:
+        FontElement(e, start);
+        FontColour(e, start);
+        break;
     case ELEM_IMG:
         if (start && e.image != nullptr) Image(*e.image);
         break;
     case ELEM_INPUT:
-        if (start && e.input != nullptr) Input(*e.input);
+        if (start && e.input != nullptr) {
+            NoteControlOnLine();
+            Input(*e.input);
+        }
         break;
     case ELEM_SELECT:
-        if (start && e.select != nullptr) Select(*e.select);
+        if (start && e.select != nullptr) {
+            NoteControlOnLine();
+            Select(*e.select);
+        }
         break;
     case ELEM_TEXTAREA:
-        if (start && e.textArea != nullptr) TextArea(*e.textArea);
+        if (start && e.textArea != nullptr) {
+            NoteControlOnLine();
+            TextArea(*e.textArea);
+        }
         break;
     case ELEM_FORM: FormStartOrEnd(start); break;
     case ELEM_HR: HorizontalRule(); break;
     case ELEM_TEXT: return TextRun(e);
-    default: break;  // head, body, center, kbd, cite, unknown tags...: nothing
+    case ELEM_UNKNOWN: TagOfToday(e); break;  // the tags of today with a role
+    default: break;  // head, body, kbd, cite...: nothing
     }
     return true;
 }
@@ -226,14 +248,16 @@ std::int16_t LayoutPass::LineStart() const
 
 int LayoutPass::AvailableWidth() const
 {
-    return m_v.m_layoutRect.right - m_v.m_penX - m_v.m_hScrollPos - kMargin;
+    const int toMargin = m_v.m_layoutRect.right - m_v.m_penX - m_v.m_hScrollPos - kMargin;
+    // The text of a table cell keeps to its column.
+    return m_local.cellRight > 0 ? std::min(toMargin, m_local.cellRight - m_v.m_penX) : toMargin;
 }
 
 void LayoutPass::NewLine(int k)
 {
     m_v.m_penX = LineStart();
     m_v.m_penY = Wrap32(std::int64_t{m_v.m_penY} + std::int64_t{k} * m_v.m_lineHeight);
-    m_lineTop = m_v.m_penY;
+    SetLineTop(m_v.m_penY);
     m_local.lineMax = m_v.m_lineHeight;
 }
 
@@ -301,7 +325,21 @@ bool LayoutPass::TextBand(std::int32_t y, int h) const
 
 void LayoutPass::DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY)
 {
-    if (TextBand(bandY, m_v.m_lineHeight)) m_dc.TextOut(x, y, DeviceText{bytes, m_runEncoding});
+    if (!TextBand(bandY, m_v.m_lineHeight)) return;
+    if (HoldsLine()) {
+        HeldDraw held;
+        held.x = x;
+        held.y = y;
+        held.width = Extent(bytes);
+        held.bytes.assign(bytes);
+        held.encoding = m_runEncoding;
+        held.hasFont = m_selectedFont != nullptr;
+        if (held.hasFont) held.font = *m_selectedFont;
+        held.colour = m_textColour;
+        m_heldLine.draws.push_back(std::move(held));
+        return;
+    }
+    m_dc.TextOut(Wrap16(std::int64_t{x} + PaintShift()), y, DeviceText{bytes, m_runEncoding});
 }
 
 int LayoutPass::Extent(std::string_view bytes)

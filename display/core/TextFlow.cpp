@@ -61,13 +61,16 @@ public:
     explicit StyledFontScope(LayoutPass& pass) : m_pass(pass)
     {
         PageLayout& v = m_pass.m_v;
-        const bool styled = v.m_bold || v.m_italic || v.m_inLink || v.m_fontSizeDelta != 0;
+        const bool underline = v.m_inLink || m_pass.m_local.underline > 0;
+        const bool strikeOut = m_pass.m_local.strikeOut > 0;
+        const bool styled = v.m_bold || v.m_italic || underline || strikeOut || v.m_fontSizeDelta != 0;
         if (!styled || v.m_curFont == nullptr || !v.m_curFont->Exists()) return;
         LogFont& font = v.m_styleLogFont;
         font = v.m_curFont->Record();
         if (v.m_bold) font.weight = 700;
         if (v.m_italic) font.italic = 1;
-        if (v.m_inLink) font.underline = 1;
+        if (underline) font.underline = 1;
+        if (strikeOut) font.strikeOut = 1;
         if (v.m_fontSizeDelta != 0)
             font.height = Wrap16(std::int64_t{font.height} + (-v.m_fontSizeDelta * v.m_screenDpi) / 72);
         if (m_styled.Create(font)) {
@@ -94,14 +97,21 @@ private:
 bool LayoutPass::TextRun(const HtmlElement& e)
 {
     if (e.text.empty() || m_local.inTitle) return true;
-    StyledFontScope styled(*this);
     const std::string_view run = e.text.view();
     m_runEncoding = EncodingOf(run);
+    m_runJoins = e.joinsPrevious != 0;
     if (m_local.linkStartPending && m_doc.m_curAnchor != nullptr) {
+        // The space between a link and the text before it is not the link's.
+        if (SpaceBeforeLink(run)) {
+            DrawSpaceAtPen();
+            m_runJoins = true;
+        }
         m_doc.m_curAnchor->left = m_v.m_penX;
+        ShiftWithLine(m_doc.m_curAnchor->left);
         m_doc.m_curAnchor->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
         m_local.linkStartPending = false;
     }
+    StyledFontScope styled(*this);
     DrawListMarker();
     if (m_local.plaintext) return PlaintextFlow(run);
     if (m_local.preformatted) return PreformattedFlow(run);
@@ -129,6 +139,13 @@ void LayoutPass::DrawListMarker()
     m_runEncoding = runEncoding;
     m_local.lastMarkedDepth = m_local.listDepth;
     m_local.lastMarkedCounter = counter;
+}
+
+bool LayoutPass::SpaceBeforeLink(std::string_view run) const
+{
+    if (m_local.plaintext || m_local.preformatted || m_local.keepSpaces || m_runJoins) return false;
+    if (m_v.m_penX == LineStart()) return false;
+    return run.find_first_not_of(" \t") != std::string_view::npos;
 }
 
 bool LayoutPass::LineFeed() { return NewLineChecked(); }
@@ -213,7 +230,7 @@ bool LayoutPass::NormalFlow(std::string_view run)
         if (whole <= AvailableWidth()) {
             if (m_v.m_penX != LineStart()) {
                 if (m_local.keepSpaces) m_local.keepSpaces = false;
-                else DrawSpaceAtPen();
+                else if (!(pos == 0 && m_runJoins)) DrawSpaceAtPen();
             }
             DrawTextAt(m_v.m_penX, m_v.m_penY, rest, m_lineTop);
             m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + whole);
@@ -247,7 +264,7 @@ bool LayoutPass::NormalFlow(std::string_view run)
                 j = last + 1;
             }
         }
-        if (m_v.m_penX != LineStart()) DrawSpaceAtPen();
+        if (m_v.m_penX != LineStart() && !(pos == 0 && m_runJoins)) DrawSpaceAtPen();
         DrawTextAt(m_v.m_penX, m_v.m_penY, text.substr(pos, breakAt - pos + 1), m_lineTop);
         if (!NewLineChecked()) return false;
         pos = breakAt + 1;

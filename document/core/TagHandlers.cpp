@@ -181,6 +181,21 @@ void ReadLineAlign(PageModel& model, HtmlElement& element, std::string_view tagR
         element.align = LineAlignFromValue(value);
 }
 
+// A tag that ends the line (or the cell) the text is on: what follows it is
+// never joined to what came before.
+bool EndsInlineText(const HtmlElement& element)
+{
+    switch (element.type) {
+    case ELEM_TITLE: case ELEM_H1: case ELEM_H2: case ELEM_H3: case ELEM_H4: case ELEM_H5: case ELEM_H6:
+    case ELEM_P: case ELEM_ADDRESS: case ELEM_UL: case ELEM_OL: case ELEM_LI: case ELEM_DL: case ELEM_DT:
+    case ELEM_DD: case ELEM_PRE: case ELEM_PLAINTEXT: case ELEM_MENU: case ELEM_DIR: case ELEM_BLOCKQUOTE:
+    case ELEM_FORM: case ELEM_HR: case ELEM_BR: case ELEM_CENTER:
+        return true;
+    default:
+        return element.role >= ROLE_BLOCK && element.role <= ROLE_TABLE_CAPTION;
+    }
+}
+
 // The head ends at its end tag, at body, or at the first start tag that
 // cannot stand in it.
 void TrackHead(PageModel& model, const HtmlElement& element, std::string_view name)
@@ -244,9 +259,20 @@ void RunAction(PageModel& model, HtmlElement& element, TagAction action, std::st
     }
 }
 
+void ClassifyTagText(PageModel& model, HtmlElement& element, std::string tagText);
+
 } // namespace
 
 void ClassifyTag(PageModel& model, HtmlElement& element, std::string tagText)
+{
+    ClassifyTagText(model, element, std::move(tagText));
+    if (EndsInlineText(element))
+        model.m_whiteBeforeNextRun = true;
+}
+
+namespace {
+
+void ClassifyTagText(PageModel& model, HtmlElement& element, std::string tagText)
 {
     if (tagText.empty()) {
         element.type = ELEM_EMPTY;
@@ -272,3 +298,5 @@ void ClassifyTag(PageModel& model, HtmlElement& element, std::string tagText)
     TrackHead(model, element, TagNameOf(tagText));
     element.text.assign(std::move(tagText));
 }
+
+} // namespace

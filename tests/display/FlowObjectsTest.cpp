@@ -63,7 +63,7 @@ TEST(FlowObjects, TextAfterAnImageSitsOnTheBottomOfTheLine)
     const DrawnText* text = FindText(words, "text");
     const DrawnText* next = FindText(words, "next");
     ASSERT_TRUE(text && next);
-    EXPECT_EQ(text->x, 72 + 6);  // after the joining space
+    EXPECT_EQ(text->x, 72);  // right after the picture: the source has no space between
     EXPECT_EQ(text->y, 12 + 60 - 15);
     EXPECT_EQ(next->y, 12 + 60);  // the line was 60 pixels tall
 }
@@ -76,7 +76,7 @@ TEST(FlowObjects, AnImageNotLoadedShowsItsAltTextAndAFailedOneTakesNoRoom)
     const auto texts = before.Words();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "pic");
-    EXPECT_EQ(texts[1].x, 12 + 18 + 6);
+    EXPECT_EQ(texts[1].x, 12 + 18);  // joined to the alternative text, as the source has it
 
     LayoutHarness failed;
     failed.Load("<img src=a.bmp alt=pic>after");

@@ -37,13 +37,13 @@ TEST(HitTest, ALinkOverTwoLinesIsHitOnBothLines)
     h.Relayout();
     const HtmlAnchor* a = h.model.m_firstAnchor;
     ASSERT_EQ(a->twoLines, 1);
-    ASSERT_EQ(a->left, 24);
+    ASSERT_EQ(a->left, 30);  // after the space before it, which is not the link's
     ASSERT_EQ(a->top, 9);
     ASSERT_EQ(a->right, 36);
     ASSERT_EQ(a->bottom, 42);
     // mid = 9 + 33 / 2 = 25
     for (const Probe p : {
-             Probe{30, 20, true},   // inside the box itself
+             Probe{32, 20, true},   // inside the box itself
              Probe{70, 15, true},   // first line, right of the box, up to the edge
              Probe{83, 15, true},
              Probe{84, 15, false},  // the layout width is not inside
@@ -51,7 +51,7 @@ TEST(HitTest, ALinkOverTwoLinesIsHitOnBothLines)
              Probe{14, 35, true},   // last line, from the left margin
              Probe{12, 35, false},
              Probe{60, 35, false},  // last line, after the link ends
-             Probe{24, 20, false},  // on the box's left edge, above mid
+             Probe{30, 20, false},  // on the box's left edge, above mid
              Probe{70, 25, false},  // exactly on mid
          }) {
         EXPECT_EQ(h.layout.HitTestLink(h.model, p.x, p.y).has_value(), p.hit) << p.x << "," << p.y;

@@ -86,9 +86,9 @@ TEST(TextLayout, AWordWiderThanTheLineIsSplitKeepingOneCharacterMore)
 {
     struct Case {
         std::string word;
-        std::size_t bytesPerChar;
+        std::size_t bytesPerChar;  // in the model, which holds UTF-8
     };
-    const std::string e9(1, '\xE9');  // Windows-1252 e-acute: the run is not UTF-8
+    const std::string e9(1, '\xE9');  // Windows-1252 e-acute: the page is read as Windows-1252
     for (const Case& c : {Case{std::string(120, 'x'), 1}, Case{[] {
                                                               std::string s;
                                                               for (int i = 0; i < 120; ++i) s += "\xC3\xA9";
@@ -100,7 +100,7 @@ TEST(TextLayout, AWordWiderThanTheLineIsSplitKeepingOneCharacterMore)
                                    for (int i = 0; i < 120; ++i) s += e9;
                                    return s;
                                }(),
-                               1}}) {
+                               2}}) {
         LayoutHarness h;
         h.Load(c.word);
         h.Relayout();
@@ -143,13 +143,14 @@ TEST(TextLayout, AWordThatDoesNotFitAfterOtherTextMovesWholeToTheNextLine)
     EXPECT_EQ(texts[1].y, 27);
 }
 
-TEST(TextLayout, CenterChangesNothing)
+TEST(TextLayout, CenterPutsTheLineInTheMiddle)
 {
     LayoutHarness h;
     h.Load("<center>middle</center>");
     h.Relayout();
     ASSERT_EQ(h.Words().size(), 1u);
-    EXPECT_EQ(h.Words()[0].x, 12);
+    // 36 pixels of text between 12 and 588.
+    EXPECT_EQ(h.Words()[0].x, 12 + (576 - 36) / 2);
 }
 
 TEST(TextLayout, PreformattedTextKeepsLeadingSpacesAndLineFeeds)
