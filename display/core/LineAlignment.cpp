@@ -40,8 +40,13 @@ bool LayoutPass::HoldsLine()
 
 void LayoutPass::ShiftWithLine(std::int32_t& x)
 {
-    if (HoldsLine()) m_heldLine.xs.push_back(&x);
-    else x = Wrap32(std::int64_t{x} + PaintShift());
+    if (!HoldsLine()) {
+        x = Wrap32(std::int64_t{x} + PaintShift());
+        return;
+    }
+    // Written again on the same line (a link's start moves to its first text): moved once.
+    if (std::find(m_heldLine.xs.begin(), m_heldLine.xs.end(), &x) == m_heldLine.xs.end())
+        m_heldLine.xs.push_back(&x);
 }
 
 void LayoutPass::DrawPictureAt(CPageDibFile& bitmap, int x, std::int32_t y, int width, int height)
