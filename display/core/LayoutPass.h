@@ -74,7 +74,7 @@ private:
     bool LineFeed();
     void TabStop();
     void DrawSpaceAtPen();
-    bool SpaceBeforeLink(std::string_view run) const;
+    bool SpaceBelongsBefore(std::string_view run) const;
 
     // Tags of today: blocks, centring, tables, underline and strike-out,
     // font colours (BlockLayout.cpp, TableLayout.cpp).

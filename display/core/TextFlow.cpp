@@ -100,12 +100,14 @@ bool LayoutPass::TextRun(const HtmlElement& e)
     const std::string_view run = e.text.view();
     m_runEncoding = EncodingOf(run);
     m_runJoins = e.joinsPrevious != 0;
+    // White space the source has after the text before, not at the start of
+    // this run, belongs to that text: it is drawn before this run's style (a
+    // link's underline, a strike-out) is taken up.
+    if (SpaceBelongsBefore(run)) {
+        DrawSpaceAtPen();
+        m_runJoins = true;
+    }
     if (m_local.linkStartPending && m_doc.m_curAnchor != nullptr) {
-        // The space between a link and the text before it is not the link's.
-        if (SpaceBeforeLink(run)) {
-            DrawSpaceAtPen();
-            m_runJoins = true;
-        }
         m_doc.m_curAnchor->left = m_v.m_penX;
         ShiftWithLine(m_doc.m_curAnchor->left);
         m_doc.m_curAnchor->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
@@ -141,10 +143,10 @@ void LayoutPass::DrawListMarker()
     m_local.lastMarkedCounter = counter;
 }
 
-bool LayoutPass::SpaceBeforeLink(std::string_view run) const
+bool LayoutPass::SpaceBelongsBefore(std::string_view run) const
 {
-    if (m_local.plaintext || m_local.preformatted || m_local.keepSpaces || m_runJoins) return false;
-    if (m_v.m_penX == LineStart()) return false;
+    if (m_local.plaintext || m_local.preformatted || m_runJoins) return false;
+    if (m_v.m_penX == LineStart() || run.empty() || IsBlank(run.front())) return false;
     return run.find_first_not_of(" \t") != std::string_view::npos;
 }
 
@@ -229,6 +231,7 @@ bool LayoutPass::NormalFlow(std::string_view run)
         const int whole = Extent(rest);
         if (whole <= AvailableWidth()) {
             if (m_v.m_penX != LineStart()) {
+                // After a font element a run brings its own spaces.
                 if (m_local.keepSpaces) m_local.keepSpaces = false;
                 else if (!(pos == 0 && m_runJoins)) DrawSpaceAtPen();
             }

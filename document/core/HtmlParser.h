@@ -10,6 +10,9 @@
 //   TextRuns       text in ordinary, pre, plaintext, textarea and option mode
 //   FormParser     form, input, textarea, select and option tags
 //   HtmlLexical    tag-name matching, the attribute reader, entities
+//   CharacterReferences  every named and numeric reference (data/named-references.txt)
+//   PageEncoding   the page's encoding and its text in UTF-8 (iconv for the legacy ones)
+//   TagsOfToday    tags found by their whole name, hidden content, align, colours
 //   PageBytes.h    bounded reading of the page and the tag-start test
 //   FilterClasses  character classes of the filtered edit control
 

@@ -1,5 +1,6 @@
 #include "document/core/save/AsciiWriter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "document/core/PageModel.h"
@@ -19,6 +20,8 @@ public:
     void Write(const HtmlElement& element);
 
 private:
+    void WriteTag(const HtmlElement& element);
+    void WriteBlockOfToday(const HtmlElement& element);
     void WriteText(const HtmlString& text, bool joinsPrevious);
     void WriteInput(HtmlInput& input);
     void WriteButton(const HtmlInput& input, std::string_view defaultLabel);
@@ -28,11 +31,15 @@ private:
     {
         m_out << text;
         m_atLineStart = true;
+        m_endsWithSpace = false;
     }
 
     const FormControlState& m_controls;
     std::ostream& m_out;
     bool m_atLineStart = false;
+    bool m_inPre = false;
+    bool m_endsWithSpace = false;  // the last text written ended with a space
+    int m_cellsInRow = 0;
 };
 
 void TextRendering::Write(const HtmlElement& element)
@@ -49,8 +56,43 @@ void TextRendering::Write(const HtmlElement& element)
     case ELEM_PRE: case ELEM_MENU: case ELEM_DIR: case ELEM_FORM: case ELEM_BR:
         Break(kLineEnd);
         break;
-    case ELEM_FONT:
-        m_atLineStart = true;
+    default:
+        WriteTag(element);
+        break;
+    }
+    if (element.type == ELEM_PRE)
+        m_inPre = element.isStart == 1;
+}
+
+// Blocks of today end a line; a table row is a line with its cells parted by tabs.
+void TextRendering::WriteBlockOfToday(const HtmlElement& element)
+{
+    switch (element.role) {
+    case ROLE_BLOCK: case ROLE_TABLE: case ROLE_TABLE_ROW: case ROLE_TABLE_CAPTION:
+        if (!m_atLineStart)
+            Break(kLineEnd);
+        m_cellsInRow = 0;
+        break;
+    case ROLE_TABLE_CELL: case ROLE_TABLE_HEADER:
+        if (element.isStart == 1 && m_cellsInRow++ > 0) {
+            m_out << '\t';
+            m_atLineStart = true;  // the tab parts the cells
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TextRendering::WriteTag(const HtmlElement& element)
+{
+    if (element.type == ELEM_INPUT || element.type == ELEM_SELECT || element.type == ELEM_TEXTAREA)
+        m_endsWithSpace = false;  // a control's text is not the page's: the text after it keeps its space
+    switch (element.type) {
+    case ELEM_UNKNOWN: case ELEM_CENTER:
+        if (element.type == ELEM_CENTER && !m_atLineStart)
+            Break(kLineEnd);
+        WriteBlockOfToday(element);
         break;
     case ELEM_HR:
         m_out << kLineEnd << std::string(kRuleWidth, '-');
@@ -78,15 +120,20 @@ void TextRendering::Write(const HtmlElement& element)
     }
 }
 
+// Two runs on a line are parted by one space when the source has white space
+// between them, and joined when it has none; preformatted text is written as
+// it is.
 void TextRendering::WriteText(const HtmlString& text, bool joinsPrevious)
 {
-    const std::string_view run = text.view();
-    const std::size_t first = run.find_first_not_of(' ');
-    if (!m_atLineStart && !joinsPrevious)
+    std::string_view run = text.view();
+    if (!m_inPre)
+        run.remove_prefix(std::min(run.size(), run.find_first_not_of(' ')));
+    const bool separate = !m_atLineStart && !joinsPrevious && !m_endsWithSpace;
+    if (separate)
         m_out << ' ';
-    if (first != std::string_view::npos)
-        m_out << run.substr(first);
+    m_out << run;
     m_atLineStart = !run.empty() && run.back() == '\n';
+    m_endsWithSpace = run.empty() ? separate || m_endsWithSpace : run.back() == ' ';
 }
 
 void TextRendering::WriteInput(HtmlInput& input)

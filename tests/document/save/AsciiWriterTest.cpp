@@ -85,7 +85,8 @@ TEST(AsciiWriter, EveryElementKindAndTheControlsCurrentState)
               "http://example.org/f.htm\r\n"
               "\r\n\r\nForm Page\r\n\r\n"
               "\r\n\r\nHeading\r\n\r\n"
-              "\r\n\r\nSome text  bold more. "
+              // one space, as the source has it ("Some text <b>bold</b>")
+              "\r\n\r\nSome text bold more. "
               "\r\n" + rule + "\r\n"
               "\r\n\r\none\r\ntwo\r\n"
               "\r\nName:  [" + typed30 + "]  Age:  [] "
