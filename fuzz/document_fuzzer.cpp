@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "document/core/HtmlParser.h"
+#include "document/core/PageEncoding.h"
 #include "document/core/PageModel.h"
 
 namespace {
@@ -61,13 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(LastOf(model.m_firstImage) == model.m_curImage);
     Check(LastOf(model.m_firstForm) == model.m_curForm);
     Check(model.m_title.size() <= static_cast<std::size_t>(kParsedTitleMax));
+    // Whatever the page's encoding, the model holds UTF-8, never cut inside a character.
+    Check(result == 0 || !model.m_encoding.empty());
+    Check(IsValidUtf8Text(model.m_title));
     for (const HtmlElement* e = model.m_firstElement; e; e = e->next) {
         Check(e->type >= ELEM_UNKNOWN && e->type <= ELEM_ALIGN && e->type != 52);
         Check(e->text.size() <= static_cast<std::size_t>(kTagTextMax) || e->type == ELEM_TEXT);
-        if (e->anchor)
+        Check(IsValidUtf8Text(e->text.view()));
+        Check(e->role >= ROLE_NONE && e->role <= ROLE_HIDDEN);
+        Check(e->align >= LINE_ALIGN_NONE && e->align <= LINE_ALIGN_RIGHT);
+        if (e->anchor) {
             Check(e->anchor->element == e && (e->anchor->href || e->anchor->name));
-        if (e->image)
+            Check(IsValidUtf8Text(e->anchor->href.view()) && IsValidUtf8Text(e->anchor->name.view()));
+        }
+        if (e->image) {
             Check(!e->image->src.empty() && !e->image->alt.empty());
+            Check(IsValidUtf8Text(e->image->src.view()) && IsValidUtf8Text(e->image->alt.view()));
+        }
     }
     CheckForms(model);
     model.ClearPage();

@@ -72,7 +72,8 @@ bool GetAttribute(PageModel& model, std::string& tagText, std::string_view name,
     }
     if (end == std::string::npos)
         end = tagText.size();
-    const std::size_t length = std::min<std::size_t>(end - p, kAttrValueCapacity - 1);
+    const std::size_t length =
+        Utf8WholePrefix(std::string_view(tagText).substr(p, end - p), kAttrValueCapacity - 1);
     model.m_attrValue.assign(tagText, p, length);
     DecodeAttributeValue(model.m_attrValue);
     out = model.m_attrValue;

@@ -42,8 +42,8 @@ std::size_t ReadTag(PageModel& model, const PageBytes& page, std::size_t p)
     const void* close = std::memchr(page.data + textStart, '>', page.size - textStart);
     const std::size_t textEnd =
         close ? static_cast<std::size_t>(static_cast<const char*>(close) - page.data) : page.size;
-    std::string tagText(page.data + textStart,
-                        std::min<std::size_t>(textEnd - textStart, kTagTextMax));
+    const std::string_view whole(page.data + textStart, textEnd - textStart);
+    std::string tagText(whole.substr(0, Utf8WholePrefix(whole, kTagTextMax)));
 
     HtmlElement& element = model.AppendElement(ELEM_UNKNOWN, !isEnd);
     ClassifyTag(model, element, std::move(tagText));
