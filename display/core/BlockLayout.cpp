@@ -88,7 +88,7 @@ LineAlign LayoutPass::AlignNow() const
 
 void LayoutPass::FontColour(const HtmlElement& e, bool start)
 {
-    if (start) m_local.fontColours.Push(e.fontColour);
+    if (start) m_local.fontColours.Push(m_doc.FontColour(e.fontColour));
     else m_local.fontColours.Pop();
     SetTextColour(TextColourNow());
 }

@@ -40,6 +40,12 @@ ReferenceMatch MatchNamed(std::string_view text, ReferencePlace place)
     if (word == 0)
         return {};
     if (word < text.size() && text[word] == ';') {
+        // The names pages use most, before the search of the whole table.
+        static constexpr NamedReference kCommon[] = {
+            {"amp;", '&', 0}, {"lt;", '<', 0}, {"gt;", '>', 0}, {"quot;", '"', 0}, {"nbsp;", 0xA0, 0}};
+        for (const NamedReference& common : kCommon)
+            if (text.substr(0, word + 1) == common.name)
+                return {word + 2, common.first, common.second};
         if (const NamedReference* r = FindName(text.substr(0, word + 1)))
             return {word + 2, r->first, r->second};
     }
@@ -124,15 +130,12 @@ void AppendUtf8(std::string& out, char32_t c)
     out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
-void DecodeCharacterReferences(std::string& s, ReferencePlace place)
+namespace {
+
+// Appends `in` to `out` with every reference decoded.
+void AppendDecoded(std::string& out, std::string_view in, ReferencePlace place)
 {
-    std::size_t amp = s.find('&');
-    if (amp == std::string::npos)
-        return;
-    std::string out(s, 0, amp);
-    out.reserve(s.size());
-    const std::string_view in(s);
-    for (std::size_t i = amp; i < in.size();) {
+    for (std::size_t i = 0; i < in.size();) {
         if (in[i] != '&') {
             const std::size_t next = std::min(in.find('&', i), in.size());
             out.append(in.substr(i, next - i));
@@ -150,7 +153,44 @@ void DecodeCharacterReferences(std::string& s, ReferencePlace place)
             AppendUtf8(out, match.second);
         i += match.length;
     }
-    s = std::move(out);
+}
+
+} // namespace
+
+void DecodeCharacterReferences(std::string& s, ReferencePlace place)
+{
+    std::size_t i = s.find('&');
+    if (i == std::string::npos)
+        return;
+    // In place while every character fits where its reference stood (nearly
+    // always: "&lt;" is four bytes for one); the rest in a copy otherwise.
+    std::size_t out = i;
+    std::string bytes;
+    while (i < s.size()) {
+        if (s[i] != '&') {
+            s[out++] = s[i++];
+            continue;
+        }
+        const ReferenceMatch match = MatchCharacterReference(std::string_view(s).substr(i), place);
+        if (match.length == 0) {
+            s[out++] = s[i++];
+            continue;
+        }
+        bytes.clear();
+        AppendUtf8(bytes, match.first);
+        if (match.second != 0)
+            AppendUtf8(bytes, match.second);
+        if (out + bytes.size() > i + match.length) {
+            const std::string rest = s.substr(i);
+            s.resize(out);
+            AppendDecoded(s, rest, place);
+            return;
+        }
+        s.replace(out, bytes.size(), bytes);
+        out += bytes.size();
+        i += match.length;
+    }
+    s.resize(out);
 }
 
 std::size_t NamedReferenceCount() { return std::size(kNamedReferences); }

@@ -86,6 +86,9 @@ enum LineAlign : std::int8_t {
     LINE_ALIGN_RIGHT = 3,
 };
 
+// A colour as 0xRRGGBB with this bit set (a colour of 0 is none).
+constexpr std::uint32_t kHasColour = 0x1000000;
+
 enum InputType : std::int16_t {
     INPUT_TEXT = 0,       // also an absent or unknown type
     INPUT_INT = 1,

@@ -19,8 +19,6 @@ struct HtmlTextArea;
 struct HtmlSelect;
 
 // One token of the page: a start tag, an end tag or a run of text.
-constexpr std::uint32_t kHasColour = 0x1000000;
-
 struct HtmlElement {
     ElementType type = ELEM_UNKNOWN;
     std::int16_t isStart = 0;   // 1 for start tags, comments and declarations
@@ -29,6 +27,9 @@ struct HtmlElement {
     // ELEM_TEXT: the source has no white space between the text or picture
     // before this run and the run itself, so they are drawn joined.
     std::int8_t joinsPrevious = 0;
+    // ELEM_FONT: its color attribute, as a number of the model's colour
+    // table (PageModel::FontColour); 0 when it has none.
+    std::uint8_t fontColour = 0;
     HtmlString text;            // ELEM_TEXT: the run; ELEM_FONT: size; ELEM_UNKNOWN: tag text
 
     // Layout checkpoint, rewritten by every full layout pass.
@@ -37,8 +38,6 @@ struct HtmlElement {
     std::int32_t layoutLineTop = 0; // top of the current line (document y)
     std::int32_t layoutY = 0;       // pen y at the element's start (document y)
     std::int32_t layoutYEnd = 0;    // pen y after the element (document y)
-    // ELEM_FONT: its color attribute as 0xRRGGBB with kHasColour set; 0 when none.
-    std::uint32_t fontColour = 0;
 
     HtmlAnchor* anchor = nullptr;     // ELEM_A start tag with href or name
     HtmlImage* image = nullptr;       // ELEM_IMG with a source

@@ -84,6 +84,8 @@ void DecodeEntities(std::string& run) { DecodeCharacterReferences(run, Reference
 
 void DecodeAttributeValue(std::string& value)
 {
+    if (value.find('&') == std::string::npos)
+        return;  // nothing to decode, and the value is within its limit already
     DecodeCharacterReferences(value, ReferencePlace::Attribute);
     value.resize(Utf8WholePrefix(value, kAttrValueCapacity - 1));
 }

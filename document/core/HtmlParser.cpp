@@ -103,7 +103,8 @@ int ParsePage(PageModel& model, const char* bytes, std::size_t length)
     }
     model.m_encoding = text.encoding;
     std::string_view utf8 = text.Text();
-    utf8 = utf8.substr(0, std::min(utf8.find('\0'), utf8.size()));  // a zero byte ends the page
+    if (text.encoding.rfind("UTF-16", 0) == 0)
+        utf8 = utf8.substr(0, std::min(utf8.find('\0'), utf8.size()));  // a zero ends the page
     const PageBytes page{utf8.data(), utf8.size()};
     if (page.size == 0)
         return 0;

@@ -328,7 +328,14 @@ std::string DeclaredCharset(std::string_view bytes)
 bool IsValidUtf8Text(std::string_view bytes)
 {
     for (std::size_t pos = 0; pos < bytes.size();) {
-        // Plain ASCII eight bytes at a time: most pages are mostly ASCII.
+        // Plain ASCII 32 bytes at a time: most pages are mostly ASCII.
+        while (pos + 32 <= bytes.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes.data() + pos, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0)
+                break;
+            pos += 32;
+        }
         if (pos + 8 <= bytes.size()) {
             std::uint64_t word;
             std::memcpy(&word, bytes.data() + pos, 8);
@@ -337,6 +344,8 @@ bool IsValidUtf8Text(std::string_view bytes)
                 continue;
             }
         }
+        if (pos >= bytes.size())
+            break;
         const std::size_t length = Utf8Length(bytes, pos);
         if (length == 0)
             return false;

@@ -59,6 +59,7 @@ void PageModel::ClearPage()
     m_textAreas = {};
     m_selects = {};
     m_options = {};
+    m_fontColours.clear();
     m_firstElement = m_curElement = nullptr;
     m_firstAnchor = m_curAnchor = nullptr;
     m_firstImage = m_curImage = nullptr;
@@ -67,6 +68,20 @@ void PageModel::ClearPage()
     m_firstTextArea = m_curTextArea = nullptr;
     m_firstSelect = m_curSelect = nullptr;
     m_firstOption = m_curOption = nullptr;
+}
+
+std::uint8_t PageModel::AddFontColour(std::uint32_t colour)
+{
+    if (colour == 0)
+        return 0;
+    for (std::size_t i = m_fontColours.size(); i > 0 && i + 8 > m_fontColours.size(); --i)
+        if (m_fontColours[i - 1] == colour)
+            return static_cast<std::uint8_t>(i);  // the same colour again, as pages have it
+    if (m_fontColours.size() < 255)
+        m_fontColours.push_back(colour);
+    else
+        m_fontColours.back() = colour;
+    return static_cast<std::uint8_t>(m_fontColours.size());
 }
 
 void PageModel::SetTitle(std::string_view title)

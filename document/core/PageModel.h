@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/core/HtmlElement.h"
 #include "document/core/HtmlForm.h"
@@ -90,6 +91,14 @@ public:
 
     std::size_t ElementCount() const { return m_elements.size(); }
 
+    // The colours of the page's font elements, numbered from 1 (an element
+    // keeps only the number). A page of more than 255 colours reuses the last.
+    std::uint8_t AddFontColour(std::uint32_t colour);
+    std::uint32_t FontColour(std::uint8_t number) const
+    {
+        return number == 0 || number > m_fontColours.size() ? 0 : m_fontColours[number - 1u];
+    }
+
 private:
     std::deque<HtmlElement> m_elements;
     std::deque<HtmlAnchor> m_anchors;
@@ -99,4 +108,5 @@ private:
     std::deque<HtmlTextArea> m_textAreas;
     std::deque<HtmlSelect> m_selects;
     std::deque<HtmlOption> m_options;
+    std::vector<std::uint32_t> m_fontColours;
 };

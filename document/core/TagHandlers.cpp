@@ -152,8 +152,8 @@ void HandleFont(PageModel& model, HtmlElement& element, std::string rest)
     std::string size, colour;
     GetAttribute(model, rest, "size", size);
     element.text = HtmlString::NullIfEmpty(size);
-    if (GetAttribute(model, rest, "color", colour))
-        element.fontColour = ColourFromValue(colour);
+    if (rest.find_first_of("cC") != std::string::npos && GetAttribute(model, rest, "color", colour))
+        element.fontColour = model.AddFontColour(ColourFromValue(colour));
 }
 
 bool TakesLineAlign(const HtmlElement& element)
@@ -167,18 +167,20 @@ bool TakesLineAlign(const HtmlElement& element)
 }
 
 // The align attribute of paragraphs, headings and blocks; center centres.
-void ReadLineAlign(PageModel& model, HtmlElement& element, std::string_view tagRest)
+void ReadLineAlignAttribute(PageModel& model, HtmlElement& element, std::string_view tagRest)
 {
-    if (element.type == ELEM_CENTER) {
-        element.align = LINE_ALIGN_CENTER;
-        return;
-    }
-    if (element.isStart != 1 || !TakesLineAlign(element) || tagRest.empty())
-        return;
     std::string rest(tagRest);
     std::string value;
     if (GetAttribute(model, rest, "align", value))
         element.align = LineAlignFromValue(value);
+}
+
+inline void ReadLineAlign(PageModel& model, HtmlElement& element, std::string_view tagRest)
+{
+    if (element.type == ELEM_CENTER)
+        element.align = LINE_ALIGN_CENTER;
+    else if (element.isStart == 1 && !tagRest.empty() && TakesLineAlign(element))
+        ReadLineAlignAttribute(model, element, tagRest);
 }
 
 // A tag that ends the line (or the cell) the text is on: what follows it is
@@ -198,13 +200,13 @@ bool EndsInlineText(const HtmlElement& element)
 
 // The head ends at its end tag, at body, or at the first start tag that
 // cannot stand in it.
-void TrackHead(PageModel& model, const HtmlElement& element, std::string_view name)
+inline void TrackHead(PageModel& model, const HtmlElement& element, std::string_view tagText)
 {
     if (element.type == ELEM_HEAD) {
         model.m_inHead = element.isStart == 1 ? 1 : 0;
         return;
     }
-    if (model.m_inHead && element.isStart == 1 && !BelongsInHead(element.type, name))
+    if (model.m_inHead && element.isStart == 1 && !BelongsInHead(element.type, TagNameOf(tagText)))
         model.m_inHead = 0;
 }
 
@@ -212,17 +214,14 @@ void TrackHead(PageModel& model, const HtmlElement& element, std::string_view na
 // text, and gets its role.
 bool ClassifyTodayTag(PageModel& model, HtmlElement& element, std::string& tagText)
 {
-    const std::string_view name = TagNameOf(tagText);
-    const std::optional<ElementRole> role = RoleOfTodayTag(name);
-    if (!role)
+    const TodayTag* tag = FindTodayTag(tagText);
+    if (!tag)
         return false;
-    const std::size_t nameLength = name.size();
     element.type = ELEM_UNKNOWN;
-    element.role = *role;
-    TrackHead(model, element, name);
-    std::string rest = tagText.substr(nameLength);
+    element.role = tag->role;
+    TrackHead(model, element, tagText);
+    ReadLineAlign(model, element, std::string_view(tagText).substr(tag->name.size()));
     element.text.assign(std::move(tagText));
-    ReadLineAlign(model, element, rest);
     return true;
 }
 
@@ -259,7 +258,7 @@ void RunAction(PageModel& model, HtmlElement& element, TagAction action, std::st
     }
 }
 
-void ClassifyTagText(PageModel& model, HtmlElement& element, std::string tagText);
+void ClassifyTagText(PageModel& model, HtmlElement& element, std::string&& tagText);
 
 } // namespace
 
@@ -272,7 +271,7 @@ void ClassifyTag(PageModel& model, HtmlElement& element, std::string tagText)
 
 namespace {
 
-void ClassifyTagText(PageModel& model, HtmlElement& element, std::string tagText)
+void ClassifyTagText(PageModel& model, HtmlElement& element, std::string&& tagText)
 {
     if (tagText.empty()) {
         element.type = ELEM_EMPTY;
@@ -286,7 +285,7 @@ void ClassifyTagText(PageModel& model, HtmlElement& element, std::string tagText
                 element.type = tag->type;
                 if (element.type == ELEM_STRIKE)
                     element.role = ROLE_STRIKE_OUT;
-                TrackHead(model, element, tag->name);
+                TrackHead(model, element, tagText);
                 std::string rest = tagText.substr(tag->name.size());
                 ReadLineAlign(model, element, rest);
                 RunAction(model, element, tag->action, std::move(rest));
@@ -295,7 +294,7 @@ void ClassifyTagText(PageModel& model, HtmlElement& element, std::string tagText
         }
     }
     element.type = ELEM_UNKNOWN;
-    TrackHead(model, element, TagNameOf(tagText));
+    TrackHead(model, element, tagText);
     element.text.assign(std::move(tagText));
 }
 

@@ -1,6 +1,8 @@
 #include "document/core/TagsOfToday.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -9,38 +11,9 @@
 
 namespace {
 
-struct TodayTag {
-    std::string_view name;
-    ElementRole role;
-};
-
-// Sorted by name. Names with ROLE_NONE are here only so that the tag
-// matcher does not take them for the tag their first letters spell.
-constexpr TodayTag kTodayTags[] = {
-    {"abbr", ROLE_NONE},          {"acronym", ROLE_NONE},      {"area", ROLE_NONE},
-    {"article", ROLE_BLOCK},      {"aside", ROLE_BLOCK},       {"audio", ROLE_NONE},
-    {"bdi", ROLE_NONE},           {"bdo", ROLE_NONE},          {"bgsound", ROLE_NONE},
-    {"button", ROLE_NONE},        {"caption", ROLE_TABLE_CAPTION}, {"del", ROLE_STRIKE_OUT},
-    {"details", ROLE_BLOCK},      {"dialog", ROLE_BLOCK},      {"div", ROLE_BLOCK},
-    {"embed", ROLE_NONE},         {"fieldset", ROLE_BLOCK},    {"figcaption", ROLE_BLOCK},
-    {"figure", ROLE_BLOCK},       {"footer", ROLE_BLOCK},      {"header", ROLE_BLOCK},
-    {"hgroup", ROLE_BLOCK},       {"iframe", ROLE_NONE},       {"ins", ROLE_UNDERLINE},
-    {"legend", ROLE_BLOCK},       {"main", ROLE_BLOCK},        {"math", ROLE_HIDDEN},
-    {"nav", ROLE_BLOCK},          {"optgroup", ROLE_NONE},     {"param", ROLE_NONE},
-    {"picture", ROLE_NONE},       {"progress", ROLE_NONE},     {"s", ROLE_STRIKE_OUT},
-    {"script", ROLE_HIDDEN},      {"search", ROLE_BLOCK},      {"section", ROLE_BLOCK},
-    {"style", ROLE_HIDDEN},       {"summary", ROLE_BLOCK},     {"svg", ROLE_HIDDEN},
-    {"table", ROLE_TABLE},        {"td", ROLE_TABLE_CELL},     {"template", ROLE_HIDDEN},
-    {"th", ROLE_TABLE_HEADER},    {"tr", ROLE_TABLE_ROW},      {"u", ROLE_UNDERLINE},
-};
-
-constexpr std::size_t kLongestTodayName = 10;  // "figcaption"
-
 // Start tags of other names that may stand in the head.
 constexpr std::string_view kHeadNames[] = {"meta", "script", "style", "template", "noscript",
                                            "noframes", "bgsound", "basefont", "object"};
-
-bool IsTagNameEnd(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/'; }
 
 bool EqualsLower(std::string_view text, std::string_view lowerName)
 {
@@ -86,19 +59,23 @@ std::string_view TagNameOf(std::string_view tagText)
     return tagText.substr(0, end);
 }
 
-std::optional<ElementRole> RoleOfTodayTag(std::string_view name)
+const TodayTag* FindTodayTagOfLetter(std::string_view tagText, std::size_t letter)
 {
-    if (name.empty() || name.size() > kLongestTodayName)
-        return std::nullopt;
-    char lower[kLongestTodayName];
-    for (std::size_t i = 0; i < name.size(); ++i)
-        lower[i] = AsciiLower(name[i]);
-    const std::string_view key(lower, name.size());
-    const auto it = std::lower_bound(std::begin(kTodayTags), std::end(kTodayTags), key,
-                                     [](const TodayTag& t, std::string_view k) { return t.name < k; });
-    if (it == std::end(kTodayTags) || it->name != key)
-        return std::nullopt;
-    return it->role;
+    const TodayTagIndex& index = kTodayTagIndex;
+    // The name, if it is no longer than the longest of the table.
+    std::size_t length = 0;
+    while (length < tagText.size() && !IsTagNameEnd(tagText[length]))
+        if (++length > kLongestTodayName)
+            return nullptr;
+    const std::string_view name = tagText.substr(0, length);
+    if ((index.lengths[letter] & (1u << name.size())) == 0)
+        return nullptr;
+    for (std::size_t t = index.first[letter]; t < index.first[letter + 1]; ++t) {
+        const std::string_view candidate = kTodayTags[t].name;
+        if (candidate.size() == name.size() && MatchTagName(name, candidate))
+            return &kTodayTags[t];
+    }
+    return nullptr;
 }
 
 bool BelongsInHead(ElementType type, std::string_view name)

@@ -19,7 +19,8 @@ std::string_view Slice(const PageBytes& page, std::size_t from, std::size_t to)
 
 HtmlElement& AppendTextElement(PageModel& model, std::string run)
 {
-    DecodeEntities(run);
+    if (run.find('&') != std::string::npos)
+        DecodeEntities(run);
     HtmlElement& element = model.AppendElement(ELEM_TEXT, false);
     element.text.assign(std::move(run));
     return element;
@@ -145,9 +146,14 @@ std::size_t ReadTextAreaText(PageModel& model, const PageBytes& page, std::size_
 {
     const std::size_t end = EndOfVerbatimPiece(page, p);
     if (model.m_curTextArea) {
-        std::string piece(Slice(page, p, end));
-        DecodeEntities(piece);
-        AppendTextAreaText(*model.m_curTextArea, piece);
+        const std::string_view piece = Slice(page, p, end);
+        if (piece.find('&') == std::string_view::npos) {
+            AppendTextAreaText(*model.m_curTextArea, piece);
+        } else {
+            std::string decoded(piece);
+            DecodeEntities(decoded);
+            AppendTextAreaText(*model.m_curTextArea, decoded);
+        }
     }
     return end;
 }

@@ -160,10 +160,10 @@ TEST(PageOfTodayTest, FontColourBesideItsSize)
     Parsed page("<font size=+1 color=\"#FF8000\"><font color=Navy><font color=#0f0><font color=nonsense>");
     const HtmlElement* e = page->m_firstElement;
     EXPECT_EQ(e->text.str(), "+1");
-    EXPECT_EQ(e->fontColour, kHasColour | 0xFF8000);
-    EXPECT_EQ(e->next->fontColour, kHasColour | 0x000080);
-    EXPECT_EQ(e->next->next->fontColour, kHasColour | 0x00FF00);
-    EXPECT_EQ(e->next->next->next->fontColour, 0u);
+    EXPECT_EQ(page->FontColour(e->fontColour), kHasColour | 0xFF8000);
+    EXPECT_EQ(page->FontColour(e->next->fontColour), kHasColour | 0x000080);
+    EXPECT_EQ(page->FontColour(e->next->next->fontColour), kHasColour | 0x00FF00);
+    EXPECT_EQ(e->next->next->next->fontColour, 0);
 }
 
 struct JoinCase {
@@ -336,6 +336,32 @@ TEST(PageEncodingTest, LongCutsNeverSplitACharacter)
     EXPECT_EQ(value, std::string(507, 'y') + "\xE2\x89\xAB");
     EXPECT_EQ(Utf8WholePrefix("ab\xE2\x89\xAB", 4), 2u);
     EXPECT_EQ(Utf8WholePrefix("ab\xE2\x89\xAB", 5), 5u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TagsOfTodayTest, EveryNameOfTheTableIsFoundInAnyCaseAndNothingElse)
+{
+    EXPECT_TRUE(std::is_sorted(std::begin(kTodayTags), std::end(kTodayTags),
+                               [](const TodayTag& a, const TodayTag& b) { return a.name < b.name; }));
+    for (const TodayTag& tag : kTodayTags) {
+        std::string upper(tag.name);
+        for (char& c : upper)
+            c = static_cast<char>(c - 'a' + 'A');
+        for (const std::string& text : {std::string(tag.name), upper + " class=x", std::string(tag.name) + "/"}) {
+            const TodayTag* found = FindTodayTag(text);
+            ASSERT_NE(found, nullptr) << text;
+            EXPECT_EQ(found->name, tag.name);
+        }
+        EXPECT_EQ(FindTodayTag(std::string(tag.name) + "x"), nullptr) << tag.name;
+        if (tag.name.size() > 1) {
+            EXPECT_EQ(FindTodayTag(tag.name.substr(0, tag.name.size() - 1)), nullptr) << tag.name;
+        }
+    }
+    for (const char* other : {"a", "b", "p", "img", "input", "font", "select", "textarea", "title", "head", "!--", ""})
+        EXPECT_EQ(FindTodayTag(other), nullptr) << other;
 }
 
 } // namespace
