@@ -38,20 +38,6 @@ std::string PageText(const PageModel& model)
     return text;
 }
 
-// Pixels of a colour close to `want`.
-int CountPixels(const QImage& shot, QColor want)
-{
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (std::abs(c.red() - want.red()) < 40 && std::abs(c.green() - want.green()) < 40 &&
-                std::abs(c.blue() - want.blue()) < 40)
-                ++count;
-        }
-    return count;
-}
-
 const char* const kNeverShown[] = {"@media", "full-width-table {", "document.write", "console.log", "var docs",
                                    "icon", "written by a script"};
 
@@ -90,8 +76,8 @@ TEST_F(PageWindowTest, APageOfTodayReadsAsItsAuthorsMeant)
     QDir().mkpath(artifacts);
     const QImage shot = frame->grab().toImage();
     ASSERT_TRUE(shot.save(artifacts + "/page-of-today.png"));
-    EXPECT_GT(CountPixels(shot, QColor(0, 0, 255)), 100) << "link text";
-    EXPECT_GT(CountPixels(shot, QColor(0xC0, 0, 0)), 5) << "the red font";
+    EXPECT_GT(PixelsNear(shot, QColor(0, 0, 255), 40), 100) << "link text";
+    EXPECT_GT(PixelsNear(shot, QColor(0xC0, 0, 0), 40), 5) << "the red font";
 
     // Save as ASCII: UTF-8 text, no style sheet, no script.
     QDir().mkpath(HomePath("out"));

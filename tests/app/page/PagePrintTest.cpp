@@ -41,19 +41,6 @@ std::map<QString, WordBox> FirstPageWords(const QString& pdf)
     return words;
 }
 
-int PixelsNear(const QImage& image, QColor colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) < 30 && std::abs(c.green() - colour.green()) < 30 &&
-                std::abs(c.blue() - colour.blue()) < 30)
-                ++count;
-        }
-    return count;
-}
-
 } // namespace
 
 TEST_F(PageWindowTest, TheHomepagePrintsAt1200DpiAsItLooksOnTheScreen)

@@ -127,3 +127,16 @@ bool PageWindowTest::OpenLocalFile(const QString& path) const
     Paint();
     return Doc() != before;
 }
+
+int PixelsNear(const QImage& image, const QColor& colour, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < tolerance && std::abs(c.green() - colour.green()) < tolerance &&
+                std::abs(c.blue() - colour.blue()) < tolerance)
+                ++count;
+        }
+    return count;
+}

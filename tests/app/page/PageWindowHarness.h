@@ -14,6 +14,12 @@
 #include "framework/MessageBox.h"
 
 class CPagoraApp;
+class QImage;
+class QColor;
+
+// Pixels of `image` within `tolerance` of `colour` in each of red, green and blue.
+int PixelsNear(const QImage& image, const QColor& colour, int tolerance = 30);
+
 class CMainFrame;
 class CPagoraDoc;
 class CPagoraView;
