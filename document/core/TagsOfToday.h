@@ -52,12 +52,23 @@ inline constexpr bool IsTagNameEnd(char c) { return static_cast<unsigned char>(c
 
 // A byte of a tag name as an index: a letter 0..25 (either case), 26 for
 // the name's end, 27 for anything else.
+struct NameCharClasses {
+    std::array<std::uint8_t, 256> of{};
+    constexpr NameCharClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            const int lower = c | 0x20;
+            of[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
+                IsTagNameEnd(ch) ? 26 : (lower >= 'a' && lower <= 'z' && c < 128) ? lower - 'a' : 27);
+        }
+    }
+};
+inline constexpr NameCharClasses kNameCharClasses{};
+
 inline constexpr std::size_t NameCharIndex(std::string_view text, std::size_t i)
 {
-    if (i >= text.size() || IsTagNameEnd(text[i]))
-        return 26;
-    const char lower = static_cast<char>(text[i] | 0x20);
-    return lower >= 'a' && lower <= 'z' ? static_cast<std::size_t>(lower - 'a') : 27;
+    return i < text.size() ? kNameCharClasses.of[static_cast<unsigned char>(text[i])] : 26;
 }
 
 // The table by first letter: where each letter's names start, the lengths
