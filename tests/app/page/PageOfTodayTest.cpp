@@ -91,6 +91,8 @@ TEST_F(PageWindowTest, APageOfTodayReadsAsItsAuthorsMeant)
     EXPECT_TRUE(ascii.contains("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80"));
     EXPECT_TRUE(ascii.contains("\xC2\xA9 2026, \xE2\x80\x94 and <tags> as text."));
     EXPECT_TRUE(ascii.contains("underlined, struck out")) << "runs joined as the source has them";
+    EXPECT_TRUE(ascii.contains("inserted and red text.")) << "a font element keeps the spaces around it";
+    EXPECT_TRUE(ascii.contains("Statement\tMeaning\tSince\r\nif\tchoose a branch\t1.0\r\n")) << "rows are lines";
     EXPECT_FALSE(ascii.contains("&#")) << ascii.toStdString();
 
     // Save as HTML: the page's own bytes.
