@@ -75,6 +75,7 @@ private:
     void TabStop();
     void DrawSpaceAtPen();
     bool SpaceBelongsBefore(std::string_view run) const;
+    void SpaceBeforePicture(const HtmlElement& e);
 
     // Tags of today: blocks, centring, tables, underline and strike-out,
     // font colours (BlockLayout.cpp, TableLayout.cpp).

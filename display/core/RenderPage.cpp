@@ -193,7 +193,10 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
         FontColour(e, start);
         break;
     case ELEM_IMG:
-        if (start && e.image != nullptr) Image(*e.image);
+        if (start && e.image != nullptr) {
+            SpaceBeforePicture(e);
+            Image(*e.image);
+        }
         break;
     case ELEM_INPUT:
         if (start && e.input != nullptr) {

@@ -150,6 +150,13 @@ bool LayoutPass::SpaceBelongsBefore(std::string_view run) const
     return run.find_first_not_of(" \t") != std::string_view::npos;
 }
 
+// The white space the source has between text and a picture after it.
+void LayoutPass::SpaceBeforePicture(const HtmlElement& e)
+{
+    if (e.joinsPrevious || m_local.preformatted || m_local.plaintext || m_v.m_penX == LineStart()) return;
+    DrawSpaceAtPen();
+}
+
 bool LayoutPass::LineFeed() { return NewLineChecked(); }
 
 void LayoutPass::TabStop()

@@ -24,8 +24,8 @@ struct HtmlElement {
     std::int16_t isStart = 0;   // 1 for start tags, comments and declarations
     ElementRole role = ROLE_NONE;       // tags of today (HtmlCodes.h)
     LineAlign align = LINE_ALIGN_NONE;  // align of p, headings, blocks; center
-    // ELEM_TEXT: the source has no white space between the text or picture
-    // before this run and the run itself, so they are drawn joined.
+    // ELEM_TEXT, ELEM_IMG: the source has no white space between the text or
+    // picture before this one and this one, so they are drawn joined.
     std::int8_t joinsPrevious = 0;
     // ELEM_FONT: its color attribute, as a number of the model's colour
     // table (PageModel::FontColour); 0 when it has none.

@@ -141,7 +141,10 @@ void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
                        rest.find("Ismap") != std::string::npos;
     image.isMap = isMap ? 1 : 0;
     element.image = &image;
-    model.m_whiteBeforeNextRun = false;  // text right after the picture joins it
+    // A picture stands apart from the text before it as the source has it,
+    // and text right after it joins it.
+    element.joinsPrevious = model.m_whiteBeforeNextRun ? 0 : 1;
+    model.m_whiteBeforeNextRun = false;
 }
 
 void HandleFont(PageModel& model, HtmlElement& element, std::string rest)

@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"AlignedParagraphEndsAtTheNextOne", "<p align=center>c<p>left", "left", 12, 12 + 4 * 15},
         PlaceCase{"CommaJoinsBold", "<b>bold</b>, then", ", then", 12 + 24, 12},
         PlaceCase{"SpaceKeptWhereTheSourceHasOne", "<b>bold</b> , then", ", then", 12 + 24 + 6, 12},
+        PlaceCase{"SpaceBeforePictureAsInTheSource", "a <img src=x.gif alt=pic>", "pic", 12 + 6 + 6, 12},
+        PlaceCase{"NoSpaceBeforePictureWithoutOne", "a<img src=x.gif alt=pic>", "pic", 12 + 6, 12},
         PlaceCase{"ScriptHidden", "<script>var a = '<b>';</script>text", "text", 12, 12},
         PlaceCase{"StyleSheetHidden", "<head><style>p { color: red }</style></head>text", "text", 12, 12}));
 
