@@ -280,22 +280,29 @@ void ClassifyTagText(PageModel& model, HtmlElement& element, std::string&& tagTe
         element.type = ELEM_EMPTY;
         return;
     }
-    if (ClassifyTodayTag(model, element, tagText))
-        return;
+    // No tag of today has the whole name of a tag of the matcher, so only a
+    // tag that the matcher knows by its first letters alone (header by
+    // head, article by a), or not at all, can be one.
     if (const auto* candidates = CandidatesFor(tagText[0])) {
         for (const TagName* tag : *candidates) {
-            if (MatchTagName(tagText, tag->name)) {
-                element.type = tag->type;
-                if (element.type == ELEM_STRIKE)
-                    element.role = ROLE_STRIKE_OUT;
-                TrackHead(model, element, tagText);
-                std::string rest = tagText.substr(tag->name.size());
-                ReadLineAlign(model, element, rest);
-                RunAction(model, element, tag->action, std::move(rest));
+            if (!MatchTagName(tagText, tag->name))
+                continue;
+            const std::size_t n = tag->name.size();
+            const bool wholeName = n == tagText.size() || IsTagNameEnd(tagText[n]);
+            if (!wholeName && ClassifyTodayTag(model, element, tagText))
                 return;
-            }
+            element.type = tag->type;
+            if (element.type == ELEM_STRIKE)
+                element.role = ROLE_STRIKE_OUT;
+            TrackHead(model, element, tagText);
+            std::string rest = tagText.substr(n);
+            ReadLineAlign(model, element, rest);
+            RunAction(model, element, tag->action, std::move(rest));
+            return;
         }
     }
+    if (ClassifyTodayTag(model, element, tagText))
+        return;
     element.type = ELEM_UNKNOWN;
     TrackHead(model, element, tagText);
     element.text.assign(std::move(tagText));
