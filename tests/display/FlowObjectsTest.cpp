@@ -103,7 +103,8 @@ TEST(FlowObjects, APictureLeftOnTheHostForItsSizeSaysSoAfterItsAltText)
     const auto words = h.Words();
     const DrawnText* after = FindText(words, "after");
     ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after->x, 12 + 6 * static_cast<int>(texts[0].text.size()) + 6) << "the mark takes its room";
+    // The mark takes its room; "after" joins it, as the source has no space between.
+    EXPECT_EQ(after->x, 12 + 6 * static_cast<int>(texts[0].text.size())) << "the mark takes its room";
 }
 
 TEST(FlowObjects, ACheckBoxOnASixteenPixelLineSitsTenBelowTheLineTop)
