@@ -29,6 +29,7 @@
 #include <functional>
 #include <thread>
 
+#include "bench/TransferBenchSupport.h"
 #include "tests/ulvport/transfer/LinePump.h"
 #include "tests/ulvport/transfer/LrzszPeer.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
@@ -39,17 +40,6 @@ using namespace ulvport;
 using namespace ulvtest;
 
 namespace {
-
-// A page of HTML, as the browser fetches them.
-std::string PageText(size_t size)
-{
-    std::string text = "<html><head><title>Bench page</title></head><body>\n";
-    for (int line = 0; text.size() < size; ++line)
-        text += "<p>Paragraph " + std::to_string(line) +
-                ": the quick brown fox jumps over the lazy dog, <a href=\"next.htm\">next</a>.</p>\n";
-    text.resize(size);
-    return text;
-}
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
