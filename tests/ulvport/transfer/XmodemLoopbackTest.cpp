@@ -246,3 +246,25 @@ TEST(XmodemSenderEdges, StartsOnTheReceiversRequestNotOnTheEchoedCommand)
     ASSERT_EQ(block.size(), 3u + kShortBlock + 2u);
     EXPECT_EQ(block.substr(0, 5), std::string("\x01\x00\xff", 3) + "f\0"s.substr(0, 2));
 }
+
+// rx names the file on its command line and makes it before it asks: an empty
+// file is across once our EOT is out. rx's exit flush can throw its ACK away
+// and the line then ends: that is the goodbye, not a lost line.
+TEST(XmodemSenderEdges, AnEmptyFileWhoseEotAnswerWasLostIsDelivered)
+{
+    for (Variant variant : {Variant::Checksum, Variant::Crc}) {
+        MemoryFileStore source;
+        source.files["empty"] = "";
+        SenderOptions options;
+        options.variant = variant;
+        options.paths = {"empty"};
+        XmodemSender sender(source, options, 0);
+        const std::string request = variant == Variant::Crc ? "C" : "\x15";
+        sender.Receive(reinterpret_cast<const uint8_t*>(request.data()), request.size(), 1000);
+        sender.Tick(1200);
+        EXPECT_EQ(sender.TakeOutput(4096, 1200), "\x04") << Name(variant);
+        sender.LineLost(1300);
+        EXPECT_TRUE(sender.Finished());
+        EXPECT_EQ(sender.Status(), kTransferSuccess) << Name(variant);
+    }
+}

@@ -257,6 +257,10 @@ bool XmodemSender::ReadBlock()
     m_blockBytes = static_cast<size_t>(got);
     if (got == 0) {
         m_info.size = m_position;  // a file that shrank ends where it ends
+        // XMODEM's receiver made the file before it asked: with every block
+        // acknowledged (none, for an empty file) the EOT is only the goodbye.
+        if (!IsBatch(m_variant) && !MoreFiles())
+            m_delivered = true;
         SendEot();
         return false;
     }
