@@ -214,7 +214,10 @@ TEST_F(TerminalTransfer, XmodemFamilyUploadAfterTheUserTypedTheReceiveCommand)
             TheComm().SendBytes("echo UP-$((6*7)) > '" + HomePath("host/alive").toStdString() + "'\n");
             answered = WaitFor([&] { return ReadFile(HomePath("host/alive")) == "UP-42\n"; }, 3000);
         }
-        EXPECT_TRUE(answered);
+        std::string screen;
+        for (const std::string& row : ScreenRows())
+            screen += row + "\n";
+        EXPECT_TRUE(answered) << screen;
         QFile::remove(HomePath("host/my file.bin"));
         QFile::remove(HomePath("host/alive"));
         Stop();

@@ -268,3 +268,42 @@ TEST(XmodemSenderEdges, AnEmptyFileWhoseEotAnswerWasLostIsDelivered)
         EXPECT_EQ(sender.Status(), kTransferSuccess) << Name(variant);
     }
 }
+
+// lrzsz's rb empties its input after each answer and can throw our closing
+// block 0 away with it; it asks again after its 10 s timeout. Its next "C"
+// must still find the sender there to send the block once more.
+TEST(XmodemSenderEdges, TheClosingBlockZeroGoesAgainWhenTheReceiverAsksTenSecondsLater)
+{
+    MemoryFileStore source;
+    source.files["f"] = "x";
+    SenderOptions options;
+    options.variant = Variant::Ymodem;
+    options.paths = {"f"};
+    XmodemSender sender(source, options, 0);
+    uint64_t now = 1000;
+    auto answer = [&](const std::string& bytes, uint64_t after) {
+        now += after;
+        sender.Receive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), now);
+        now += 200;
+        sender.Tick(now);
+        return sender.TakeOutput(4096, now);
+    };
+    ASSERT_EQ(answer("C", 0).substr(0, 3), std::string("\x01\x00\xff", 3));  // the file's block 0
+    ASSERT_EQ(answer("\x06", 0), "");
+    ASSERT_EQ(answer("C", 0).substr(0, 3), std::string("\x01\x01\xfe", 3));  // its data
+    ASSERT_EQ(answer("\x06", 0), "\x04");
+    ASSERT_EQ(answer("\x15", 0), "\x04");
+    ASSERT_EQ(answer("\x06", 0), "");
+    const std::string closing = answer("C", 0);
+    ASSERT_EQ(closing.substr(0, 3), std::string("\x01\x00\xff", 3));
+    for (uint64_t waited = 0; waited < 10000; waited += 500) {
+        now += 500;
+        sender.Tick(now);
+    }
+    ASSERT_FALSE(sender.Finished()) << "gone before the receiver's next request";
+    EXPECT_EQ(answer("C", 0), closing);
+    EXPECT_FALSE(sender.Finished());
+    answer("\x06", 0);
+    EXPECT_TRUE(sender.Finished());
+    EXPECT_EQ(sender.Status(), kTransferSuccess);
+}

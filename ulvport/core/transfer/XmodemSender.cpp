@@ -7,7 +7,10 @@ namespace ulvport::xmodem {
 namespace {
 
 constexpr uint64_t kStartWaitMs = 60000;   // for the receiver's first request
-constexpr uint64_t kFinalAckWaitMs = 3000;
+// After the closing block 0: longer than lrzsz's receivers wait before they
+// ask again (10 s), since they can throw the block away with their input. A
+// receiver that has left ends this sooner: its shell's prompt or the line's end.
+constexpr uint64_t kFinalAckWaitMs = 12000;
 constexpr uint64_t kStartPauseMs = 150;  // around the receiver's first request
 constexpr uint64_t kQuietNudgeMs = 3000; // the goodbye is never repeated on silence
 // Below this much left a file ends in short blocks: less padding on the line.
