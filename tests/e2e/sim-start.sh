@@ -50,12 +50,10 @@ END
 # the local page its left half leads to (the right half goes to the site).
 mkdir -p "$state/localmap"
 python3 - "$here/site.py" "$state/localmap/map.gif" <<'END'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("testsite", sys.argv[1])
-site = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(site)
+import runpy, sys
+site = runpy.run_path(sys.argv[1])
 with open(sys.argv[2], "wb") as f:
-    f.write(site.gif_image(120, 80))
+    f.write(site["gif_image"](120, 80))
 END
 cat >"$state/localmap/map.htm" <<END
 <html>
