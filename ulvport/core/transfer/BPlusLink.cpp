@@ -1,5 +1,7 @@
 #include "ulvport/core/transfer/BPlusLink.h"
 
+#include "ulvport/core/transfer/LineTime.h"
+
 #include <algorithm>
 
 namespace ulvport::bplus {
@@ -10,14 +12,6 @@ namespace {
 // packets go one at a time.
 constexpr int kBackoffLimit = 12;
 constexpr size_t kSmallestBlock = 256;
-
-// The time the line needs for `count` bytes, with a tenth to spare.
-uint64_t LineTimeFor(size_t count, uint32_t bytesPerSecond)
-{
-    if (bytesPerSecond == 0)
-        return 0;
-    return (static_cast<uint64_t>(count) * 1100 + bytesPerSecond - 1) / bytesPerSecond;
-}
 
 } // namespace
 

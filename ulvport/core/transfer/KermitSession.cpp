@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ulvport/core/transfer/LineTime.h"
 
 namespace ulvport::kermit {
 namespace {
@@ -14,7 +13,7 @@ constexpr unsigned kPeerTimeoutSeconds = 15;
 } // namespace
 
 KermitSession::KermitSession(const SessionOptions& options, uint64_t nowMs)
-    : m_options(options), m_now(nowMs), m_lineFreeAt(nowMs), m_lastByteAt(nowMs)
+    : m_options(options), m_now(nowMs), m_line(options.timing.lineBytesPerSecond, nowMs), m_lastByteAt(nowMs)
 {
     m_options.maxPacketLength = std::clamp(m_options.maxPacketLength, 40u, static_cast<unsigned>(kLongLimit));
     m_options.window = std::clamp(m_options.window, 1u, 31u);
@@ -78,36 +77,24 @@ bool KermitSession::PacketCutShort()
 std::string KermitSession::TakeOutput(size_t max, uint64_t nowMs)
 {
     m_now = nowMs;
-    std::string out;
-    if (m_output.size() <= max) {
-        out.swap(m_output);
-    } else {
-        out = m_output.substr(0, max);
-        m_output.erase(0, max);
-    }
-    if (!out.empty())
-        m_lineFreeAt = std::max(m_lineFreeAt, m_now) + LineTimeFor(out.size(), m_options.timing.lineBytesPerSecond);
-    return out;
+    return m_line.Take(m_output, max, m_now);
 }
 
 void KermitSession::NoteUnsent(size_t count, uint64_t nowMs)
 {
     m_now = nowMs;
-    if (count > 0)
-        m_lineFreeAt = std::max(m_lineFreeAt, m_now + LineTimeFor(count, m_options.timing.lineBytesPerSecond));
+    m_line.Unsent(count, m_now);
 }
 
 uint64_t KermitSession::OutputArrivesBy() const
 {
-    if (m_output.empty())
-        return m_lineFreeAt;
-    return std::max(m_lineFreeAt, m_now) + LineTimeFor(m_output.size(), m_options.timing.lineBytesPerSecond);
+    return m_line.ArrivesBy(m_output.size(), m_now);
 }
 
 uint64_t KermitSession::AnswerWaitMs() const
 {
     size_t longest = m_adopted ? std::max<size_t>(m_options.maxPacketLength, 100) : 100;
-    return m_options.timing.replyTimeoutMs + LineTimeFor(longest, m_options.timing.lineBytesPerSecond);
+    return m_options.timing.replyTimeoutMs + m_line.TimeFor(longest);
 }
 
 std::string KermitSession::SendPacket(int seq, char type, const std::string& data, int checkType)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ulvport/core/transfer/KermitPacket.h"
+#include "ulvport/core/transfer/LineClock.h"
 #include "ulvport/core/transfer/KermitParams.h"
 #include "ulvport/core/transfer/TransferEngine.h"
 
@@ -87,7 +88,7 @@ protected:
 
     SessionOptions m_options;
     uint64_t m_now;
-    uint64_t m_lineFreeAt;
+    LineClock m_line;  // when what was taken from us can have reached the peer
     uint64_t m_lastByteAt;
     PacketReader m_reader;
     Agreed m_agreed;

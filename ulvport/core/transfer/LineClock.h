@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ulvport/core/transfer/LineTime.h"
+
 namespace ulvport {
 
 class LineClock {
@@ -48,16 +50,7 @@ public:
     // The peer answered the last thing we wrote, so it has read all of it.
     void PeerHasReadAll(uint64_t nowMs) { m_freeAt = std::min(m_freeAt, nowMs); }
 
-    // The time the line needs for `count` bytes, with a tenth to spare: a line
-    // seldom carries quite its nominal rate. Nothing when the rate is not known.
-    uint64_t TimeFor(size_t count) const
-    {
-        if (m_rate == 0)
-            return 0;
-        uint64_t tenthsOfMs = static_cast<uint64_t>(count) * 11000;
-        uint64_t per = static_cast<uint64_t>(m_rate) * 10;
-        return (tenthsOfMs + per - 1) / per;
-    }
+    uint64_t TimeFor(size_t count) const { return LineTimeFor(count, m_rate); }
 
 private:
     uint32_t m_rate;

@@ -1,6 +1,5 @@
 #include "ulvport/core/transfer/ZmodemSession.h"
 
-#include "ulvport/core/transfer/LineTime.h"
 
 namespace ulvport::zmodem {
 
