@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/HotList.h"
-#include "display/core/DisplayText.h"
+#include "display/DisplayStrings.h"
 
 namespace {
 
@@ -15,12 +15,6 @@ constexpr int kAddButton = 122;
 constexpr int kGotoButton = 121;
 constexpr int kDeleteButton = 123;
 constexpr int kDoneButton = 2;
-
-QString TitleText(const std::string& bytes)
-{
-    const std::u16string text = DecodeForDisplay(DeviceText{bytes, EncodingOf(bytes)});
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -71,7 +65,7 @@ void HotSitesDialog::Load()
     m_sites->clear();
     m_sites->setUpdatesEnabled(false);
     for (const std::string& entry : m_entries)
-        m_sites->addItem(TitleText(HotListTitle(entry)));
+        m_sites->addItem(DisplayString(HotListTitle(entry)));
     m_sites->setUpdatesEnabled(true);
 }
 
@@ -92,7 +86,7 @@ void HotSitesDialog::Add()
     }
     const std::string entry = m_currentAddress + " " + m_currentTitle;
     m_entries.push_back(entry);
-    m_sites->addItem(TitleText(m_currentTitle));
+    m_sites->addItem(DisplayString(m_currentTitle));
     m_sites->setCurrentRow(m_sites->count() - 1);
     AppendHotListEntry(m_path, entry);
 }

@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include "display/DisplayStrings.h"
 #include "display/RealisedFonts.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "display/QtPageFonts.h"
-#include "display/core/DisplayText.h"
+#include "display/DisplayStrings.h"
 
 namespace {
 
@@ -87,10 +87,4 @@ RealisedFont* RealisedFontFor(const LogFont& record, const QPaintDevice& device)
     if (found != cache.end()) return found->second.get();
     auto font = std::make_unique<RealisedFont>(QFontFromLogFont(record), &device);
     return cache.emplace(std::move(key), std::move(font)).first->second.get();
-}
-
-QString DisplayString(DeviceText text)
-{
-    const std::u16string utf16 = DecodeForDisplay(text);
-    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
 }

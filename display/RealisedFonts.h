@@ -34,6 +34,3 @@ private:
 // The font for a record on a device of the given resolution; never null,
 // valid until the application object is destroyed.
 RealisedFont* RealisedFontFor(const LogFont& record, const QPaintDevice& device);
-
-// The text as the screen shows it.
-QString DisplayString(DeviceText text);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "display/DisplayStrings.h"
 #include "display/QtPageFonts.h"
 #include "display/core/DisplayText.h"
 #include "display/forms/CFilterEdit.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int kControlHeight = 35;
 constexpr int kListWidth = 200;
-
-QString PageText(std::string_view bytes)
-{
-    const std::u16string utf16 = DecodeForDisplay(DeviceText{bytes, EncodingOf(bytes)});
-    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-}
 
 bool IsTextKind(std::int16_t type)
 {
@@ -79,7 +74,7 @@ void PageFormControls::CreateList(HtmlSelect& select)
     list->setMaxVisibleItems(kListOpenLines);
     bool anySelected = false;
     for (HtmlOption* option = select.firstOption; option; option = option->next) {
-        list->addItem(option->text.empty() ? QString(" ") : PageText(option->text.view()));
+        list->addItem(option->text.empty() ? QString(" ") : DisplayString(option->text.view()));
         // The last selected option wins.
         if (option->selected == 1) {
             list->setCurrentIndex(list->count() - 1);
@@ -107,7 +102,7 @@ void PageFormControls::CreateTextArea(HtmlTextArea& area)
     edit->setFont(fixed);
     edit->resize(area.cols * metrics.averageCharWidth(), (area.rows + 1) * metrics.height());
     if (!area.text.empty())
-        edit->setPlainText(PageText(area.text.view()));
+        edit->setPlainText(DisplayString(area.text.view()));
     Park(edit);
     m_edits[static_cast<std::size_t>(n)] = edit;
     m_layout.m_editKind[static_cast<std::size_t>(n)] = kEditKindTextArea;
@@ -125,7 +120,7 @@ void PageFormControls::CreateField(HtmlInput& input)
     edit->SetAutoScroll(false);
     edit->resize(input.size, kControlHeight);
     if (!input.value.empty())
-        edit->setText(PageText(input.value.view()));
+        edit->setText(DisplayString(input.value.view()));
     edit->setCursorPosition(0);
     edit->setFont(QFontFromLogFont(m_layout.FontObject(FontSlot::Normal).Record()));
     Park(edit);
@@ -156,7 +151,7 @@ void PageFormControls::CreateButton(HtmlInput& input, std::string& previousRadio
     }
     default: {
         const char* fallback = input.type == INPUT_SUBMIT ? "Submit" : "Reset";
-        button = new QPushButton(input.value.empty() ? QString(fallback) : PageText(input.value.view()), &m_canvas);
+        button = new QPushButton(input.value.empty() ? QString(fallback) : DisplayString(input.value.view()), &m_canvas);
         break;
     }
     }
@@ -232,10 +227,10 @@ void PageFormControls::SetControlText(int controlId, std::string_view pageText)
 {
     QWidget* control = Control(controlId);
     if (auto* field = qobject_cast<QLineEdit*>(control)) {
-        field->setText(PageText(pageText));
+        field->setText(DisplayString(pageText));
         field->setCursorPosition(0);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
-        area->setPlainText(PageText(pageText));
+        area->setPlainText(DisplayString(pageText));
     }
 }
 
