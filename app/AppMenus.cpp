@@ -172,6 +172,7 @@ void BuildTerminalMenu(QMenuBar* bar)
     AddTerminalChoices(terminal->addMenu("&Protocol"), kProtocolChoices);
     AddMenuItems(terminal, {{TermCmd::Download, "&Download..."},
                             {TermCmd::Upload, "&Upload..."},
+                            {TermCmd::AutoZmodemDownload, "Auto &ZModem Download"},
                             {0, ""},
                             {TermCmd::Font, "&Font..."},
                             {0, ""},

@@ -33,6 +33,7 @@ CMyCommView::~CMyCommView()
         return;
     CommObject& comm = m_context.comm;
     comm.SetNotifyCallback([](int) {}); // it answered to this view
+    comm.SetAutoZmodemHandler({});
     if (comm.parentWidget() != this)
         return;
     // A transfer window opened while the comm window lived here belongs to
@@ -75,7 +76,10 @@ void CMyCommView::OnInitialUpdate()
             NoteLineEnded("The line has closed: the other end has gone.");
         else if (code == CCommXfrTrm::kNotifyNoCarrier && m_context.session.connected)
             NoteLineEnded("The modem has lost the carrier.");
+        else if (code == CCommXfrTrm::kNotifyTransferEnded)
+            m_downloads.TransferEnded();
     });
+    comm.SetAutoZmodemHandler([this](const std::string& header) { return m_downloads.StartForSender(header); });
     comm.SetYieldCallback([] { QCoreApplication::processEvents(); });
     comm.SetStopQuery([&session] { return session.stopRequested; });
     if (FwApplication* app = FwApp())
@@ -90,6 +94,7 @@ void CMyCommView::OnInitialUpdate()
     comm.SetProtocol(CCommXfr::kZmodem);
     comm.SetEmulatorOption(CCommXfrTrm::kOptionBackspace, 2);
     comm.SetEmulatorOption(CCommXfrTrm::kOptionCursor, 3);
+    comm.SetAutoZmodemReceive(settings.autoZmodemReceive);
 
     comm.DisplayText(TerminalStartBanner());
 

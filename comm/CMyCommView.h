@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "comm/CommContext.h"
+#include "comm/terminal/TerminalDownloads.h"
 #include "framework/FwView.h"
 
 class CCommDoc;
@@ -28,6 +29,7 @@ public:
     void ApplyTerminalFont();
     // The comm window takes the keyboard.
     void FocusCommWindow();
+    TerminalDownloads& Downloads() { return m_downloads; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -40,6 +42,7 @@ private:
     void AddAccelerators();
 
     CommContext m_context;
+    TerminalDownloads m_downloads{m_context};
     // Null once the application has let the comm object go.
     QPointer<QWidget> m_commAlive;
     QVBoxLayout* m_layout = nullptr;

@@ -67,13 +67,24 @@ bool CCommXfr::CanStart()
 
 int CCommXfr::StartReceive(const std::string& name, const ReceivePolicy& policy)
 {
+    return BeginReceive(m_protocol, name, policy, ProgramReadZdleLast(), std::string());
+}
+
+int CCommXfr::StartZmodemReceiveAfterHeader(const std::string& headerAfterZdle, const ReceivePolicy& policy)
+{
+    return BeginReceive(kZmodem, std::string(), policy, true, headerAfterZdle);
+}
+
+int CCommXfr::BeginReceive(int protocol, const std::string& name, const ReceivePolicy& policy, bool zdleSeen,
+                           const std::string& firstBytes)
+{
     if (!CanStart())
         return 0;
     ReceiveRequest request;
-    request.protocol = m_protocol;
+    request.protocol = protocol;
     request.name = name;
     request.policy = policy;
-    request.zdleAlreadySeen = ProgramReadZdleLast();
+    request.zdleAlreadySeen = zdleSeen;
     request.lineBytesPerSecond = LineBytesPerSecond();
     SetLineShape(request.sevenBitLine, request.flowControlLine);
     auto store = std::make_unique<DiskFileStore>(policy.directory.empty() ? CurrentDirectory() : policy.directory);
@@ -85,8 +96,9 @@ int CCommXfr::StartReceive(const std::string& name, const ReceivePolicy& policy)
     m_store = std::move(store);
     m_receivedNames.clear();
     int started = Begin(std::move(receiver), "Receiving");
-    // The rest of what the program was reading is still queued: it comes first.
-    std::string early = TakeReceivedQueue();
+    // What was read before the receiver existed comes first: the header the
+    // terminal saw, then the rest of what the program was reading.
+    std::string early = firstBytes + TakeReceivedQueue();
     if (!early.empty())
         RouteReceived(reinterpret_cast<const uint8_t*>(early.data()), early.size());
     return started;

@@ -52,6 +52,11 @@ public:
     // ZDLE of the sender's first header with ReceiveBytes, the receive picks up
     // from there. Nonzero when the transfer started.
     int StartReceive(const std::string& name, const ulvport::ReceivePolicy& policy);
+    // A ZMODEM receive (whatever protocol is chosen) for a sender whose first
+    // header the terminal has just read: `headerAfterZdle` is what followed
+    // its ZDLE. The receiver takes the header from there and answers it at
+    // once. Nonzero when the transfer started.
+    int StartZmodemReceiveAfterHeader(const std::string& headerAfterZdle, const ulvport::ReceivePolicy& policy);
     // Into the current directory, any name.
     int StartReceive(const std::string& name) { return StartReceive(name, ulvport::ReceivePolicy{}); }
     // With CompuServe B+ the host names the file: it is taken by its bare
@@ -87,6 +92,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // `firstBytes` reach the receiver before anything queued for the program.
+    int BeginReceive(int protocol, const std::string& name, const ulvport::ReceivePolicy& policy, bool zdleSeen,
+                     const std::string& firstBytes);
     int Begin(std::unique_ptr<ulvport::TransferEngine> engine, const QString& title);
     // A download when a name (empty: the host's) is given, else an upload.
     int BeginSend(const ulvport::SendRequest& request, std::unique_ptr<ulvport::FileStore> store);

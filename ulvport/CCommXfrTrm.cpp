@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "ulvport/TermAutoZmodem.h"
 #include "ulvport/TermModemTypes.h"
 #include "ulvport/TermPalette.h"
 #include "ulvport/TermScreenWidget.h"
@@ -26,6 +27,8 @@ constexpr const char* kBinaryCaptureInfo =
 CCommXfrTrm::CCommXfrTrm(QWidget* parent)
     : CCommXfr(parent),
       m_screen(new TermScreenWidget(this)),
+      m_autoZmodem(new ulvport::TermAutoZmodem(
+          [this](const uint8_t* data, size_t count) { ShowReceived(data, count); }, this)),
       m_captureInfo(kBinaryCaptureInfo),
       m_scrollbackTens(static_cast<int>(m_screen->Emulator().ScrollbackLimit() / 10))
 {
@@ -46,6 +49,19 @@ CCommXfrTrm::CCommXfrTrm(QWidget* parent)
 CCommXfrTrm::~CCommXfrTrm() = default;
 
 void CCommXfrTrm::DeliverToTerminal(const uint8_t* data, size_t count)
+{
+    const size_t shown = m_autoZmodem->Feed(data, count);
+    if (shown < count)  // a receive started: the rest is its
+        RouteReceived(data + shown, count - shown);
+}
+
+void CCommXfrTrm::SetAutoZmodemHandler(AutoZmodemHandler handler) { m_autoZmodem->SetStartHandler(std::move(handler)); }
+
+void CCommXfrTrm::SetAutoZmodemReceive(bool on) { m_autoZmodem->SetEnabled(on); }
+
+bool CCommXfrTrm::GetAutoZmodemReceive() const { return m_autoZmodem->Enabled(); }
+
+void CCommXfrTrm::ShowReceived(const uint8_t* data, size_t count)
 {
     m_screen->FeedHostBytes(data, count);
     Notify(kNotifyReceived);

@@ -18,6 +18,7 @@ class QComboBox;
 class QListWidget;
 
 namespace ulvport {
+class TermAutoZmodem;
 class TermScreenWidget;
 }
 
@@ -106,6 +107,14 @@ public:
     // Tells the modem to answer incoming calls.
     void AutoAnswer();
 
+    // Auto-ZMODEM: a sender's ZRQINIT arriving on the terminal asks the
+    // handler to start a receive (with StartZmodemReceiveAfterHeader); on by
+    // default, it needs a handler to do anything.
+    using AutoZmodemHandler = std::function<bool(const std::string& headerAfterZdle)>;
+    void SetAutoZmodemHandler(AutoZmodemHandler handler);
+    void SetAutoZmodemReceive(bool on);
+    bool GetAutoZmodemReceive() const;
+
     ulvport::TermScreenWidget& Screen() { return *m_screen; }
     const ulvport::TermScreenWidget& Screen() const { return *m_screen; }
 
@@ -117,8 +126,10 @@ protected:
 
 private:
     void Notify(int code);
+    void ShowReceived(const uint8_t* data, size_t count);
 
     ulvport::TermScreenWidget* m_screen;
+    ulvport::TermAutoZmodem* m_autoZmodem;
     NotifyCallback m_notify;
     YieldCallback m_yield;
     QWidget* m_owner = nullptr;

@@ -300,6 +300,8 @@ void SettingsFileReader::TerminalLine(std::string_view line)
         m_s.terminalEmulation = IsOn(v, "tty") ? 1 : IsOn(v, "ansi") ? 2 : IsOn(v, "vt52") ? 3 : 4;
     } else if (auto colors = ValueAfterKey(line, "colortype")) {
         m_s.terminalColors = IsOn(*colors, "gray") ? 2 : IsOn(*colors, "black/white") ? 1 : 0;
+    } else if (auto autoZmodem = ValueAfterKey(line, "autozmodem")) {
+        m_s.autoZmodemReceive = !IsOn(*autoZmodem, "no");
     }
 }
 

@@ -138,6 +138,12 @@ void WriteShellAccountExtras(std::ostream& out, const AppSettings& s)
         out << "compress yes\n";
 }
 
+void WriteTerminalExtras(std::ostream& out, const AppSettings& s)
+{
+    if (!s.autoZmodemReceive)
+        out << "autozmodem no\n";
+}
+
 void WritePictureLimit(std::ostream& out, const AppSettings& s)
 {
     if (s.largestPictureKb > 0)
@@ -174,7 +180,9 @@ void WriteAll(std::ostream& out, AppSettings& s)
     WriteFonts(out, s);
     out << "[Terminal]\n"
         << "emulation " << EmulationWord(s.terminalEmulation) << '\n'
-        << "colortype " << ColorsWord(s.terminalColors) << "\n\n";
+        << "colortype " << ColorsWord(s.terminalColors) << '\n';
+    WriteTerminalExtras(out, s);
+    out << '\n';
     WriteSection(out, "[Transfer Dialog]", TransferDialogWord(s.transferDialog));
     WriteSection(out, "[Host Tickle Interval]", TickleWord(s.tickleInterval));
     // Only ever written while saving at exit is on.

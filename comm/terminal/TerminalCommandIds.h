@@ -28,6 +28,7 @@ constexpr int ProtocolKermit = 33795;
 constexpr int ProtocolCompuServeBPlus = 33796;
 constexpr int Download = Cmd::Download;
 constexpr int Upload = Cmd::Upload;
+constexpr int AutoZmodemDownload = 33920; // a sender's ZRQINIT starts a download
 constexpr int Font = 33783;
 constexpr int Copy = 57634;
 constexpr int Paste = 57637;

@@ -61,11 +61,18 @@ void BindTransfers(CMyCommView& view, const CommContext& context)
                 &ProtocolChoiceEnabled);
     CommObject& comm = context.comm;
     const SessionState& session = context.session;
-    view.OnCommand(TermCmd::Download, [&view, &comm, &session] { RunDownload(comm, session.DownloadDir(), &view); });
+    view.OnCommand(TermCmd::Download, [&view] { view.Downloads().Choose(&view); });
     // An upload's dialog opens in the cache, where the pages just fetched are.
     view.OnCommand(TermCmd::Upload, [&view, &comm, &session] { RunUpload(comm, session.CacheDir(), &view); });
     for (int id : {TermCmd::Download, TermCmd::Upload})
         view.OnUpdate(id, [&comm](CmdUI& ui) { ui.Enable(TransferCommandsEnabled(comm)); });
+    AppSettings& settings = context.settings;
+    view.OnCommand(TermCmd::AutoZmodemDownload, [&comm, &settings] {
+        settings.autoZmodemReceive = !settings.autoZmodemReceive;
+        comm.SetAutoZmodemReceive(settings.autoZmodemReceive);
+    });
+    view.OnUpdate(TermCmd::AutoZmodemDownload,
+                  [&settings](CmdUI& ui) { ui.SetCheck(settings.autoZmodemReceive); });
 }
 
 void BindClipboard(CMyCommView& view, CommObject& comm)

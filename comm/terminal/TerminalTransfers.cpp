@@ -32,8 +32,6 @@ std::optional<std::string> AskForFile(bool save, QWidget* parent, const std::str
     return chosen.toStdString();
 }
 
-const char* const kNoDownloadDirectory = "Can't find Ulvane download directory !";
-
 // Start-up makes the directory; one removed since is made again.
 bool HaveDirectory(const std::string& directory)
 {
@@ -75,6 +73,20 @@ void RunDownload(CCommXfr& comm, const std::string& downloadDirectory, QWidget* 
         comm.StartReceive(std::string(), target);
     }
     comm.SendBytes("\r\n");
+}
+
+AutoDownloadStart RunAutoZmodemDownload(CCommXfr& comm, const std::string& downloadDirectory,
+                                        const std::string& headerAfterZdle)
+{
+    ulvport::ReceivePolicy target;
+    target.directory = downloadDirectory;
+    if (!HaveDirectory(target.directory))
+        return AutoDownloadStart::NoDirectory;
+    comm.SetTransferWindow(CCommXfr::kWindowComprehensive);
+    // The receiver answers the header it was handed; the CR LF that nudges a
+    // sender after a chosen Download is not needed.
+    return comm.StartZmodemReceiveAfterHeader(headerAfterZdle, target) ? AutoDownloadStart::Started
+                                                                        : AutoDownloadStart::NotStarted;
 }
 
 void RunUpload(CCommXfr& comm, const std::string& startDirectory, QWidget* dialogParent)

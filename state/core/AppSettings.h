@@ -84,6 +84,9 @@ struct AppSettings {
 
     int terminalEmulation = 4;          // 1 TTY, 2 ANSI, 3 VT52, 4 VT100
     int terminalColors = 0;             // 0 colour, 1 black and white, 2 gray shades
+    // "autozmodem no" in [Terminal], written only when off: a sender's ZRQINIT
+    // on the terminal starts a ZMODEM download at once.
+    bool autoZmodemReceive = true;
     int transferDialog = 3;             // 0 none, 1 comprehensive, 3 simple
     int tickleInterval = 0;             // 0 none, 1 10 s, 2 30 s, 3 1 min, 4 5 min, 5 10 min
     bool saveSettingsOnExit = true;

@@ -9,6 +9,7 @@
 #include "TerminalAppFixture.h"
 #include "app/core/AppState.h"
 #include "comm/terminal/TerminalCommandIds.h"
+#include "comm/terminal/TerminalDownloads.h"
 #include "comm/terminal/TerminalTransfers.h"
 #include "app/CommInstance.h"
 
@@ -30,6 +31,14 @@ protected:
         SetTransferFileResponder({});
         TerminalApp::TearDown();
     }
+    // Tests of the chosen Download on a sender that starts with the line.
+    void TurnAutoZmodemOff() { WriteFile(HomePath("home/ulvane.ini"), "[Terminal]\nautozmodem no\n"); }
+    // The note of a download that brought `name`, on the terminal.
+    bool ShowsReceived(const std::string& name, qint64 size)
+    {
+        const std::string note = "*** Received " + name + " (" + GroupedDigits(static_cast<uintmax_t>(size)) + " bytes) in";
+        return WaitFor([&] { return ScreenShows(note); });
+    }
     bool InCache() const
     {
         return std::filesystem::current_path() == std::filesystem::canonical(HomePath("cache").toStdString());
@@ -46,6 +55,7 @@ TEST_F(TerminalTransfer, ZmodemDownloadLandsInTheDownloadDirectoryWithoutAskingF
     ASSERT_TRUE(QDir().mkpath(HomePath("host")));
     WriteFile(HomePath("host/hello.txt"), "hello from the host\n");
     WritePorts("exec:sz -q " + HomePath("host/hello.txt").toStdString());
+    TurnAutoZmodemOff();
     Start();
     ActivateTerminal();
     ASSERT_TRUE(Update(TermCmd::Download).enabled);
@@ -55,7 +65,31 @@ TEST_F(TerminalTransfer, ZmodemDownloadLandsInTheDownloadDirectoryWithoutAskingF
     TheComm().WaitTransfer();
     EXPECT_EQ(TheComm().GetTransferStatus(), 0);
     EXPECT_EQ(ReadFile(HomePath("download/hello.txt")), "hello from the host\n");
+    EXPECT_TRUE(ShowsReceived("hello.txt", 20));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+}
+
+// The sender's first header alone starts the download, and the receiver
+// answers it without waiting for a repeat.
+TEST_F(TerminalTransfer, ASendersFirstHeaderStartsAZmodemDownloadWhateverProtocolIsChosen)
+{
+    ASSERT_TRUE(QDir().mkpath(HomePath("host")));
+    const QByteArray data = QByteArray(30000, 'z') + "end\n";
+    WriteFile(HomePath("host/auto.txt"), data);
+    WritePorts("exec:bash --norc --noprofile");
+    Start();
+    ActivateTerminal();
+    ASSERT_TRUE(Send(TermCmd::ProtocolKermit));
+    TheComm().SendBytes("cd '" + HomePath("host").toStdString() + "' && sz -q auto.txt\n");
+    ASSERT_TRUE(WaitFor([] { return TheComm().IsTransferRunning(); })) << "nothing chosen, the download runs";
+    TheComm().WaitTransfer();
+    EXPECT_EQ(TheComm().GetTransferStatus(), 0);
+    EXPECT_EQ(ReadFile(HomePath("download/auto.txt")), data);
+    EXPECT_TRUE(ShowsReceived("auto.txt", data.size()));
+    EXPECT_EQ(TheComm().GetProtocol(), 6) << "the protocol chosen stays";
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+    EXPECT_TRUE(InCache());
 }
 
 TEST_F(TerminalTransfer, XmodemDownloadAsksForAName)
@@ -77,6 +111,7 @@ TEST_F(TerminalTransfer, ADownloadNamedIndexLandsInTheDownloadDirectoryMadeAtSta
     ASSERT_TRUE(QDir().mkpath(HomePath("host")));
     WriteFile(HomePath("host/index"), "from the host\n");
     WritePorts("exec:sz -q " + HomePath("host/index").toStdString());
+    TurnAutoZmodemOff();
     Start();
     ASSERT_TRUE(QFileInfo(HomePath("download")).isDir());
     WriteFile(HomePath("cache/index"), "http://a/ html1.htm\n");
@@ -96,6 +131,7 @@ TEST_F(TerminalTransfer, WithoutADownloadDirectoryTheDownloadIsRefused)
     WriteFile(HomePath("host/index"), "from the host\n");
     WriteFile(HomePath("download"), "a file where the directory should be");
     WritePorts("exec:sz -q " + HomePath("host/index").toStdString());
+    TurnAutoZmodemOff();
     Start();
     WriteFile(HomePath("cache/index"), "http://a/ html1.htm\n");
     ActivateTerminal();
@@ -179,6 +215,7 @@ TEST_F(TerminalTransfer, XmodemFamilyDownloadAfterTheUserTypedTheSendCommand)
         TheComm().WaitTransfer();
         EXPECT_EQ(TheComm().GetTransferStatus(), 0);
         EXPECT_TRUE(ReadFile(HomePath("download/song of the day.mid")) == Padded(data, c.sizeKnown));
+        EXPECT_TRUE(ShowsReceived("song of the day.mid", Padded(data, c.sizeKnown).size()));
         EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
         EXPECT_TRUE(InCache());
         QFile::remove(HomePath("download/song of the day.mid"));
@@ -262,6 +299,7 @@ TEST_F(TerminalTransfer, KermitDownloadFromGkermitLandsInTheDownloadDirectory)
     TheComm().WaitTransfer();
     EXPECT_EQ(TheComm().GetTransferStatus(), 0);
     EXPECT_EQ(ReadFile(HomePath("download/page.htm")), page);
+    EXPECT_TRUE(ShowsReceived("page.htm", page.size()));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     EXPECT_TRUE(InCache());
 }
@@ -308,6 +346,7 @@ TEST_F(TerminalTransfer, CompuServeDownloadLandsInTheDownloadDirectoryWithoutAsk
     TheComm().WaitTransfer();
     EXPECT_EQ(TheComm().GetTransferStatus(), 0);
     EXPECT_EQ(ReadFile(HomePath("download/day page.htm")), "<p>from the B+ host</p>\n");
+    EXPECT_TRUE(ShowsReceived("day page.htm", 24));
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
 
@@ -355,6 +394,7 @@ TEST_F(TerminalTransfer, ACancelledTransferLeavesTheTransferCommandsOn)
     TheComm().CancelTransfer();
     TheComm().WaitTransfer();
     EXPECT_EQ(TheComm().GetTransferStatus(), 6);
+    EXPECT_TRUE(WaitFor([this] { return ScreenShows("*** Download failed (Transfer stopped)"); }));
     EXPECT_TRUE(Update(TermCmd::Download).enabled);
     EXPECT_TRUE(Update(TermCmd::Upload).enabled);
     EXPECT_TRUE(Update(TermCmd::ProtocolKermit).enabled);

@@ -119,6 +119,7 @@ TEST_F(Terminal, MenuHasEveryCommandWithItsTextAndTheCaptureDialogIsDisabled)
         {33794, "&ZModem"}, {33795, "&Kermit"}, {33796, "&Compuserve B+"}, {33787, "&Download..."},
         {33788, "&Upload..."}, {33783, "&Font..."}, {57634, "&Copy\tAlt+C"}, {57637, "&Paste\tAlt+V"},
         {32769, "C&lear"}, {32817, "&Phone Book..."}, {TermCmd::CaptureDialog, "&Capture..."},
+        {TermCmd::AutoZmodemDownload, "Auto &ZModem Download"},
         {32790, "&Go to Site..."},
     };
     for (const auto& [id, text] : expected) {

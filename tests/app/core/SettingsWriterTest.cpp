@@ -104,6 +104,7 @@ TEST(SettingsWriter, EveryValueSurvivesARoundTrip)
     header3.font.italic = 1;
     settings.terminalEmulation = 2;
     settings.terminalColors = 2;
+    settings.autoZmodemReceive = false;
     settings.transferDialog = 1;
     settings.tickleInterval = 4;
 
@@ -142,6 +143,33 @@ TEST(SettingsWriter, CompressionAndThePictureLimitAppearOnlyWhenSet)
     ReadSettings(read, dir.File("ulvane.ini"));
     EXPECT_TRUE(read.compressPages);
     EXPECT_EQ(read.largestPictureKb, 100);
+}
+
+// Auto-ZMODEM is on unless the file says otherwise; a file of defaults stays
+// as the first format wrote it.
+TEST(SettingsWriter, AutoZmodemOffIsWrittenInTheTerminalSectionOnlyWhenOff)
+{
+    AppSettings settings;
+    EXPECT_TRUE(settings.autoZmodemReceive);
+    EXPECT_EQ(Written(settings), testfiles::DefaultListing());
+    settings.autoZmodemReceive = false;
+    const std::string written = Written(settings);
+    std::string expected = testfiles::DefaultListing();
+    const size_t colors = expected.find("colortype ");
+    ASSERT_NE(colors, std::string::npos);
+    expected.insert(expected.find('\n', colors) + 1, "autozmodem no\n");
+    EXPECT_EQ(written, expected);
+
+    testfiles::ScratchDir dir;
+    testfiles::WriteAll(dir.File("ulvane.ini"), written);
+    AppSettings read;
+    ReadSettings(read, dir.File("ulvane.ini"));
+    EXPECT_FALSE(read.autoZmodemReceive);
+    testfiles::WriteAll(dir.File("ulvane.ini"), testfiles::DefaultListing());
+    AppSettings fromDefaults;
+    fromDefaults.autoZmodemReceive = false;
+    ReadSettings(fromDefaults, dir.File("ulvane.ini"));
+    EXPECT_TRUE(fromDefaults.autoZmodemReceive) << "a file without the line turns it on";
 }
 
 struct WordCase {

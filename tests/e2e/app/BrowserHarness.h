@@ -117,9 +117,11 @@ protected:
     std::string m_typedAddress;
     std::unique_ptr<QTimer> m_stopper;
 
+    // Into the terminal window, key by key, and Return.
+    void TypeLine(const std::string& text);
+
 private:
     std::string ReadFromHostUntil(const std::string& pattern, std::chrono::milliseconds deadline);
-    void TypeLine(const std::string& text);
 };
 
 void PumpEventsFor(std::chrono::milliseconds span);
