@@ -7,18 +7,6 @@
 namespace ulvport::zmodem {
 namespace {
 
-int HexValue(uint8_t byte)
-{
-    byte &= 0x7F;
-    if (byte >= '0' && byte <= '9')
-        return byte - '0';
-    if (byte >= 'a' && byte <= 'f')
-        return byte - 'a' + 10;
-    if (byte >= 'A' && byte <= 'F')
-        return byte - 'A' + 10;
-    return -1;
-}
-
 bool IsFlowControl(uint8_t byte)
 {
     return (byte & 0x7F) == XON || (byte & 0x7F) == XOFF;
@@ -154,7 +142,7 @@ DecoderEvent FrameDecoder::Feed(uint8_t byte)
 
 DecoderEvent FrameDecoder::FeedHex(uint8_t byte)
 {
-    int value = HexValue(byte);
+    int value = HexDigitValue(byte);
     if (value < 0) {
         Hunt();
         if ((byte & 0x7F) == ZPAD)

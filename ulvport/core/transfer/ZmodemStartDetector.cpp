@@ -8,17 +8,6 @@ namespace {
 
 constexpr int kHeaderDigits = 14;  // type, four flag bytes and the CRC, two digits each
 
-int HexDigitValue(uint8_t byte)
-{
-    if (byte >= '0' && byte <= '9')
-        return byte - '0';
-    if (byte >= 'a' && byte <= 'f')
-        return byte - 'a' + 10;
-    if (byte >= 'A' && byte <= 'F')
-        return byte - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 ZmodemStartDetector::Scan ZmodemStartDetector::Feed(const uint8_t* data, size_t count)

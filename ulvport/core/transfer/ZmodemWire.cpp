@@ -51,6 +51,18 @@ const bool* NeverEscapedBytes(bool escapeAllControls)
 
 } // namespace
 
+int HexDigitValue(uint8_t byte)
+{
+    byte &= 0x7F;
+    if (byte >= '0' && byte <= '9')
+        return byte - '0';
+    if (byte >= 'a' && byte <= 'f')
+        return byte - 'a' + 10;
+    if (byte >= 'A' && byte <= 'F')
+        return byte - 'A' + 10;
+    return -1;
+}
+
 Header Header::WithPosition(uint8_t type, uint32_t position)
 {
     Header header;

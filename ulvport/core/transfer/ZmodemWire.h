@@ -59,6 +59,10 @@ struct Header {
     static Header WithFlags(uint8_t type, uint8_t zf0, uint8_t zf1 = 0, uint8_t zf2 = 0, uint8_t zf3 = 0);
 };
 
+// The value of a hex header's digit (either case, the 8th bit ignored); -1
+// for any other byte.
+int HexDigitValue(uint8_t byte);
+
 // Appends frames to an output string, escaping as the peer asked.
 class FrameEncoder {
 public:
