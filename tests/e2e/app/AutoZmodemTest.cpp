@@ -118,6 +118,9 @@ TEST_F(AutoZmodem, SzTypedAtTheShellDownloadsAtOnceAndTheTerminalSaysWhereTheFil
     const std::string note = ReceivedNote("report.txt", 12345);
     EXPECT_TRUE(WaitForScreen("*** " + note)) << ScreenText();
     EXPECT_EQ(m_app->MainWindow()->StatusText().toStdString(), note);
+    const QString artifacts = qEnvironmentVariable("ULV_BINARY_DIR") + "/artifacts";
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(m_app->MainWindow()->grab().save(artifacts + "/auto-zmodem-received.png"));
     EXPECT_FALSE(ScreenShows("B00000000000000")) << "the header that started it is the receiver's, not the screen's";
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
     ExpectTheShellAnswers();
