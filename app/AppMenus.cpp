@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "comm/terminal/TerminalCommandIds.h"
+#include "display/view/PageShortcuts.h"
 #include "framework/FwApplication.h"
 #include "resources/CommandIds.h"
 
@@ -77,6 +78,17 @@ void AddFileMenu(QMenuBar* bar)
     AddMenuItems(file, {{FwCmd::AppExit, "E&xit"}});
 }
 
+// The page window's keys, after a tab in the items of their commands.
+void ShowPageShortcuts(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        if (action->menu())
+            ShowPageShortcuts(action->menu()->actions());
+        else if (action->data().toInt() != 0)
+            action->setText(WithPageShortcut(action->data().toInt(), action->text()));
+    }
+}
+
 } // namespace
 
 void BuildFrameMenu(QMenuBar* bar)
@@ -146,6 +158,7 @@ void BuildPageMenu(QMenuBar* bar)
                            {33833, "Setup Hot List &File ..."}});
     AddWindowMenu(bar);
     AddHelpMenu(bar);
+    ShowPageShortcuts(bar->actions());
 }
 
 namespace {

@@ -127,8 +127,9 @@ bool CPagoraApp::InitInstance()
     RegisterWindowCommands(*this, *frame);
     RegisterPageCommands(*this, *frame);
     RegisterHotListCommands(*this);
-    const BrowseContext browse =
-        BrowseContextOf(TheApp(), RetrievalContextOf(TheApp(), Comm(), m_fileHandOver), m_imageMapSteps);
+    m_hotList = LinkMenuHotList();
+    const BrowseContext browse = BrowseContextOf(TheApp(), RetrievalContextOf(TheApp(), Comm(), m_fileHandOver),
+                                                 m_imageMapSteps, &m_hotList);
     m_fileHandOver = BrowsingHandOver(browse, m_pageWindow.reopenAddress);
     m_imageMapSteps = ImageMapStepsFor(browse.retrieval);
     InstallBrowsing(*this, m_pageWindow.view, m_pageWindow.reopenAddress, browse);

@@ -49,6 +49,8 @@ private:
     FileHandOver m_fileHandOver;
     // The server-side and local map steps of a click on an ISMAP image.
     ImageMapSteps m_imageMapSteps;
+    // The hot list as the link menu adds to it.
+    HotListAccess m_hotList;
 };
 
 CPagoraApp* PagoraApp();

@@ -7,6 +7,8 @@
 #include "app/CPagoraApp.h"
 #include "app/HotSitesDialog.h"
 #include "app/core/AppState.h"
+#include "app/core/HotList.h"
+#include "browse/BrowseContext.h"
 #include "document/CPagoraDoc.h"
 #include "document/core/save/SaveProcedure.h"
 #include "framework/FwDocTemplate.h"
@@ -185,4 +187,15 @@ void RegisterHotListCommands(CPagoraApp& app)
     app.OnCommand(Cmd::SetupHomepage, [] { SetupHomepage(); });
     app.OnUpdate(Cmd::SetupHomepage, [&session](CmdUI& ui) { ui.Enable(!session.busy); });
     app.OnCommand(Cmd::SetupHotList, [] { SetupHotListFile(); });
+}
+
+HotListAccess LinkMenuHotList()
+{
+    const auto path = [] { return TheApp().UserFile(TheApp().settings.hotListFile); };
+    return HotListAccess{[path] { return QFileInfo::exists(QString::fromStdString(path())); },
+                         [path](const std::string& address, const std::string& title) {
+                             const std::string file = path();
+                             if (!FindHotListEntry(ReadHotList(file), address))
+                                 AppendHotListEntry(file, address + " " + title);
+                         }};
 }

@@ -11,6 +11,11 @@ class HotSitesDialog;
 
 void RegisterHotListCommands(CPagoraApp& app);
 
+struct HotListAccess;
+// The hot list file of the settings, for the link menu: there while its file
+// exists; a site is added at its end unless a line has its address already.
+HotListAccess LinkMenuHotList();
+
 void ShowHotSites(CPagoraApp& app);
 void SetupHomepage();
 void SetupHotListFile();

@@ -56,7 +56,8 @@ RetrievalContext RetrievalContextOf(AppState& app, CommObject& comm, const FileH
 
 // ---- Browsing ---------------------------------------------------------------
 
-BrowseContext BrowseContextOf(AppState& app, const RetrievalContext& retrieval, const ImageMapSteps& imageMaps)
+BrowseContext BrowseContextOf(AppState& app, const RetrievalContext& retrieval, const ImageMapSteps& imageMaps,
+                              const HotListAccess* hotList)
 {
-    return BrowseContext{retrieval, app.currentDocument, imageMaps};
+    return BrowseContext{retrieval, app.currentDocument, imageMaps, hotList};
 }

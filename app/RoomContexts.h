@@ -38,4 +38,5 @@ RetrievalContext RetrievalContextOf(AppState& app, CommObject& comm, const FileH
 
 // Retrieval's context, the page document slot of `app` and the image-map
 // steps the application installs.
-BrowseContext BrowseContextOf(AppState& app, const RetrievalContext& retrieval, const ImageMapSteps& imageMaps);
+BrowseContext BrowseContextOf(AppState& app, const RetrievalContext& retrieval, const ImageMapSteps& imageMaps,
+                              const HotListAccess* hotList = nullptr);

@@ -22,9 +22,18 @@ struct ImageMapSteps {
     std::function<std::optional<std::string>(const ImageMapHit& hit, std::string& address)> localMap;
 };
 
+// The program's hot list, for the link menu: whether its file is there, and
+// adding a site (address and title) to it.
+struct HotListAccess {
+    std::function<bool()> exists;
+    std::function<void(const std::string& address, const std::string& title)> add;
+};
+
 struct BrowseContext {
     RetrievalContext retrieval;
     // The page document on display; the program owns the slot.
     CPagoraDoc*& currentDocument;
     const ImageMapSteps& imageMaps;
+    // None: the link menu offers no hot list.
+    const HotListAccess* hotList = nullptr;
 };

@@ -26,6 +26,18 @@ void BindViewCommands(CPagoraView& view, const RetrievalContext& retrieval)
                   [&view, &session](CmdUI& ui) { ui.Enable(!session.busy && HasSkippedPictures(view)); });
 }
 
+// The page just opened is laid out at its first paint: its targets have
+// their boxes only from then on.
+bool ShowPageTarget(const BrowseContext& browse, const std::string& name)
+{
+    CPagoraDoc* doc = browse.currentDocument;
+    auto* view = doc ? dynamic_cast<CPagoraView*>(doc->m_view) : nullptr;
+    if (!view)
+        return false;
+    view->RelayoutAndRepaintNow();
+    return ScrollToFragment(*view, name);
+}
+
 } // namespace
 
 FileHandOver BrowsingHandOver(const BrowseContext& browse, RereadPage reread)
@@ -41,7 +53,8 @@ FileHandOver BrowsingHandOver(const BrowseContext& browse, RereadPage reread)
         [&session](const std::string& file) { PlaySoundFile(session.CacheDir(), file); },
         [browse, reread](const std::string& file, const std::string& address, bool replace, bool fresh) {
             return OpenPicturePage(browse, reread, file, address, replace, fresh);
-        }};
+        },
+        [browse](const std::string& name) { return ShowPageTarget(browse, name); }};
 }
 
 void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAddress& reload,
@@ -56,6 +69,7 @@ void InstallBrowsing(CommandTarget& application, PageViewHooks& hooks, ReopenAdd
     hooks.rightButtonDown = [browse](CPagoraView& view, const QPoint& point) {
         OnPageRightButtonDown(browse, view, point);
     };
+    hooks.contextMenu = [browse](CPagoraView& view, const QPoint& point) { OnPageContextMenu(browse, view, point); };
 
     // The page window reads a local page again; remote ones come from the host.
     reload = [local = reload, retrieval](const std::string& address) {

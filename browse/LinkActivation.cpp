@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "browse/DispatchFile.h"
+#include "browse/LinkMenu.h"
 #include "browse/core/LinkText.h"
 #include "display/CPagoraView.h"
 #include "framework/MessageBox.h"
@@ -55,14 +56,9 @@ struct RemoteSource {
 std::optional<std::string> LinkedFile(const RetrievalContext& retrieval, const std::string& address,
                                       RemoteSource& source)
 {
-    if (std::optional<std::string> cached = LookupCache(retrieval, address))
-        return cached;
-    const std::string file = NewCacheName(retrieval, address, retrieval.settings.useLocalCache);
-    if (!FetchCacheFile(retrieval, address, file, "Downloading HTML file: " + address + " ... ",
-                        StoppedArrival::Keep))
-        return std::nullopt;
-    RecordInCache(retrieval, address, file);
-    source.fresh = source.transferred = true;
+    bool fresh = false;
+    std::optional<std::string> file = FileOfRemoteLink(retrieval, address, fresh);
+    source.fresh = source.transferred = fresh;
     return file;
 }
 
@@ -87,6 +83,20 @@ std::optional<std::string> LocalFile(const BrowseContext& browse, CPagoraView& v
 }
 
 } // namespace
+
+std::optional<std::string> FileOfRemoteLink(const RetrievalContext& retrieval, const std::string& address, bool& fresh)
+{
+    fresh = false;
+    if (std::optional<std::string> cached = LookupCache(retrieval, address))
+        return cached;
+    const std::string file = NewCacheName(retrieval, address, retrieval.settings.useLocalCache);
+    if (!FetchCacheFile(retrieval, address, file, "Downloading HTML file: " + address + " ... ",
+                        StoppedArrival::Keep))
+        return std::nullopt;
+    RecordInCache(retrieval, address, file);
+    fresh = true;
+    return file;
+}
 
 void OnPageMouseMove(const BrowseContext& browse, CPagoraView& view, const QPoint& point)
 {
@@ -178,4 +188,10 @@ void OnPageRightButtonDown(const BrowseContext& browse, CPagoraView& view, const
     const std::optional<std::string> link = LinkAt(view, point);
     session.pickedLink = link ? PickedLinkFor(*link, session.currentAddress, status) : std::string();
     browse.retrieval.frame.SetStatusText(status);
+}
+
+void OnPageContextMenu(const BrowseContext& browse, CPagoraView& view, const QPoint& point)
+{
+    if (const std::optional<std::string> link = LinkAt(view, point))
+        ShowLinkMenu(browse, view, point, *link);
 }

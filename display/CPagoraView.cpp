@@ -1,5 +1,6 @@
 #include "display/CPagoraView.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,8 +12,8 @@
 
 #include "display/ScreenDevice.h"
 #include "display/view/ViewCommandIds.h"
+#include "display/view/PageShortcuts.h"
 #include "display/view/ViewCommands.h"
-#include "framework/Accelerators.h"
 #include "framework/FwApplication.h"
 #include "framework/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -47,6 +48,11 @@ protected:
             hooks.leftButtonDown(m_view, point);
         else if (event->button() == Qt::RightButton && hooks.rightButtonDown)
             hooks.rightButtonDown(m_view, point);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (const auto& hook = m_view.Context().hooks.contextMenu)
+            hook(m_view, event->pos());
     }
     void resizeEvent(QResizeEvent*) override { m_view.OnSize(width(), height()); }
     void keyPressEvent(QKeyEvent* event) override { m_view.keyPressEvent(event); }
@@ -115,8 +121,7 @@ CPagoraView::CPagoraView(const DisplayContext& context, QWidget* parent)
     };
     m_layout.m_relayoutPending = 1;
     RegisterViewCommands(*this);
-    // Alt+T goes to the next window (the terminal) as the toolbar button does.
-    AddAccelerator(this, QKeySequence("Alt+T"), Cmd::NextWindow);
+    AddPageShortcuts(*this);
     if (m_context.hooks.created)
         m_context.hooks.created(*this);
 }

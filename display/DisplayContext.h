@@ -25,6 +25,8 @@ struct PageViewHooks {
     std::function<void(CPagoraView&, const QPoint&)> mouseMove;
     std::function<void(CPagoraView&, const QPoint&)> leftButtonDown;
     std::function<void(CPagoraView&, const QPoint&)> rightButtonDown;
+    // The context-menu request (right button, Menu key), at a canvas point.
+    std::function<void(CPagoraView&, const QPoint&)> contextMenu;
 };
 
 // Opens an address again (Reload).

@@ -3,7 +3,10 @@
 // routing, but only while the command is enabled (as its menu item would be).
 
 #include <QKeySequence>
+#include <functional>
 
 class QWidget;
 
-void AddAccelerator(QWidget* window, const QKeySequence& keys, int commandId);
+// `allowed`, when given, is asked at each press: false lets the key do nothing.
+void AddAccelerator(QWidget* window, const QKeySequence& keys, int commandId,
+                    std::function<bool()> allowed = {});

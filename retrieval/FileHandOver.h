@@ -20,6 +20,9 @@ struct FileHandOver {
     // Opens a picture file as a page of that one picture, with the arguments
     // of openPage. True when a page was opened.
     std::function<bool(const std::string& file, const std::string& address, bool replace, bool fresh)> openPicture;
+    // Scrolls the page on display to its target named `name` (without the
+    // '#'). False when there is no page or no such target.
+    std::function<bool(const std::string& name)> showTarget;
 };
 
 struct MediaChoice;

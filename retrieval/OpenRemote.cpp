@@ -7,6 +7,7 @@
 #include "framework/MessageBox.h"
 #include "retrieval/OpenAddress.h"
 #include "retrieval/core/AddressNormalizer.h"
+#include "retrieval/core/TypedAddress.h"
 #include "retrieval/ui/GoToSiteDialog.h"
 
 const char* const kModemBusyMessage = "Modem is busy, please wait !";
@@ -43,10 +44,13 @@ void OpenRemote(const RetrievalContext& context)
     if (!typed)
         return;
     session.lastRemoteAddress = typed->substr(0, 255);
-    const NormalizedAddress address = NormalizeAddress(*typed);
-    if (!address.accepted) {
-        FwMessageBox(QString::fromStdString(address.refusal));
+    const TypedAddress address = ReadTypedAddress(*typed);
+    if (!address.page.accepted) {
+        FwMessageBox(QString::fromStdString(address.page.refusal));
         return;
     }
-    OpenAddress(context, address.address, false);
+    OpenAddress(context, address.page.address, false);
+    // The target is looked for only on the page that address opened.
+    if (!address.fragment.empty() && session.currentAddress == address.page.address && context.handOver.showTarget)
+        context.handOver.showTarget(address.fragment);
 }

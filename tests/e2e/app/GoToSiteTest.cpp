@@ -7,6 +7,7 @@
 
 #include "app/CPagoraApp.h"
 #include "display/CPagoraView.h"
+#include "document/CPagoraDoc.h"
 #include "resources/CommandIds.h"
 #include "retrieval/OpenRemote.h"
 #include "retrieval/core/AddressNormalizer.h"
@@ -60,4 +61,54 @@ TEST_F(BrowserOnAccount, GoToSiteDialogShowsItsCaptionPromptAndTheLastAddress)
     EXPECT_EQ(dialog.Edit()->text(), "http://example.org/last.htm");
     dialog.Edit()->setText(QString(300, 'a'));
     EXPECT_EQ(dialog.Address().size(), 255u);
+}
+
+namespace {
+
+const HtmlAnchor* TargetNamed(CPagoraDoc* doc, const std::string& name)
+{
+    for (const HtmlAnchor* a = doc ? doc->Page().m_firstAnchor : nullptr; a; a = a->next)
+        if (a->name && a->name.str() == name)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(BrowserOnAccount, GoToSiteTakesAnAddressWithoutSchemeAndScrollsToItsFragment)
+{
+    Start();
+    LogIn();
+    TheApp().settings.hostProgram = HostProgram::ulvagent;
+    const std::string index = SiteUrl("/index.htm");
+    const std::string typed = index.substr(std::string("http://").size());
+    ASSERT_EQ(typed.rfind("127.0.0.1:", 0), 0u) << typed;
+
+    // host:port/path#target, fetched from the host without the target.
+    OpenRemote(typed + "#bottom");
+    WaitUntilIdle();
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+    EXPECT_EQ(Title(), "Ulvane Test Site");
+    EXPECT_EQ(TheApp().currentAddress, index);
+    EXPECT_EQ(TheApp().lastRemoteAddress, typed + "#bottom");
+    const std::vector<std::string> lines = IndexLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), index + " index.htm"), lines.end());
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find('#'), std::string::npos) << line;
+    const HtmlAnchor* bottom = TargetNamed(Doc(), "bottom");
+    ASSERT_NE(bottom, nullptr);
+    const std::int32_t atBottom = View()->Layout().m_vScrollPos;
+    EXPECT_GT(atBottom, 0);
+    EXPECT_EQ(bottom->top, View()->Layout().m_layoutRect.top + 12);
+
+    // The same page from the cache, to another target: no byte on the line.
+    const LineCounts before = Counts();
+    OpenRemote(typed + "#top");
+    WaitUntilIdle();
+    EXPECT_EQ(Counts().up, before.up);
+    const HtmlAnchor* top = TargetNamed(Doc(), "top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->top, View()->Layout().m_layoutRect.top + 12);
+    EXPECT_LT(View()->Layout().m_vScrollPos, atBottom);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
 }
