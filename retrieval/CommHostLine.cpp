@@ -81,6 +81,8 @@ bool CommHostLine::ReceiveRunning() { return m_comm.IsTransferRunning(); }
 
 int CommHostLine::GetTransferStatus() { return m_comm.GetTransferStatus(); }
 
+std::optional<ulvport::TransferProgress> CommHostLine::ReceiveProgress() { return m_comm.CurrentProgress(); }
+
 void CommHostLine::ShowMessage(const std::string& text) { FwMessageBox(QString::fromStdString(text)); }
 
 void CommHostLine::ShowStatus(const std::string& text) { m_frame.SetStatusText(text); }

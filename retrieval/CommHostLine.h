@@ -32,6 +32,7 @@ public:
     void CancelReceive() override;
     bool ReceiveRunning() override;
     int GetTransferStatus() override;
+    std::optional<ulvport::TransferProgress> ReceiveProgress() override;
     void ShowMessage(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
     void ShowTerminal() override;

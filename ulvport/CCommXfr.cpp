@@ -30,6 +30,13 @@ CCommXfr::CCommXfr(QWidget* parent) : CComm(parent)
     m_clock.start();
 }
 
+std::optional<TransferProgress> CCommXfr::CurrentProgress() const
+{
+    if (!m_engine)
+        return std::nullopt;
+    return m_engine->Progress();
+}
+
 XfrProgressWindow* CCommXfr::TransferWindow() const
 {
     return m_window.data();

@@ -79,6 +79,8 @@ public:
     bool TransferCommandsEnabled() const { return !IsTransferRunning(); }
     // The program's cancel (status 6); the window's Cancel gives 5.
     void CancelTransfer(int status = ulvport::kTransferCancelledByProgram);
+    // Where the running transfer stands; none when no transfer runs.
+    std::optional<ulvport::TransferProgress> CurrentProgress() const;
     // The window on display, if any (tests look at it).
     XfrProgressWindow* TransferWindow() const;
     // Names the last receive stored its files under.

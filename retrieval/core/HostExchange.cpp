@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "retrieval/core/CompressedArrival.h"
+#include "retrieval/core/FetchProgress.h"
 #include "retrieval/core/FetchResult.h"
 #include "retrieval/core/HostCommandLines.h"
 #include "retrieval/core/HostExchangeEngine.h"
@@ -79,6 +80,16 @@ ReceiveStart Perform(HostLine& line, const ExchangeContext& context, const std::
     return start;
 }
 
+// The status bar follows the receive: bytes of the announced size, the rate.
+void ShowReceiveProgress(HostLine& line, FetchProgressMeter& meter)
+{
+    const std::optional<ulvport::TransferProgress> progress = line.ReceiveProgress();
+    if (!progress)
+        return;
+    if (const std::optional<std::string> text = meter.Update(progress->bytesDone, progress->fileSize, line.NowMs()))
+        line.ShowStatus(*text);
+}
+
 // Runs the exchange to its end. Stop Transfer is taken from the shared flag
 // each time the program has run; it is cleared once passed on, so a second
 // press is seen too, and left set at the end when the exchange was stopped.
@@ -86,6 +97,7 @@ void Run(HostLine& line, const ExchangeContext& context, HostExchangeEngine& eng
 {
     bool stopped = false;
     bool receiveStarted = false;
+    FetchProgressMeter meter;
     for (;;) {
         const ReceiveStart start = Perform(line, context, engine.TakeActions(), cacheDir);
         if (engine.Finished())
@@ -100,6 +112,8 @@ void Run(HostLine& line, const ExchangeContext& context, HostExchangeEngine& eng
             engine.TransferEnded(line.GetTransferStatus(), line.NowMs());
             continue;
         }
+        if (engine.Receiving() && receiveStarted)
+            ShowReceiveProgress(line, meter);
         const std::string bytes = line.AwaitInput(engine.NextDeadline());
         const uint64_t after = line.NowMs();
         if (!bytes.empty())

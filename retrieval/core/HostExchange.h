@@ -13,6 +13,7 @@
 
 #include "retrieval/core/HostCommandSettings.h"
 #include "ulvport/core/transfer/ReceivePolicy.h"
+#include "ulvport/core/transfer/TransferEngine.h"
 
 class HostLine {
 public:
@@ -43,6 +44,9 @@ public:
     virtual void CancelReceive() = 0;
     virtual bool ReceiveRunning() = 0;
     virtual int GetTransferStatus() = 0;
+    // Where the running receive stands (bytes of the current file, the size
+    // its sender announced); none when the line cannot tell.
+    virtual std::optional<ulvport::TransferProgress> ReceiveProgress() { return std::nullopt; }
 
     virtual void ShowMessage(const std::string& text) = 0;  // a message box with OK
     virtual void ShowStatus(const std::string& text) = 0;   // the status bar

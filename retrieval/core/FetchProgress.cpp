@@ -1,0 +1,51 @@
+#include "retrieval/core/FetchProgress.h"
+
+namespace {
+
+std::string Grouped(std::int64_t value)
+{
+    std::string digits = std::to_string(value < 0 ? 0 : value);
+    for (std::size_t i = digits.size(); i > 3; i -= 3)
+        digits.insert(i - 3, ",");
+    return digits;
+}
+
+} // namespace
+
+std::string FetchProgressText(std::int64_t bytesDone, std::int64_t announcedSize,
+                              std::optional<std::int64_t> bytesPerSecond)
+{
+    std::string text = "Received " + Grouped(bytesDone);
+    if (announcedSize >= 0) {
+        text += " of " + Grouped(announcedSize) + " bytes";
+        if (announcedSize > 0) {
+            const std::int64_t done = bytesDone < announcedSize ? bytesDone : announcedSize;
+            text += " (" + std::to_string(done * 100 / announcedSize) + "%)";
+        }
+    } else {
+        text += " bytes";
+    }
+    if (bytesPerSecond)
+        text += ", " + Grouped(*bytesPerSecond) + " bytes/s";
+    return text;
+}
+
+std::optional<std::string> FetchProgressMeter::Update(std::int64_t bytesDone, std::int64_t announcedSize,
+                                                      std::uint64_t nowMs)
+{
+    if (!m_started) {
+        if (announcedSize < 0 && bytesDone <= 0)
+            return std::nullopt;
+        m_started = true;
+        m_startMs = m_shownMs = nowMs;
+        m_startBytes = bytesDone;
+        return FetchProgressText(bytesDone, announcedSize, std::nullopt);
+    }
+    if (nowMs < m_shownMs + kIntervalMs)
+        return std::nullopt;
+    m_shownMs = nowMs;
+    const std::uint64_t elapsed = nowMs - m_startMs;
+    const std::int64_t moved = bytesDone > m_startBytes ? bytesDone - m_startBytes : 0;
+    return FetchProgressText(bytesDone, announcedSize,
+                             static_cast<std::int64_t>(static_cast<std::uint64_t>(moved) * 1000 / elapsed));
+}
