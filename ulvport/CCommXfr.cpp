@@ -33,7 +33,7 @@ CCommXfr::CCommXfr(QWidget* parent) : CComm(parent)
 std::optional<TransferProgress> CCommXfr::CurrentProgress() const
 {
     if (!m_engine)
-        return std::nullopt;
+        return m_endProgress;
     return m_engine->Progress();
 }
 
@@ -169,6 +169,7 @@ uint32_t CCommXfr::LineBytesPerSecond() const
 int CCommXfr::Begin(std::unique_ptr<TransferEngine> engine, const QString& title)
 {
     m_engine = std::move(engine);
+    m_endProgress.reset();
     m_status = kTransferRunning;
     m_startedAt = Now();
     m_tick.start(kTickMs, this);
@@ -266,6 +267,7 @@ void CCommXfr::CheckFinished()
     m_status = m_engine->Status();
     m_receivedNames = m_engine->StoredNames();
     TransferProgress progress = m_engine->Progress();
+    m_endProgress = progress;
     m_engine.reset();
     m_store.reset();
     m_tick.stop();

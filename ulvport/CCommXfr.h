@@ -79,7 +79,8 @@ public:
     bool TransferCommandsEnabled() const { return !IsTransferRunning(); }
     // The program's cancel (status 6); the window's Cancel gives 5.
     void CancelTransfer(int status = ulvport::kTransferCancelledByProgram);
-    // Where the running transfer stands; none when no transfer runs.
+    // Where the running transfer stands, or where the last one ended; none
+    // before the first.
     std::optional<ulvport::TransferProgress> CurrentProgress() const;
     // The window on display, if any (tests look at it).
     XfrProgressWindow* TransferWindow() const;
@@ -122,6 +123,7 @@ private:
     // the guarded pointer then reads null instead of dangling.
     QPointer<XfrProgressWindow> m_window;
     std::vector<std::string> m_receivedNames;
+    std::optional<ulvport::TransferProgress> m_endProgress;
     QElapsedTimer m_clock;
     uint64_t m_startedAt = 0;
     QBasicTimer m_tick;

@@ -43,9 +43,24 @@ std::optional<std::string> FetchProgressMeter::Update(std::int64_t bytesDone, st
     }
     if (nowMs < m_shownMs + kIntervalMs)
         return std::nullopt;
+    return TextAt(bytesDone, announcedSize, nowMs);
+}
+
+std::optional<std::string> FetchProgressMeter::Final(std::int64_t bytesDone, std::int64_t announcedSize,
+                                                     std::uint64_t nowMs)
+{
+    if (!m_started)
+        return std::nullopt;
+    return TextAt(bytesDone, announcedSize, nowMs);
+}
+
+std::string FetchProgressMeter::TextAt(std::int64_t bytesDone, std::int64_t announcedSize, std::uint64_t nowMs)
+{
     m_shownMs = nowMs;
-    const std::uint64_t elapsed = nowMs - m_startMs;
+    const std::uint64_t elapsed = nowMs > m_startMs ? nowMs - m_startMs : 0;
     const std::int64_t moved = bytesDone > m_startBytes ? bytesDone - m_startBytes : 0;
-    return FetchProgressText(bytesDone, announcedSize,
-                             static_cast<std::int64_t>(static_cast<std::uint64_t>(moved) * 1000 / elapsed));
+    std::optional<std::int64_t> rate;
+    if (elapsed > 0)
+        rate = static_cast<std::int64_t>(static_cast<std::uint64_t>(moved) * 1000 / elapsed);
+    return FetchProgressText(bytesDone, announcedSize, rate);
 }

@@ -21,8 +21,14 @@ public:
     // is known or bytes have come, then no sooner than kIntervalMs after the
     // one before.
     std::optional<std::string> Update(std::int64_t bytesDone, std::int64_t announcedSize, std::uint64_t nowMs);
+    // The receive has ended at `bytesDone`: the last text, due whatever the
+    // time, so the status bar never stays at a count the file went past.
+    // None when nothing was shown.
+    std::optional<std::string> Final(std::int64_t bytesDone, std::int64_t announcedSize, std::uint64_t nowMs);
 
 private:
+    std::string TextAt(std::int64_t bytesDone, std::int64_t announcedSize, std::uint64_t nowMs);
+
     bool m_started = false;
     std::uint64_t m_startMs = 0;
     std::int64_t m_startBytes = 0;  // a resumed file starts past 0

@@ -81,12 +81,16 @@ ReceiveStart Perform(HostLine& line, const ExchangeContext& context, const std::
 }
 
 // The status bar follows the receive: bytes of the announced size, the rate.
-void ShowReceiveProgress(HostLine& line, FetchProgressMeter& meter)
+// `ended`: the last count, shown whatever the time.
+void ShowReceiveProgress(HostLine& line, FetchProgressMeter& meter, bool ended)
 {
     const std::optional<ulvport::TransferProgress> progress = line.ReceiveProgress();
     if (!progress)
         return;
-    if (const std::optional<std::string> text = meter.Update(progress->bytesDone, progress->fileSize, line.NowMs()))
+    const std::uint64_t now = line.NowMs();
+    const std::optional<std::string> text = ended ? meter.Final(progress->bytesDone, progress->fileSize, now)
+                                                  : meter.Update(progress->bytesDone, progress->fileSize, now);
+    if (text)
         line.ShowStatus(*text);
 }
 
@@ -109,11 +113,12 @@ void Run(HostLine& line, const ExchangeContext& context, HostExchangeEngine& eng
         if (start == ReceiveStart::Started)
             receiveStarted = true;
         if (engine.Receiving() && receiveStarted && !line.ReceiveRunning()) {
+            ShowReceiveProgress(line, meter, true);
             engine.TransferEnded(line.GetTransferStatus(), line.NowMs());
             continue;
         }
         if (engine.Receiving() && receiveStarted)
-            ShowReceiveProgress(line, meter);
+            ShowReceiveProgress(line, meter, false);
         const std::string bytes = line.AwaitInput(engine.NextDeadline());
         const uint64_t after = line.NowMs();
         if (!bytes.empty())

@@ -45,7 +45,8 @@ public:
     virtual bool ReceiveRunning() = 0;
     virtual int GetTransferStatus() = 0;
     // Where the running receive stands (bytes of the current file, the size
-    // its sender announced); none when the line cannot tell.
+    // its sender announced), or where the last one ended once it has; none
+    // when the line cannot tell.
     virtual std::optional<ulvport::TransferProgress> ReceiveProgress() { return std::nullopt; }
 
     virtual void ShowMessage(const std::string& text) = 0;  // a message box with OK

@@ -61,4 +61,13 @@ TEST(FetchProgressMeter, TheRateCountsFromWhereTheFileBeganToArrive)
     EXPECT_EQ(meter.Update(42000, 50000, 12000), "Received 42,000 of 50,000 bytes (84%), 1,000 bytes/s");
 }
 
+TEST(FetchProgressMeter, TheEndIsShownWhateverTheTime)
+{
+    FetchProgressMeter meter;
+    EXPECT_FALSE(meter.Final(0, -1, 0)) << "nothing shown, nothing to finish";
+    ASSERT_TRUE(meter.Update(0, 3000, 1000));
+    EXPECT_FALSE(meter.Update(2000, 3000, 1200));
+    EXPECT_EQ(meter.Final(3000, 3000, 1300), "Received 3,000 of 3,000 bytes (100%), 10,000 bytes/s");
+}
+
 } // namespace

@@ -26,4 +26,6 @@ TEST_F(BrowserOnAccount, AFetchShowsBytesOfTheAnnouncedSizeAndTheRateInTheStatus
         EXPECT_NE(text.find(" of 20,480 bytes ("), std::string::npos) << text;
     EXPECT_EQ(progress.front().find("bytes/s"), std::string::npos) << progress.front();
     EXPECT_NE(progress.back().find(" bytes/s"), std::string::npos) << progress.back();
+    // The last one is the end: the status bar never stays at a count the file went past.
+    EXPECT_EQ(progress.back().rfind("Received 20,480 of 20,480 bytes (100%), ", 0), 0u) << progress.back();
 }

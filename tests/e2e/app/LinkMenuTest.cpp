@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
@@ -65,6 +68,20 @@ protected:
     }
 };
 
+// The main window with the menu drawn where it opened, for a person to look at.
+void SaveShot(QMenu* menu, const QString& name)
+{
+    QWidget* window = menu->parentWidget()->window();
+    QImage shot = window->grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(window->mapFromGlobal(menu->pos()), menu->grab());
+    }
+    const QString dir = qEnvironmentVariable("ULV_BINARY_DIR") + "/artifacts";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/" + name));
+}
+
 QString ReadAll(const QString& path)
 {
     QFile file(path);
@@ -84,6 +101,7 @@ TEST_F(LinkMenuOnAccount, OffersItsItemsCopiesTheAddressAndAddsToTheBatch)
         texts << action->text();
     EXPECT_EQ(texts, (QStringList{kLinkMenuOpen, kLinkMenuAddToBatch, kLinkMenuCopyAddress, kLinkMenuSaveTarget}))
         << "no hot list file yet";
+    SaveShot(menu, "link-menu.png");
     Choose(menu, kLinkMenuCopyAddress);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), SiteUrl("/page2.htm"));
 
