@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display/core/DisplayText.h"
 #include "display/core/LayoutMath.h"
 #include "display/core/LayoutPass.h"
+#include "display/core/LineBreak.h"
 
 namespace {
 
@@ -233,6 +235,7 @@ bool LayoutPass::NormalFlow(std::string_view run)
     const std::string_view text = buffer;
     const std::size_t n = text.size();
     std::size_t pos = 0;
+    std::vector<std::size_t> breakPoints;  // found once the run needs breaking
     while (pos < n) {
         const std::string_view rest = text.substr(pos);
         const int whole = Extent(rest);
@@ -246,16 +249,14 @@ bool LayoutPass::NormalFlow(std::string_view run)
             m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + whole);
             return true;
         }
-        // The last space whose prefix still fits; the scan stops at the
-        // first measure that overflows, or at the end of the run.
-        std::size_t breakAt = pos;
-        std::size_t scanEnd = pos;
-        for (std::size_t i = pos; i < n; ++i) {
-            if (text[i] != ' ' && i != n - 1) continue;
-            scanEnd = i;
-            if (Extent(text.substr(pos, i - pos + 1)) > AvailableWidth() || i == n - 1) break;
-            breakAt = i;
-        }
+        // The last space whose prefix still fits, and the first break point
+        // whose prefix does not (or the end of the run).
+        if (breakPoints.empty()) BreakPoints(text, pos, breakPoints);
+        const LineBreak found = FindLineBreak(breakPoints, pos, AvailableWidth(), [&](std::size_t end) {
+            return Extent(text.substr(pos, end - pos + 1));
+        });
+        std::size_t breakAt = found.breakAt;
+        const std::size_t scanEnd = found.scanEnd;
         if (breakAt == pos) {
             if (m_v.m_penX != LineStart()) {
                 // The word moves whole to the next line.
