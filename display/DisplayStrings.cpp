@@ -4,8 +4,10 @@
 
 QString DisplayString(DeviceText text)
 {
-    const std::u16string utf16 = DecodeForDisplay(text);
-    return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
+    QString shown(static_cast<qsizetype>(text.bytes.size()), Qt::Uninitialized);
+    const std::size_t units = DecodeForDisplayInto(text, reinterpret_cast<char16_t*>(shown.data()));
+    shown.truncate(static_cast<qsizetype>(units));
+    return shown;
 }
 
 QString DisplayString(std::string_view bytes) { return DisplayString(DeviceText{bytes, EncodingOf(bytes)}); }

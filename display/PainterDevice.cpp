@@ -28,7 +28,12 @@ PainterDevice::~PainterDevice() = default;
 
 void PainterDevice::SelectFont(const LogFont& record)
 {
-    m_current = RealisedFontFor(record, m_target);
+    // The layout selects the page font again after every styled run.
+    if (m_current != nullptr && record == m_currentRecord) return;
+    RealisedFont* font = RealisedFontFor(record, m_target);
+    m_currentRecord = record;
+    if (font == m_current) return;
+    m_current = font;
     m_painter.setFont(m_current->Font());
 }
 
@@ -40,8 +45,7 @@ RealisedFont& PainterDevice::Current()
 
 TextMetrics PainterDevice::GetTextMetrics()
 {
-    const QFontMetrics& m = Current().Metrics();
-    return TextMetrics{m.height(), m.averageCharWidth(), m.maxWidth()};
+    return Current().CellMetrics();
 }
 
 int PainterDevice::GetTextExtent(DeviceText text)
@@ -56,9 +60,9 @@ void PainterDevice::TextOut(int x, int y, DeviceText text)
 {
     RealisedFont& font = Current();
     // Opaque text: the cell carries the background colour.
-    m_painter.fillRect(QRect(x, y, font.Width(text), font.Metrics().height()), m_background);
+    m_painter.fillRect(QRect(x, y, font.Width(text), font.CellMetrics().height), m_background);
     m_painter.setPen(m_text);
-    m_painter.drawText(x, y + font.Metrics().ascent(), DisplayString(text));
+    m_painter.drawText(x, y + font.Ascent(), DisplayString(text));
 }
 
 void PainterDevice::DrawLine(int x1, int y1, int x2, int y2, LineInk ink)

@@ -42,4 +42,5 @@ private:
     QColor m_text = Qt::black;
     QColor m_background = Qt::white;
     RealisedFont* m_current = nullptr;  // owned by the program's font cache
+    LogFont m_currentRecord;            // what m_current was selected for
 };

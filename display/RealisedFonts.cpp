@@ -10,10 +10,15 @@
 
 namespace {
 
-// Texts longer than this are rarely measured twice. Fonts are never
-// dropped: there are only so many records, styles and resolutions.
-constexpr std::size_t kRememberedTextBytes = 48;
-constexpr std::size_t kRememberedTexts = 20000;
+// Every re-layout of a page (a new window width, a picture that arrived)
+// measures its runs again, and a layout pass measures no text longer than
+// its run buffer, so each font remembers texts up to that length, within a
+// budget: when it is spent the font forgets them all and starts again.
+// Fonts are never dropped: there are only so many records, styles and
+// resolutions.
+constexpr std::size_t kRememberedTextBytes = 4096;
+constexpr std::size_t kRememberedTexts = 40000;
+constexpr std::size_t kRememberedBytes = std::size_t{4} << 20;
 
 struct FontKey {
     std::string face;
@@ -59,22 +64,28 @@ FontCache& TheCache()
 } // namespace
 
 RealisedFont::RealisedFont(const QFont& font, const QPaintDevice* device)
-    : m_font(font, device), m_metrics(m_font, device)
+    : m_font(font, device),
+      m_metrics(m_font, device),
+      m_cell{m_metrics.height(), m_metrics.averageCharWidth(), m_metrics.maxWidth()},
+      m_ascent(m_metrics.ascent())
 {
 }
 
 int RealisedFont::Width(DeviceText text)
 {
     if (text.bytes.size() > kRememberedTextBytes) return m_metrics.horizontalAdvance(DisplayString(text));
-    std::string key;
-    key.reserve(text.bytes.size() + 1);
-    key += static_cast<char>(text.encoding);
-    key += text.bytes;
-    auto found = m_widths.find(key);
-    if (found != m_widths.end()) return found->second;
-    if (m_widths.size() >= kRememberedTexts) m_widths.clear();
+    Widths& widths = m_widths[text.encoding == TextEncoding::Utf8 ? 0 : 1];
+    auto found = widths.find(text.bytes);
+    if (found != widths.end()) return found->second;
+    if (m_remembered >= kRememberedTexts || m_rememberedBytes + text.bytes.size() > kRememberedBytes) {
+        for (Widths& w : m_widths) w.clear();
+        m_remembered = 0;
+        m_rememberedBytes = 0;
+    }
     const int width = m_metrics.horizontalAdvance(DisplayString(text));
-    m_widths.emplace(std::move(key), width);
+    widths.emplace(std::string(text.bytes), width);
+    ++m_remembered;
+    m_rememberedBytes += text.bytes.size();
     return width;
 }
 

@@ -40,15 +40,16 @@ constexpr char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendCodePoint(std::u16string& out, char32_t cp)
+char16_t* PutCodePoint(char16_t* out, char32_t cp)
 {
     if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
+        *out++ = static_cast<char16_t>(cp);
     } else {
         cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
+    return out;
 }
 
 } // namespace
@@ -96,29 +97,35 @@ std::size_t CharCount(DeviceText text)
     return count;
 }
 
-std::u16string DecodeForDisplay(DeviceText text)
+std::size_t DecodeForDisplayInto(DeviceText text, char16_t* out)
 {
     const std::string_view s = text.bytes;
-    std::u16string out;
-    out.reserve(s.size());
+    char16_t* const start = out;
     for (std::size_t pos = 0; pos < s.size();) {
         const auto c = static_cast<unsigned char>(s[pos]);
         if (text.encoding == TextEncoding::Windows1252) {
-            out.push_back(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c));
+            *out++ = c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char16_t>(c);
             ++pos;
             continue;
         }
         const std::size_t length = Utf8SequenceLength(s, pos);
         if (length == 0) {
-            out.push_back(u'\xFFFD');
+            *out++ = u'\xFFFD';
             ++pos;
             continue;
         }
         char32_t cp = length == 1 ? c : (c & (0x7F >> length));
         for (std::size_t k = 1; k < length; ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
-        AppendCodePoint(out, cp);
+        out = PutCodePoint(out, cp);  // four bytes give at most two units
         pos += length;
     }
+    return static_cast<std::size_t>(out - start);
+}
+
+std::u16string DecodeForDisplay(DeviceText text)
+{
+    std::u16string out(text.bytes.size(), u'\0');
+    out.resize(DecodeForDisplayInto(text, out.data()));
     return out;
 }

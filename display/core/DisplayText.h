@@ -22,3 +22,6 @@ std::size_t CharCount(DeviceText text);
 
 // UTF-16 for display; malformed UTF-8 sequences become U+FFFD.
 std::u16string DecodeForDisplay(DeviceText text);
+// The same into `out`, which has room for one unit per byte of the text (no
+// character takes more units than bytes); returns the units written.
+std::size_t DecodeForDisplayInto(DeviceText text, char16_t* out);
