@@ -147,6 +147,7 @@ static bool IsLink(const HtmlAnchor& anchor)
 
 void LayoutPass::AnchorStart(HtmlElement& e)
 {
+    NoteLinkExtent();  // a link still open ends where the next one starts
     m_doc.m_curAnchor = e.anchor;
     if (e.anchor == nullptr) return;
     if (m_relayout) {
@@ -154,6 +155,7 @@ void LayoutPass::AnchorStart(HtmlElement& e)
         ShiftWithLine(e.anchor->left);
         e.anchor->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
     }
+    if (m_relayout) m_openLinkStart = &e;
     m_local.linkStartPending = true;
     if (!IsLink(*e.anchor)) return;
     m_v.m_inLink = 1;
@@ -169,12 +171,22 @@ void LayoutPass::AnchorEnd()
         anchor->right = m_v.m_penX;
         ShiftWithLine(anchor->right);
         anchor->bottom = Wrap32(std::int64_t{m_lineTop} + m_local.lineMax);
+        NoteLinkExtent();
     }
     m_local.linkStartPending = false;
     m_doc.m_curAnchor = nullptr;
     if (!IsLink(*anchor)) return;
     m_v.m_inLink = 0;
     SetTextColour(TextColourNow());
+}
+
+void LayoutPass::NoteLinkExtent()
+{
+    if (!m_relayout || m_openLinkStart == nullptr) return;
+    const std::int64_t scroll = m_v.m_vScrollPos;
+    m_memory.SetLinkExtent(m_openLinkStart, LinkExtent{m_openLinkStart->anchor->top + scroll,
+                                                       std::int64_t{m_lineTop} + m_local.lineMax + scroll});
+    m_openLinkStart = nullptr;
 }
 
 void LayoutPass::FontElement(const HtmlElement& e, bool start)

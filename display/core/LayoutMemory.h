@@ -1,7 +1,8 @@
 #pragma once
 // What a re-layout pass works out for the paint passes after it, beyond the
 // pen states in the elements (internal to the display core): how far each
-// centred or right-aligned line moves, and the columns of each table. Kept
+// centred or right-aligned line moves, the columns of each table, and the
+// lines each link start element's link covers. Kept
 // for the screen and the printer apart; a re-layout pass of a device starts
 // its memory afresh.
 
@@ -10,6 +11,16 @@
 #include <vector>
 
 struct HtmlElement;
+
+// The lines a link covers, from its start element to its end (or to where
+// the next link starts, or the page ends, when it is never closed), in
+// document coordinates. A paint pass replays a link start element whose
+// link meets its rectangle; the anchor record's own box is the hit tests'
+// and may be rewritten by anyone, so the pass does not go by it.
+struct LinkExtent {
+    std::int64_t topDoc = 0;
+    std::int64_t bottomDoc = 0;
+};
 
 // The columns of one table: where each starts, relative to the table's
 // left edge, and where the last one ends.
@@ -24,6 +35,15 @@ public:
     {
         m_lineShifts.clear();
         m_tables.clear();
+        m_links.clear();
+    }
+
+    void SetLinkExtent(const HtmlElement* start, LinkExtent extent) { m_links[start] = extent; }
+    // Null for a start element the last re-layout did not reach.
+    const LinkExtent* Link(const HtmlElement* start) const
+    {
+        const auto it = m_links.find(start);
+        return it == m_links.end() ? nullptr : &it->second;
     }
 
     // Lines are named by their top in document coordinates.
@@ -47,4 +67,5 @@ public:
 private:
     std::unordered_map<std::int64_t, std::int16_t> m_lineShifts;
     std::unordered_map<const HtmlElement*, TableColumns> m_tables;
+    std::unordered_map<const HtmlElement*, LinkExtent> m_links;
 };

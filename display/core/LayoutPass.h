@@ -63,6 +63,7 @@ private:
     void HorizontalRule();
     void AnchorStart(HtmlElement& e);
     void AnchorEnd();
+    void NoteLinkExtent();  // re-layout: the open link's lines, for the paint passes
     void FontElement(const HtmlElement& e, bool start);
 
     // Text runs (TextFlow.cpp).
@@ -152,6 +153,7 @@ private:
         std::vector<std::int32_t*> xs;
     } m_heldLine;
     LayoutMemory& m_memory;
+    HtmlElement* m_openLinkStart = nullptr;  // re-layout: the link being laid out
 
     // What the device has selected, so that a resumed pass can set it again.
     const LogFont* m_selectedFont = nullptr;
@@ -163,7 +165,6 @@ private:
     PaintResumeCache* m_resume = nullptr;
     bool m_inPrefix = false;
     PrefixBounds m_bounds;
-    std::size_t m_anchorsSeen = 0;
     std::size_t m_writesSeen = 0;
     std::optional<std::int32_t> m_probeRuleY, m_probeImageBottom, m_probeAltY;
 };

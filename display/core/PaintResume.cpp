@@ -10,11 +10,6 @@
 
 namespace {
 
-bool LinkBoxMeets(const HtmlAnchor& a, const PaintRect& r)
-{
-    return a.top <= std::int64_t{r.bottom} + 100 && a.bottom >= std::int64_t{r.top} - 100;
-}
-
 bool InRange(int id, int first, int count) { return id >= first && id < first + count; }
 
 void Raise(std::int64_t& bound, std::int64_t value) { bound = std::max(bound, value); }
@@ -64,26 +59,13 @@ void PaintResumeCache::NoteWrite(std::size_t position, const PrefixWrite& write)
     if (position == m_writes.size()) m_writes.push_back(write);
 }
 
-const PassSnapshot* PaintResumeCache::Find(const PageModel& doc, std::int32_t scroll, const PaintRect& r) const
+const PassSnapshot* PaintResumeCache::Find(std::int32_t scroll, const PaintRect& r) const
 {
     // Every bound is a maximum over a growing prefix, so the points that
     // allow this pass are a leading run of the list.
     auto allowed = std::partition_point(m_snapshots.begin(), m_snapshots.end(),
                                         [&](const PassSnapshot& s) { return s.bounds.Allows(scroll, r); });
-    if (allowed == m_snapshots.begin()) return nullptr;
-    const PassSnapshot& candidate = *(allowed - 1);
-    // Links are skipped by their own boxes, which are checked one by one.
-    std::size_t firstMet = candidate.anchorsBefore;
-    std::size_t k = 0;
-    for (const HtmlAnchor* a = doc.m_firstAnchor; a != nullptr && k < candidate.anchorsBefore; a = a->next, ++k) {
-        if (LinkBoxMeets(*a, r)) {
-            firstMet = k;
-            break;
-        }
-    }
-    auto usable = std::partition_point(m_snapshots.begin(), allowed,
-                                       [&](const PassSnapshot& s) { return s.anchorsBefore <= firstMet; });
-    return usable == m_snapshots.begin() ? nullptr : &*(usable - 1);
+    return allowed == m_snapshots.begin() ? nullptr : &*(allowed - 1);
 }
 
 PaintResumeCache* LayoutPass::ResumeCacheFor()
@@ -117,7 +99,6 @@ PassSnapshot LayoutPass::Capture(HtmlElement* element, std::size_t index) const
     PassSnapshot s;
     s.index = index;
     s.element = element;
-    s.anchorsBefore = m_anchorsSeen;
     s.writesBefore = m_writesSeen;
     s.bounds = m_bounds;
     s.lineHeight = m_v.m_lineHeight;
@@ -140,7 +121,6 @@ PassSnapshot LayoutPass::Capture(HtmlElement* element, std::size_t index) const
 void LayoutPass::Restore(const PassSnapshot& s)
 {
     const std::int64_t scroll = m_v.m_vScrollPos;
-    m_anchorsSeen = s.anchorsBefore;
     m_writesSeen = s.writesBefore;
     m_bounds = s.bounds;
     m_v.m_lineHeight = s.lineHeight;
@@ -191,13 +171,16 @@ void LayoutPass::Restore(const PassSnapshot& s)
 void LayoutPass::TrackSkipped(const HtmlElement& e)
 {
     const std::int64_t scroll = m_v.m_vScrollPos;
-    // Skipped for lying above the rectangle, not below it.
-    if (e.layoutYEnd - scroll >= std::int64_t{m_paint.top} - 100) {
+    // Skipped for lying above the rectangle, not below it; a link start
+    // with its link's lines.
+    std::int64_t yEnd = e.layoutYEnd;
+    if (e.type == ELEM_A && e.anchor != nullptr)
+        if (const LinkExtent* link = m_memory.Link(&e)) yEnd = std::max(yEnd, link->bottomDoc);
+    if (yEnd - scroll >= std::int64_t{m_paint.top} - 100) {
         m_inPrefix = false;
         return;
     }
-    Raise(m_bounds.skippableYEnd, e.layoutYEnd);
-    if (e.type == ELEM_A && e.anchor != nullptr) ++m_anchorsSeen;
+    Raise(m_bounds.skippableYEnd, yEnd);
 }
 
 void LayoutPass::TrackHandled(const HtmlElement& e)

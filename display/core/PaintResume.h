@@ -56,7 +56,7 @@ struct ResumeKey {
 // prefix only when none of them reaches its rectangle.
 struct PrefixBounds {
     static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min() / 4;
-    std::int64_t skippableYEnd = kNone;  // text runs, inputs, links: must stay skipped
+    std::int64_t skippableYEnd = kNone;  // text runs, inputs, links (their lines too): must stay skipped
     std::int64_t lineTopAfter = kNone;   // must not trigger the stop rule
     std::int64_t ruleY = kNone;          // rules must not be drawn
     std::int64_t imageBottom = kNone;    // pictures must not be drawn
@@ -82,7 +82,6 @@ struct PrefixWrite {
 struct PassSnapshot {
     std::size_t index = 0;            // of `element` in the list
     HtmlElement* element = nullptr;   // the first element not in the prefix
-    std::size_t anchorsBefore = 0;    // anchor records of the prefix
     std::size_t writesBefore = 0;     // PrefixWrite entries of the prefix
     PrefixBounds bounds;
 
@@ -104,7 +103,7 @@ public:
     // Forgets everything when the key changed.
     void Use(const ResumeKey& key);
     // The latest stored point this pass may start from, or null.
-    const PassSnapshot* Find(const PageModel& doc, std::int32_t scroll, const PaintRect& r) const;
+    const PassSnapshot* Find(std::int32_t scroll, const PaintRect& r) const;
     bool WantsSnapshotAt(std::size_t index) const;
     void Store(PassSnapshot snapshot) { m_snapshots.push_back(std::move(snapshot)); }
     // Writes are appended once; a pass that walks a known prefix again only

@@ -46,7 +46,7 @@ void LayoutPass::Run()
     HtmlElement* e = m_doc.m_firstElement;
     std::size_t index = 0;
     if (m_resume != nullptr) {
-        if (const PassSnapshot* snapshot = m_resume->Find(m_doc, m_v.m_vScrollPos, m_paint)) {
+        if (const PassSnapshot* snapshot = m_resume->Find(m_v.m_vScrollPos, m_paint)) {
             Restore(*snapshot);
             e = snapshot->element;
             index = snapshot->index;
@@ -82,6 +82,7 @@ void LayoutPass::Run()
             break;
         }
     }
+    NoteLinkExtent();
     FlushAlignedLine();
     Finish(reachedEnd);
 }
@@ -115,8 +116,13 @@ bool LayoutPass::IsSkipped(const HtmlElement& e) const
     case ELEM_TEXT:
     case ELEM_INPUT:
         return true;
-    case ELEM_A:
-        return e.anchor != nullptr && !(e.anchor->top <= bottom && e.anchor->bottom >= top);
+    case ELEM_A: {
+        // A link start away from the rectangle whose link meets it is
+        // replayed for the link's colour and box.
+        if (e.anchor == nullptr) return false;
+        const LinkExtent* link = m_memory.Link(&e);
+        return link != nullptr && !(link->topDoc - scroll <= bottom && link->bottomDoc - scroll >= top);
+    }
     default:
         return false;
     }

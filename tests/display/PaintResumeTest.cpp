@@ -120,21 +120,91 @@ TEST(PaintResume, FormsFontsAndPicturesAboveTheStripAreReplayed)
     CheckScrolling(h, true);
 }
 
-TEST(PaintResume, AStaleLinkBoxInTheStripStillStopsTheShortcut)
+TEST(PaintResume, AStaleLinkBoxInTheStripNeitherChangesTheDrawingNorStopsTheShortcut)
 {
     LayoutHarness h;
     h.Load(FormsAndFonts(40));
     h.Relayout();
     h.layout.m_vScrollPos = h.layout.m_vScrollRange - 200;
     PaintOnce(h, PaintRect{0, 100, 600, 200}, true);  // stores points
-    // A link far above claims a box inside the strip: it is handled, so the
-    // pass must walk from the head.
+    // A link far above claims a box inside the strip. Paint passes go by
+    // the lines the link covers, not by its record's box.
     h.model.m_firstAnchor->top = 120;
     h.model.m_firstAnchor->bottom = 150;
     const PassResult fromPoint = PaintOnce(h, PaintRect{0, 100, 600, 200}, true);
-    EXPECT_EQ(h.layout.lastPassStartIndex, 0u);
+    EXPECT_GT(h.layout.lastPassStartIndex, 0u);
     const PassResult fromHead = PaintOnce(h, PaintRect{0, 100, 600, 200}, false);
     EXPECT_EQ(fromPoint.drawn, fromHead.drawn);
+}
+
+// Links of today: every section links to the same few addresses, links
+// run over two lines, and name-only anchors (some never closed) mark
+// places.
+std::string SharedLinks(int sections)
+{
+    std::string s;
+    for (int i = 0; i < sections; ++i) {
+        const std::string k = std::to_string(i);
+        s += "<ul><li><a href=\"/docs/a.html\">Home</a><li><a href=\"#ref1\">Top</a></ul>"
+             "<h3><a name=\"s" + k + "\">Part " + k + "</a></h3><p>";
+        for (int r = 0; r < 6; ++r)
+            s += "Words before <a href=\"#ref" + std::to_string(r % 2) + "\">a reference that runs long enough "
+                 "to go over the end of the line and on</a> and <code>code()</code>, then more words. ";
+        if (i % 3 == 0) s += "<a name=\"open" + k + "\">a name never closed ";
+        s += "<b>bold <a href=\"x.htm\">link in bold</a></b></p>\n";
+    }
+    return s;
+}
+
+bool Meets(const std::string& call, const PaintRect& strip)
+{
+    // "<font> | <colour> | <background> | text X Y ..." (or line, image):
+    // the calls whose y lies in the strip.
+    const std::size_t last = call.rfind(" | ");
+    if (last == std::string::npos) return false;
+    std::istringstream in(call.substr(last + 3));
+    std::string kind;
+    int x = 0, y = 0;
+    if (!(in >> kind >> x >> y)) return false;
+    return y >= strip.top && y < strip.bottom;
+}
+
+std::vector<std::string> InStrip(const std::vector<std::string>& calls, const PaintRect& strip)
+{
+    std::vector<std::string> kept;
+    for (const std::string& call : calls)
+        if (Meets(call, strip)) kept.push_back(call);
+    return kept;
+}
+
+TEST(PaintResume, AStripRepaintDrawsWhatAFullPaintDrawsInThatStripOnPagesOfSharedLinks)
+{
+    LayoutHarness h;
+    h.Load(SharedLinks(120));
+    h.Relayout();
+    const std::int32_t range = h.layout.m_vScrollRange;
+    const PaintRect window{0, 0, 600, 400};
+    int resumedNearTheEnd = 0, strips = 0;
+    for (std::int32_t scroll : {0, 1000, range / 3, range / 2, range - 2000, range - 400, range - 1}) {
+        h.layout.ShiftBoxes(h.model, 0, h.layout.m_vScrollPos - scroll);
+        h.layout.m_vScrollPos = scroll;
+        const PassResult full = PaintOnce(h, window, false);
+        for (int top : {0, 37, 150, 290}) {
+            const PaintRect strip{0, top, 600, top + 60};
+            for (int repeat = 0; repeat < 2; ++repeat) {  // the second one starts from a stored point
+                const PassResult part = PaintOnce(h, strip, true);
+                ASSERT_EQ(InStrip(part.drawn, strip), InStrip(full.drawn, strip))
+                    << "scroll " << scroll << " strip " << top;
+                ++strips;
+                if (scroll >= range - 2000 && h.layout.lastPassStartIndex > h.model.ElementCount() * 9 / 10)
+                    ++resumedNearTheEnd;
+            }
+        }
+    }
+    EXPECT_GT(strips, 0);
+    // Near the end, the passes start near the end however many links above
+    // share an address.
+    EXPECT_GE(resumedNearTheEnd, 8);
 }
 
 } // namespace
