@@ -8,7 +8,11 @@
 // and near the end (the paint-resume points make the two cost the same).
 // Rounds are interleaved; min, median and max are printed.
 //
-//   display_layout_bench [rounds] [page MB]
+//   display_layout_bench [rounds] [page MB] [figure]
+//
+// With a figure name part ("today, real fonts: full"), only the figures
+// whose names hold it are run (for profiling one of them); the ratios then
+// need all six figures of a page and are left out.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -155,16 +159,21 @@ int main(int argc, char** argv)
             figures.push_back({prefix + "strip near the end (us)", [l] { l->PaintStrip(l->NearEnd()); }, 50, {}});
         }
     }
+    const std::string only = argc > 3 ? argv[3] : "";
     for (int round = 0; round < rounds; ++round)
-        for (Figure& figure : figures) figure.seconds.push_back(SecondsOf(figure.run, figure.repeat));
+        for (Figure& figure : figures)
+            if (figure.name.find(only) != std::string::npos)
+                figure.seconds.push_back(SecondsOf(figure.run, figure.repeat));
 
     std::printf("%-48s %10s %10s %10s\n", "figure", "min", "median", "max");
     for (const Figure& figure : figures) {
+        if (figure.seconds.empty()) continue;
         const double scale = figure.name.find("(ms)") != std::string::npos ? 1e3 : 1e6;
         const auto [low, high] = std::minmax_element(figure.seconds.begin(), figure.seconds.end());
         std::printf("%-48s %10.1f %10.1f %10.1f\n", figure.name.c_str(), *low * scale, Median(figure.seconds) * scale,
                     *high * scale);
     }
+    if (!only.empty()) return 0;
     // Figures come in sixes per page: recording (layout, top, end), real fonts (layout, top, end).
     for (std::size_t p = 0; p < std::size(pages); ++p) {
         const Figure* f = &figures[p * 6];
