@@ -4,9 +4,12 @@
 //
 // Pages: "plain" is a page of headings, paragraphs, lists and a few links;
 // "today" has navigation bars, links every few words and long paragraphs.
-// Figures: a full re-layout, and a repaint of a 100-pixel strip near the top
-// and near the end (the paint-resume points make the two cost the same).
-// Rounds are interleaved; min, median and max are printed.
+// Figures: a full re-layout, and a repaint of seven 100-pixel strips down
+// the window near the top and near the end, each repeated where the view has painted before (the
+// paint-resume points make the two cost the same); and the first repaint
+// near the end after a re-layout, which walks the page from its head once
+// to store those points. Rounds are interleaved; min, median and max are
+// printed.
 //
 //   display_layout_bench [rounds] [page MB] [figure]
 //
@@ -76,13 +79,16 @@ struct Layout {
     PageLayout layout{fonts};
     PageModel model;
     DrawDevice* dc = nullptr;
+    double firstLayoutSeconds = 0;  // before the fonts had measured this page's texts
 
     Layout(const std::string& html, DrawDevice& device) : dc(&device)
     {
         ParsePage(model, html.data(), html.size());
         layout.CreateFonts(96);
         layout.m_layoutRect = {0, 0, 640, 480};
+        const auto start = std::chrono::steady_clock::now();
         Relayout();
+        firstLayoutSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     void Relayout()
     {
@@ -92,13 +98,17 @@ struct Layout {
         layout.OnDraw(model, *dc);
     }
     // Scrolls as the view does (the boxes move with the content), then
-    // repaints a 100-pixel strip.
-    void PaintStrip(std::int32_t scroll)
+    // repaints 100-pixel strips down the window, one after another (what
+    // a strip costs depends on what it holds: a list of links or a long
+    // paragraph).
+    void PaintStrips(std::int32_t scroll)
     {
         layout.ShiftBoxes(model, 0, layout.m_vScrollPos - scroll);
         layout.m_vScrollPos = scroll;
-        layout.m_paintRect = PaintRect{0, 200, 640, 300};
-        layout.OnDraw(model, *dc);
+        for (int top = 0; top + 100 <= 480; top += 60) {
+            layout.m_paintRect = PaintRect{0, top, 640, top + 100};
+            layout.OnDraw(model, *dc);
+        }
         layout.m_paintRect.reset();
     }
     std::int32_t NearEnd() const { return std::max(0, layout.m_vScrollRange - 1000); }
@@ -108,6 +118,7 @@ struct Figure {
     std::string name;
     std::function<void()> run;
     int repeat = 1;
+    std::function<void()> prepare = [] {};  // before each round, not timed
     std::vector<double> seconds;
 };
 
@@ -154,33 +165,46 @@ int main(int argc, char** argv)
             layouts.push_back(std::make_unique<Layout>(page.html, *device));
             Layout* l = layouts.back().get();
             const std::string prefix = std::string(page.name) + ", " + deviceName + ": ";
-            figures.push_back({prefix + "full re-layout (ms)", [l] { l->Relayout(); }, 1, {}});
-            figures.push_back({prefix + "strip near the top (us)", [l] { l->PaintStrip(1000); }, 50, {}});
-            figures.push_back({prefix + "strip near the end (us)", [l] { l->PaintStrip(l->NearEnd()); }, 50, {}});
+            auto top = [l] { l->PaintStrips(1000); };
+            auto end = [l] { l->PaintStrips(l->NearEnd()); };
+            figures.push_back({prefix + "full re-layout (ms)", [l] { l->Relayout(); }, 1});
+            figures.push_back({prefix + "strips near the top (us)", top, 50, top});
+            figures.push_back({prefix + "strips near the end (us)", end, 50, end});
+            figures.push_back({prefix + "first end strips after re-layout (us)", end, 1, [l] { l->Relayout(); }});
         }
     }
     const std::string only = argc > 3 ? argv[3] : "";
     for (int round = 0; round < rounds; ++round)
         for (Figure& figure : figures)
-            if (figure.name.find(only) != std::string::npos)
+            if (figure.name.find(only) != std::string::npos) {
+                figure.prepare();
                 figure.seconds.push_back(SecondsOf(figure.run, figure.repeat));
+            }
 
-    std::printf("%-48s %10s %10s %10s\n", "figure", "min", "median", "max");
+    std::printf("%-56s %10s %10s %10s\n", "figure", "min", "median", "max");
     for (const Figure& figure : figures) {
         if (figure.seconds.empty()) continue;
         const double scale = figure.name.find("(ms)") != std::string::npos ? 1e3 : 1e6;
         const auto [low, high] = std::minmax_element(figure.seconds.begin(), figure.seconds.end());
-        std::printf("%-48s %10.1f %10.1f %10.1f\n", figure.name.c_str(), *low * scale, Median(figure.seconds) * scale,
+        std::printf("%-56s %10.1f %10.1f %10.1f\n", figure.name.c_str(), *low * scale, Median(figure.seconds) * scale,
                     *high * scale);
     }
+    // One run each, not interleaved: the page's first layout, while the
+    // fonts still measure every text (the plain page comes first; the page
+    // of today then finds the words the two share).
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        std::printf("%-56s %10.1f\n", (figures[i * 4].name.substr(0, figures[i * 4].name.find(':')) +
+                                        ": first layout (ms), one run").c_str(),
+                    layouts[i]->firstLayoutSeconds * 1e3);
     if (!only.empty()) return 0;
-    // Figures come in sixes per page: recording (layout, top, end), real fonts (layout, top, end).
+    // Figures come in eights per page: recording (layout, top, end, first
+    // end), real fonts (the same four).
     for (std::size_t p = 0; p < std::size(pages); ++p) {
-        const Figure* f = &figures[p * 6];
+        const Figure* f = &figures[p * 8];
         std::printf("%s: real fonts / recording device on a full layout %.1fx; "
                     "end/top repaint %.2f (recording), %.2f (real fonts)\n",
-                    pages[p].name, Median(f[3].seconds) / Median(f[0].seconds),
-                    Median(f[2].seconds) / Median(f[1].seconds), Median(f[5].seconds) / Median(f[4].seconds));
+                    pages[p].name, Median(f[4].seconds) / Median(f[0].seconds),
+                    Median(f[2].seconds) / Median(f[1].seconds), Median(f[6].seconds) / Median(f[5].seconds));
     }
     return 0;
 }
