@@ -155,7 +155,10 @@ void LayoutPass::AnchorStart(HtmlElement& e)
         ShiftWithLine(e.anchor->left);
         e.anchor->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
     }
-    if (m_relayout) m_openLinkStart = &e;
+    if (m_relayout) {
+        m_openLinkStart = &e;
+        m_openLinkIndex = m_index;
+    }
     m_local.linkStartPending = true;
     if (!IsLink(*e.anchor)) return;
     m_v.m_inLink = 1;
@@ -184,8 +187,8 @@ void LayoutPass::NoteLinkExtent()
 {
     if (!m_relayout || m_openLinkStart == nullptr) return;
     const std::int64_t scroll = m_v.m_vScrollPos;
-    m_memory.SetLinkExtent(m_openLinkStart, LinkExtent{m_openLinkStart->anchor->top + scroll,
-                                                       std::int64_t{m_lineTop} + m_local.lineMax + scroll});
+    m_memory.AddLinkExtent(LinkExtent{m_openLinkIndex, m_openLinkStart->anchor->top + scroll,
+                                      std::int64_t{m_lineTop} + m_local.lineMax + scroll});
     m_openLinkStart = nullptr;
 }
 

@@ -18,6 +18,7 @@ struct HtmlElement;
 // link meets its rectangle; the anchor record's own box is the hit tests'
 // and may be rewritten by anyone, so the pass does not go by it.
 struct LinkExtent {
+    std::size_t element = 0;  // the start element's place in the list
     std::int64_t topDoc = 0;
     std::int64_t bottomDoc = 0;
 };
@@ -38,13 +39,9 @@ public:
         m_links.clear();
     }
 
-    void SetLinkExtent(const HtmlElement* start, LinkExtent extent) { m_links[start] = extent; }
-    // Null for a start element the last re-layout did not reach.
-    const LinkExtent* Link(const HtmlElement* start) const
-    {
-        const auto it = m_links.find(start);
-        return it == m_links.end() ? nullptr : &it->second;
-    }
+    // Links end in the order they start, so the list stays in element order.
+    void AddLinkExtent(const LinkExtent& extent) { m_links.push_back(extent); }
+    const std::vector<LinkExtent>& Links() const { return m_links; }
 
     // Lines are named by their top in document coordinates.
     void SetLineShift(std::int64_t lineTopDoc, std::int16_t shift) { m_lineShifts[lineTopDoc] = shift; }
@@ -67,5 +64,5 @@ public:
 private:
     std::unordered_map<std::int64_t, std::int16_t> m_lineShifts;
     std::unordered_map<const HtmlElement*, TableColumns> m_tables;
-    std::unordered_map<const HtmlElement*, LinkExtent> m_links;
+    std::vector<LinkExtent> m_links;
 };

@@ -26,7 +26,10 @@ private:
 
     // Pass driver and shared steps (RenderPage.cpp).
     void Start();
-    bool IsSkipped(const HtmlElement& e) const;
+    bool IsSkipped(const HtmlElement& e);
+    // The link extent of the link start at m_index, or null; the pass walks
+    // forward, and so does its cursor into the list.
+    const LinkExtent* LinkHere();
     bool ApplyRule(HtmlElement& e);
     void Finish(bool reachedEnd);
     std::int16_t LineStart() const;
@@ -154,6 +157,9 @@ private:
     } m_heldLine;
     LayoutMemory& m_memory;
     HtmlElement* m_openLinkStart = nullptr;  // re-layout: the link being laid out
+    std::size_t m_openLinkIndex = 0;
+    std::size_t m_index = 0;       // of the element being walked
+    std::size_t m_linkCursor = 0;  // into m_memory.Links()
 
     // What the device has selected, so that a resumed pass can set it again.
     const LogFont* m_selectedFont = nullptr;

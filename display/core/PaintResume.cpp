@@ -175,7 +175,7 @@ void LayoutPass::TrackSkipped(const HtmlElement& e)
     // with its link's lines.
     std::int64_t yEnd = e.layoutYEnd;
     if (e.type == ELEM_A && e.anchor != nullptr)
-        if (const LinkExtent* link = m_memory.Link(&e)) yEnd = std::max(yEnd, link->bottomDoc);
+        if (const LinkExtent* link = LinkHere()) yEnd = std::max(yEnd, link->bottomDoc);
     if (yEnd - scroll >= std::int64_t{m_paint.top} - 100) {
         m_inPrefix = false;
         return;

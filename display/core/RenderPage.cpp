@@ -53,8 +53,14 @@ void LayoutPass::Run()
         }
     }
     m_v.lastPassStartIndex = index;
+    const std::vector<LinkExtent>& links = m_memory.Links();
+    m_linkCursor = static_cast<std::size_t>(
+        std::lower_bound(links.begin(), links.end(), index,
+                         [](const LinkExtent& link, std::size_t i) { return link.element < i; }) -
+        links.begin());
     bool reachedEnd = true;
     for (; e != nullptr; e = e->next, ++index) {
+        m_index = index;
         if (m_inPrefix && m_resume->WantsSnapshotAt(index)) m_resume->Store(Capture(e, index));
         if (!m_relayout && IsSkipped(*e)) {
             if (m_inPrefix) TrackSkipped(*e);
@@ -104,7 +110,14 @@ void LayoutPass::Start()
     m_doc.m_curAnchor = nullptr;
 }
 
-bool LayoutPass::IsSkipped(const HtmlElement& e) const
+const LinkExtent* LayoutPass::LinkHere()
+{
+    const std::vector<LinkExtent>& links = m_memory.Links();
+    while (m_linkCursor < links.size() && links[m_linkCursor].element < m_index) ++m_linkCursor;
+    return m_linkCursor < links.size() && links[m_linkCursor].element == m_index ? &links[m_linkCursor] : nullptr;
+}
+
+bool LayoutPass::IsSkipped(const HtmlElement& e)
 {
     const std::int64_t scroll = m_v.m_vScrollPos;
     const std::int64_t top = std::int64_t{m_paint.top} - kPaintSlack;
@@ -120,7 +133,7 @@ bool LayoutPass::IsSkipped(const HtmlElement& e) const
         // A link start away from the rectangle whose link meets it is
         // replayed for the link's colour and box.
         if (e.anchor == nullptr) return false;
-        const LinkExtent* link = m_memory.Link(&e);
+        const LinkExtent* link = LinkHere();
         return link != nullptr && !(link->topDoc - scroll <= bottom && link->bottomDoc - scroll >= top);
     }
     default:
