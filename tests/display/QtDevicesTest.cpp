@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <string>
+
 #include "display/PageFontDialog.h"
 #include "display/PainterDevice.h"
 #include "display/PrinterDevice.h"
@@ -101,6 +103,31 @@ TEST(QtDevices, PainterDeviceMeasuresAndDrawsOpaqueText)
 // Fonts and the widths they measured outlive a device; a remembered width
 // must be the one the font gives for those bytes in that encoding, on a
 // device of that resolution.
+// A font forgets what it remembered once its budget is spent (by count or by
+// bytes) and goes on measuring right.
+TEST(QtDevices, WidthsStayRightPastTheRememberedBudget)
+{
+    QImage image(10, 10, QImage::Format_ARGB32);
+    const LogFont record = Face("Times New Roman", -15);
+    const QFontMetrics metrics(QFont(QFontFromLogFont(record), &image), &image);
+    QPainter painter(&image);
+    PainterDevice dc(painter, image);
+    dc.SelectFont(record);
+    const std::string longText(3000, 'm');
+    auto text = [](int i) { return "w" + std::to_string(i * 7919) + " i"; };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 45000; ++i) dc.GetTextExtent(DeviceText{text(i), TextEncoding::Utf8});
+        for (int i = 0; i < 2500; ++i) dc.GetTextExtent(DeviceText{longText.substr(i), TextEncoding::Utf8});
+        for (int i : {0, 1, 44999}) {
+            const std::string t = text(i);
+            EXPECT_EQ(dc.GetTextExtent(DeviceText{t, TextEncoding::Utf8}),
+                      metrics.horizontalAdvance(QString::fromStdString(t)));
+        }
+        EXPECT_EQ(dc.GetTextExtent(DeviceText{longText, TextEncoding::Utf8}),
+                  metrics.horizontalAdvance(QString::fromStdString(longText)));
+    }
+}
+
 TEST(QtDevices, RememberedWidthsAreTheFontsOwnForTheTextAndTheResolution)
 {
     QImage image(10, 10, QImage::Format_ARGB32);
