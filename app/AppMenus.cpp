@@ -89,6 +89,17 @@ void ShowPageShortcuts(const QList<QAction*>& actions)
     }
 }
 
+void AddPageEditMenu(QMenuBar* bar)
+{
+    QMenu* edit = bar->addMenu("&Edit");
+    AddMenuItems(edit, {{FwCmd::EditCopy, "&Copy"},
+                        {FwCmd::EditSelectAll, "Select &All"},
+                        {0, ""},
+                        {FwCmd::EditFind, "&Find..."},
+                        {FwCmd::EditRepeat, "Find &Next"},
+                        {Cmd::FindPrevious, "Find &Previous"}});
+}
+
 } // namespace
 
 void BuildFrameMenu(QMenuBar* bar)
@@ -116,6 +127,7 @@ void BuildPageMenu(QMenuBar* bar)
                         {Cmd::EditHotList, "E&dit Hot List File ..."},
                         {0, ""},
                         {FwCmd::AppExit, "E&xit"}});
+    AddPageEditMenu(bar);
     QMenu* go = bar->addMenu("&Go");
     AddMenuItems(go, {{Cmd::HomePage, "&Home Page"},
                       {Cmd::Previous, "&Previous"},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "display/ScreenDevice.h"
+#include "display/view/FindBar.h"
 #include "display/view/ViewCommandIds.h"
 #include "display/view/PageShortcuts.h"
 #include "display/view/ViewCommands.h"
@@ -37,6 +38,8 @@ protected:
     void paintEvent(QPaintEvent* event) override { m_view.PaintCanvas(event->rect()); }
     void mouseMoveEvent(QMouseEvent* event) override
     {
+        if (event->buttons() & Qt::LeftButton)
+            m_view.OnLeftDrag(event->position().toPoint());
         if (const auto& hook = m_view.Context().hooks.mouseMove)
             hook(m_view, event->position().toPoint());
     }
@@ -44,8 +47,8 @@ protected:
     {
         const PageViewHooks& hooks = m_view.Context().hooks;
         const QPoint point = event->position().toPoint();
-        if (event->button() == Qt::LeftButton && hooks.leftButtonDown)
-            hooks.leftButtonDown(m_view, point);
+        if (event->button() == Qt::LeftButton)
+            m_view.OnLeftPress(point);
         else if (event->button() == Qt::RightButton && hooks.rightButtonDown)
             hooks.rightButtonDown(m_view, point);
     }
@@ -53,6 +56,16 @@ protected:
     {
         if (const auto& hook = m_view.Context().hooks.contextMenu)
             hook(m_view, event->pos());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_view.OnLeftRelease();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_view.OnLeftDoubleClick(event->position().toPoint());
     }
     void resizeEvent(QResizeEvent*) override { m_view.OnSize(width(), height()); }
     void keyPressEvent(QKeyEvent* event) override { m_view.keyPressEvent(event); }
@@ -122,6 +135,7 @@ CPagoraView::CPagoraView(const DisplayContext& context, QWidget* parent)
     m_layout.m_relayoutPending = 1;
     RegisterViewCommands(*this);
     AddPageShortcuts(*this);
+    RegisterSelectionCommands();
     if (m_context.hooks.created)
         m_context.hooks.created(*this);
 }
@@ -181,8 +195,11 @@ void CPagoraView::resizeEvent(QResizeEvent*)
     const int barW = m_vBar->sizeHint().width();
     const int barH = m_hBar->sizeHint().height();
     const int w = std::max(0, width() - barW);
-    const int h = std::max(0, height() - barH);
+    const int findH = m_findBar && !m_findBar->isHidden() ? m_findBar->sizeHint().height() : 0;
+    const int h = std::max(0, height() - barH - findH);
     m_canvas->setGeometry(0, 0, w, h);
+    if (findH > 0)
+        m_findBar->setGeometry(0, h + barH, w + barW, findH);
     m_vBar->setGeometry(w, 0, barW, h);
     m_hBar->setGeometry(0, h, w, barH);
 }
@@ -220,6 +237,7 @@ void CPagoraView::PaintCanvas(const QRect& update)
     const std::int32_t rangeBefore = m_layout.m_vScrollRange;
     m_layout.OnDraw(doc->Page(), device, hooks);
     m_layout.m_paintRect.reset();
+    PaintSelection(device, update);
     if (m_layout.m_vScrollRange != rangeBefore && !m_layout.m_printing)
         ShowBarPosition(m_vBar, VerticalBarPosition(m_layout.m_vScrollPos, m_layout.m_vScrollRange));
 }
@@ -251,14 +269,18 @@ void CPagoraView::OnVScroll(int code, int thumb)
 {
     const std::optional<std::int32_t> target =
         VerticalTarget(code, thumb, m_layout.m_vScrollPos, m_layout.m_vScrollRange, m_steps, m_pending);
-    if (!target)
-        return;
+    if (target)
+        ScrollVerticallyTo(*target, code);
+}
+
+void CPagoraView::ScrollVerticallyTo(std::int32_t target, int code)
+{
     const std::int32_t old = m_layout.m_vScrollPos;
-    m_layout.m_vScrollPos = *target;
+    m_layout.m_vScrollPos = target;
     const int barPos = VerticalBarPosition(m_layout.m_vScrollPos, m_layout.m_vScrollRange);
     m_context.history.SetScrollPosition(barPos);
     ShowBarPosition(m_vBar, barPos);
-    const std::int64_t d = std::int64_t{old} - *target;
+    const std::int64_t d = std::int64_t{old} - target;
     // The boxes move with the content before the uncovered strip is painted:
     // that paint lays out the links it draws at their new place already.
     ShiftBoxes(0, static_cast<std::int32_t>(d));

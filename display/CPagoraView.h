@@ -13,6 +13,8 @@
 //   view/DiskImageLoader bitmaps for the images already on disk
 //   forms/FormControls   the form child controls (command 32802)
 //   forms/CFilterEdit    the filtered edit control
+//   view/PageSelection   selecting with the mouse, Copy, Select All, Find (CPagoraView's)
+//   view/FindBar         the find bar
 
 #include <QPointer>
 #include <cstdint>
@@ -21,7 +23,9 @@
 #include <string>
 
 #include "display/DisplayContext.h"
+#include "display/core/PageFind.h"
 #include "display/core/PageLayout.h"
+#include "display/core/TextSelection.h"
 #include "display/forms/FormControls.h"
 #include "display/view/ScrollSteps.h"
 #include "document/CPagoraDoc.h"
@@ -30,6 +34,7 @@
 class QPoint;
 class QScrollBar;
 class PageCanvas;
+class FindBar;
 
 class CPagoraView : public FwView, public PageDocumentView {
     Q_OBJECT
@@ -45,6 +50,8 @@ public:
 
     // WM_VSCROLL / WM_HSCROLL with request `code` and thumb position `thumb`.
     void OnVScroll(int code, int thumb = 0);
+    // Moves the page to vertical position `target` (0 .. range) as scroll request `code` would.
+    void ScrollVerticallyTo(std::int32_t target, int code);
     void OnHScroll(int code, int thumb = 0);
     // WM_KEYDOWN with its repeat count.
     void OnKeyDown(int key, int repeatCount);
@@ -67,6 +74,17 @@ public:
 
     const DisplayContext& Context() const { return m_context; }
 
+    // Page text selection and find (view/PageSelection.cpp).
+    const TextSelection& Selection() const { return m_selection; }
+    // The selected text as Save as ASCII writes it, for the clipboard.
+    QString SelectedText();
+    void CopySelection();
+    void SelectAllText();
+    void OpenFindBar();
+    // Finds the find bar's text again; false (and "not found" shown) when the page lacks it.
+    bool FindAgain(FindDirection direction);
+    FindBar* Finder() const { return m_findBar; }
+
     // Canvas side (called by the canvas widget).
     void PaintCanvas(const QRect& update);
     void OnSize(int width, int height);
@@ -85,6 +103,14 @@ private:
     void ScrollContent(int dy, int code);
     void ShiftBoxes(std::int32_t dx, std::int32_t dy);
     void ShowBarPosition(QScrollBar* bar, int position);
+    void RegisterSelectionCommands();
+    void OnLeftPress(const QPoint& point);
+    void OnLeftDrag(const QPoint& point);
+    void OnLeftRelease();
+    void OnLeftDoubleClick(const QPoint& point);
+    TextPoint TextPointAt(const QPoint& point, PlacedText::Snap snap = PlacedText::Snap::Nearest);
+    void PaintSelection(DrawDevice& device, const QRect& update);
+    void ScrollIntoView(const TextRange& range);
 
     DisplayContext m_context;
     PageLayout m_layout;
@@ -95,4 +121,9 @@ private:
     ScrollSteps m_steps;
     PendingThumb m_pending;
     int m_wheelRemainder = 0;
+    TextSelection m_selection;
+    SelectionGesture m_gesture;
+    QPoint m_pressPoint;
+    FindBar* m_findBar = nullptr;
+    bool m_findFresh = true;  // the find text changed since the last search
 };

@@ -34,6 +34,7 @@ constexpr int SetupHotList = 33833;
 constexpr int LargestPicture = 33900;       // the size limit of the inline image run
 constexpr int LoadSkippedPictures = 33901;  // fetch the pictures the limit left on the host
 constexpr int CompressPagesOnHost = 33902;  // ulvagent -z
+constexpr int FindPrevious = 33910;         // the find bar's text, backwards
 
 // Communications
 constexpr int ManualDial = 32771;

@@ -47,6 +47,9 @@ private:
     bool TextBand(std::int32_t y, int h) const;
     void DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY);
     int Extent(std::string_view bytes);
+    // A screen re-layout keeps what it places as the page text (PlacedTextRecording.cpp).
+    void RecordText(int x, std::int32_t y, std::string_view bytes);
+    void FinishPlacedText();
 
     // Resume points of paint passes (PaintResume.cpp).
     PaintResumeCache* ResumeCacheFor();
@@ -131,6 +134,17 @@ private:
     bool m_pageBreakFound = false;
     TextEncoding m_runEncoding = TextEncoding::Utf8;
     bool m_runJoins = false;  // the run joins the one before without a space
+
+    // Where the text being placed comes from: the element, its own bytes, and
+    // the normalised copy of them with each byte's offset in the original.
+    struct TextSource {
+        const HtmlElement* element = nullptr;
+        std::string_view own;
+        std::string_view normalised;
+        const std::vector<std::uint32_t>* offsets = nullptr;
+        std::uint32_t cursor = 0;  // where text that is not the element's stands
+    } m_textSource;
+    const bool m_recordText;
 
     // The line a re-layout pass holds back (LineAlignment.cpp).
     struct HeldDraw {

@@ -18,6 +18,8 @@
 //   LineAlignment.cpp   centred and right-aligned lines; LayoutMemory.h what paint passes reuse
 //   PaintResume         paint passes starting below the head of the page
 //   PageDrawing.cpp     OnPaint's rectangle and OnDraw; HitTests.cpp links and image maps
+//   PlacedText          the placed text; TextSelection, SelectionDrawing, SelectionText
+//                       and PageFind select, draw, copy and find in it
 
 #include <array>
 #include <cstdint>
@@ -28,6 +30,7 @@
 
 #include "display/core/DrawDevice.h"
 #include "display/core/PageFonts.h"
+#include "display/core/PlacedText.h"
 
 class PageModel;
 class PagePalette;
@@ -147,6 +150,9 @@ public:
     std::array<std::int16_t, kMaxEdits> m_editKind{};  // kEditKindField or kEditKindTextArea
     std::int16_t m_printing = 0;
     ScreenStateDuringPrint m_screenDuringPrint;
+
+    // The text the last screen re-layout placed, for selecting and finding.
+    PlacedText m_placedText;
 
     // --- Display-wide values ---
     std::int16_t m_lineSpacing = 3;             // 10 inside a form

@@ -32,6 +32,7 @@ LayoutPass::LayoutPass(PageLayout& view, PageModel& doc, DrawDevice& dc)
       m_relayout(view.m_relayoutPending != 0),
       m_printer(view.IsPrinter(dc)),
       m_paint(view.m_paintRect ? *view.m_paintRect : WholeRect(view.m_layoutRect)),
+      m_recordText(m_relayout && !m_printer && view.m_printing == 0),
       m_memory(view.MemoryFor(view.IsPrinter(dc)))
 {
 }
@@ -39,6 +40,7 @@ LayoutPass::LayoutPass(PageLayout& view, PageModel& doc, DrawDevice& dc)
 void LayoutPass::Run()
 {
     if (m_relayout) m_memory.Clear();
+    if (m_recordText) m_v.m_placedText.Clear();
     Start();
     if (m_relayout) m_v.BumpLayoutGeneration();
     m_resume = ResumeCacheFor();
@@ -80,6 +82,7 @@ void LayoutPass::Run()
         m_probeRuleY.reset();
         m_probeImageBottom.reset();
         m_probeAltY.reset();
+        m_textSource = TextSource{e};
         const bool goOn = ApplyRule(*e);
         if (m_relayout) e->layoutYEnd = Wrap32(std::int64_t{m_v.m_penY} + m_v.m_vScrollPos);
         if (m_inPrefix) TrackHandled(*e);
@@ -90,6 +93,7 @@ void LayoutPass::Run()
     }
     NoteLinkExtent();
     FlushAlignedLine();
+    FinishPlacedText();
     Finish(reachedEnd);
 }
 
@@ -347,6 +351,7 @@ bool LayoutPass::TextBand(std::int32_t y, int h) const
 
 void LayoutPass::DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY)
 {
+    RecordText(x, y, bytes);
     if (!TextBand(bandY, m_v.m_lineHeight)) return;
     if (HoldsLine()) {
         HeldDraw held;

@@ -21,7 +21,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // Skips leading blanks (unless spaces are kept), folds every run of spaces
 // and tabs into one space, cuts to the buffer without splitting a character,
 // and drops a final space (unless spaces are kept).
-std::string NormaliseRun(std::string_view run, bool keepSpaces, TextEncoding encoding)
+// `offsets` receives the offset in `run` of every byte kept, and one past the end.
+std::string NormaliseRun(std::string_view run, bool keepSpaces, TextEncoding encoding,
+                         std::vector<std::uint32_t>& offsets)
 {
     const std::size_t limit = kRunBuffer - 1;
     std::size_t i = 0;
@@ -29,18 +31,27 @@ std::string NormaliseRun(std::string_view run, bool keepSpaces, TextEncoding enc
         while (i < run.size() && IsBlank(run[i])) ++i;
     std::string out;
     out.reserve(std::min(run.size() - i, limit + 4));
+    offsets.clear();
     bool inBlank = false;
     for (; i < run.size() && out.size() <= limit + 4; ++i) {
         if (IsBlank(run[i])) {
-            if (!inBlank) out.push_back(' ');
+            if (!inBlank) {
+                out.push_back(' ');
+                offsets.push_back(static_cast<std::uint32_t>(i));
+            }
             inBlank = true;
         } else {
             out.push_back(run[i]);
+            offsets.push_back(static_cast<std::uint32_t>(i));
             inBlank = false;
         }
     }
     out.resize(WholeCharPrefix(out, limit, encoding));
     if (!keepSpaces && !out.empty() && out.back() == ' ') out.pop_back();
+    // The end of the kept text is where the source goes on after its last byte.
+    const std::uint32_t end = out.empty() ? static_cast<std::uint32_t>(i) : offsets[out.size() - 1] + 1;
+    offsets.resize(out.size());
+    offsets.push_back(end);
     return out;
 }
 
@@ -100,6 +111,7 @@ bool LayoutPass::TextRun(const HtmlElement& e)
 {
     if (e.text.empty() || m_local.inTitle) return true;
     const std::string_view run = e.text.view();
+    m_textSource.own = run;
     m_runEncoding = EncodingOf(run);
     m_runJoins = e.joinsPrevious != 0;
     // White space the source has after the text before, not at the start of
@@ -231,7 +243,10 @@ bool LayoutPass::PreformattedFlow(std::string_view run)
 
 bool LayoutPass::NormalFlow(std::string_view run)
 {
-    const std::string buffer = NormaliseRun(run, m_local.keepSpaces, m_runEncoding);
+    std::vector<std::uint32_t> offsets;
+    const std::string buffer = NormaliseRun(run, m_local.keepSpaces, m_runEncoding, offsets);
+    m_textSource.normalised = buffer;
+    m_textSource.offsets = &offsets;
     const std::string_view text = buffer;
     const std::size_t n = text.size();
     std::size_t pos = 0;

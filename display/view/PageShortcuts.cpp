@@ -35,6 +35,12 @@ const std::vector<PageShortcut>& Shortcuts()
         {FwCmd::FileOpen, QKeySequence::keyBindings(QKeySequence::Open)},
         {FwCmd::FilePrint, QKeySequence::keyBindings(QKeySequence::Print)},
         {Cmd::OpenRemote, {QKeySequence(Qt::CTRL | Qt::Key_L)}},
+        // The page text: selecting, copying, finding.
+        {FwCmd::EditCopy, QKeySequence::keyBindings(QKeySequence::Copy)},
+        {FwCmd::EditSelectAll, QKeySequence::keyBindings(QKeySequence::SelectAll)},
+        {FwCmd::EditFind, QKeySequence::keyBindings(QKeySequence::Find)},
+        {FwCmd::EditRepeat, QKeySequence::keyBindings(QKeySequence::FindNext)},
+        {Cmd::FindPrevious, QKeySequence::keyBindings(QKeySequence::FindPrevious)},
         // The next window (the terminal), as the toolbar button does.
         {Cmd::NextWindow, {QKeySequence(Qt::ALT | Qt::Key_T)}},
     };

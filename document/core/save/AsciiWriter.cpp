@@ -18,11 +18,19 @@ public:
     TextRendering(const FormControlState& controls, std::ostream& out) : m_controls(controls), m_out(out) {}
 
     void Write(const HtmlElement& element);
+    // Writes only bytes from .. to of a text run's text (other elements whole).
+    void WritePart(const HtmlElement& element, std::size_t from, std::size_t to);
+    // A part of the page starts as a line does, inside or outside preformatted text.
+    void StartPart(bool inPre)
+    {
+        m_atLineStart = true;
+        m_inPre = inPre;
+    }
 
 private:
     void WriteTag(const HtmlElement& element);
     void WriteBlockOfToday(const HtmlElement& element);
-    void WriteText(const HtmlString& text, bool joinsPrevious);
+    void WriteText(std::string_view run, bool joinsPrevious);
     void WriteInput(HtmlInput& input);
     void WriteButton(const HtmlInput& input, std::string_view defaultLabel);
     void WriteSelect(HtmlSelect& select);
@@ -46,7 +54,7 @@ void TextRendering::Write(const HtmlElement& element)
 {
     switch (element.type) {
     case ELEM_TEXT:
-        WriteText(element.text, element.joinsPrevious != 0);
+        WriteText(element.text.view(), element.joinsPrevious != 0);
         break;
     case ELEM_TITLE: case ELEM_H1: case ELEM_H2: case ELEM_H3: case ELEM_H4: case ELEM_H5: case ELEM_H6:
     case ELEM_P: case ELEM_BLOCKQUOTE:
@@ -123,9 +131,20 @@ void TextRendering::WriteTag(const HtmlElement& element)
 // Two runs on a line are parted by one space when the source has white space
 // between them, and joined when it has none; preformatted text is written as
 // it is.
-void TextRendering::WriteText(const HtmlString& text, bool joinsPrevious)
+void TextRendering::WritePart(const HtmlElement& element, std::size_t from, std::size_t to)
 {
-    std::string_view run = text.view();
+    if (element.type != ELEM_TEXT) {
+        Write(element);
+        return;
+    }
+    const std::string_view text = element.text.view();
+    from = std::min(from, text.size());
+    to = std::clamp(to, from, text.size());
+    WriteText(text.substr(from, to - from), element.joinsPrevious != 0);
+}
+
+void TextRendering::WriteText(std::string_view run, bool joinsPrevious)
+{
     if (!m_inPre)
         run.remove_prefix(std::min(run.size(), run.find_first_not_of(' ')));
     const bool separate = !m_atLineStart && !joinsPrevious && !m_endsWithSpace;
@@ -207,6 +226,23 @@ void TextRendering::WriteTextArea(HtmlTextArea& area)
 }
 
 }  // namespace
+
+void WriteSpanAsText(PageModel& model, const ElementSpan& span, const FormControlState& controls,
+                     std::ostream& out)
+{
+    bool inPre = false;
+    const HtmlElement* element = model.m_firstElement;
+    for (; element && element != span.first; element = element->next)
+        if (element->type == ELEM_PRE) inPre = element->isStart == 1;
+    TextRendering rendering(controls, out);
+    rendering.StartPart(inPre);
+    for (; element; element = element->next) {
+        const bool isFirst = element == span.first;
+        const bool isLast = element == span.last;
+        rendering.WritePart(*element, isFirst ? span.firstOffset : 0, isLast ? span.lastOffset : std::string_view::npos);
+        if (isLast) break;
+    }
+}
 
 void WritePageAsText(PageModel& model, std::string_view currentAddress, const FormControlState& controls,
                      std::ostream& out)
