@@ -122,8 +122,7 @@ private:
     PendingThumb m_pending;
     int m_wheelRemainder = 0;
     TextSelection m_selection;
-    SelectionGesture m_gesture;
-    QPoint m_pressPoint;
+    bool m_selecting = false;  // the left button is down and the selection follows the mouse
     FindBar* m_findBar = nullptr;
     bool m_findFresh = true;  // the find text changed since the last search
 };

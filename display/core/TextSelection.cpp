@@ -1,4 +1,4 @@
-// The page selection and the left button's gesture.
+// The page selection.
 #include "display/core/TextSelection.h"
 
 #include <cstdlib>
@@ -40,28 +40,4 @@ std::optional<std::pair<SourcePoint, SourcePoint>> TextSelection::Sources(const 
     const TextRange range = Range(text);
     if (range.Empty()) return std::nullopt;
     return std::make_pair(text.SourceOf(range.begin), text.SourceOf(range.end));
-}
-
-void SelectionGesture::Press(std::int32_t x, std::int32_t y, bool onClickable)
-{
-    m_pressed = true;
-    m_onClickable = onClickable;
-    m_selecting = !onClickable;
-    m_x = x;
-    m_y = y;
-}
-
-bool SelectionGesture::Move(std::int32_t x, std::int32_t y)
-{
-    if (!m_pressed) return false;
-    if (!m_selecting && std::abs(x - m_x) + std::abs(y - m_y) >= kSelectDragDistance) m_selecting = true;
-    return m_selecting;
-}
-
-SelectionGesture::Release SelectionGesture::Up()
-{
-    const bool click = m_pressed && m_onClickable && !m_selecting;
-    m_pressed = false;
-    m_selecting = false;
-    return click ? Release::Click : Release::Nothing;
 }

@@ -65,35 +65,29 @@ void CPagoraView::OnLeftPress(const QPoint& point)
     CPagoraDoc* doc = PageDocument();
     const bool clickable = doc && (m_layout.HitTestLink(doc->Page(), point.x(), point.y()) ||
                                    m_layout.HitTestImageMap(doc->Page(), point.x(), point.y()));
-    m_pressPoint = point;
-    m_gesture.Press(point.x(), point.y(), clickable);
     if (!m_selection.Empty(m_layout.m_placedText))
         Canvas()->update();
     m_selection.Clear();
-    if (clickable)
-        return;  // a click on a link or a map follows it when the button comes up
-    m_selection.SetAnchor(m_layout.m_placedText, TextPointAt(point));
+    // A link or a picture map is followed as the button goes down, so a
+    // selection starts only off them.
+    m_selecting = !clickable;
+    if (m_selecting)
+        m_selection.SetAnchor(m_layout.m_placedText, TextPointAt(point));
     if (const auto& hook = m_context.hooks.leftButtonDown)
         hook(*this, point);
 }
 
 void CPagoraView::OnLeftDrag(const QPoint& point)
 {
-    const bool wasSelecting = m_gesture.Selecting();
-    if (!m_gesture.Move(point.x(), point.y()))
+    if (!m_selecting)
         return;
-    if (!wasSelecting)
-        m_selection.SetAnchor(m_layout.m_placedText, TextPointAt(m_pressPoint));
     m_selection.ExtendTo(m_layout.m_placedText, TextPointAt(point));
     Canvas()->update();
 }
 
 void CPagoraView::OnLeftRelease()
 {
-    if (m_gesture.Up() != SelectionGesture::Release::Click)
-        return;
-    if (const auto& hook = m_context.hooks.leftButtonDown)
-        hook(*this, m_pressPoint);
+    m_selecting = false;
 }
 
 void CPagoraView::OnLeftDoubleClick(const QPoint& point)

@@ -145,22 +145,6 @@ TEST(PageSelection, TheSelectedPartIsDrawnInvertedWhereItStands)
     EXPECT_TRUE(page.h.dc.LinesStartingWith("text ").empty());
 }
 
-TEST(PageSelection, APressOnALinkIsAClickUntilTheMouseMovesAFewPixels)
-{
-    struct Case { bool onLink; int dx, dy; bool selects; SelectionGesture::Release release; };
-    for (const Case c : {Case{true, 0, 0, false, SelectionGesture::Release::Click},
-                         Case{true, 2, 1, false, SelectionGesture::Release::Click},
-                         Case{true, kSelectDragDistance, 0, true, SelectionGesture::Release::Nothing},
-                         Case{true, -2, -2, true, SelectionGesture::Release::Nothing},
-                         Case{false, 0, 0, true, SelectionGesture::Release::Nothing}}) {
-        SelectionGesture gesture;
-        gesture.Press(100, 50, c.onLink);
-        EXPECT_EQ(gesture.Move(100 + c.dx, 50 + c.dy), c.selects) << c.onLink << " " << c.dx << "," << c.dy;
-        EXPECT_EQ(gesture.Up(), c.release) << c.onLink << " " << c.dx << "," << c.dy;
-        EXPECT_FALSE(gesture.Move(300, 300));  // released: the mouse moves freely
-    }
-}
-
 TEST(PageFind, FindsAcrossRunsAndLinesIgnoringCaseUnlessAsked)
 {
     Page page("Alpha <b>BETA</b> gamma<br>delta \xc3\x89T\xc3\x89 <i>CAF\xc3\x89?</i> no: Alpha",

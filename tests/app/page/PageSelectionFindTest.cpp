@@ -112,26 +112,25 @@ TEST_F(PageSelectionTest, ADragAcrossLinesIsDrawnInvertedAndCopiedAsAsciiText)
     EXPECT_EQ(copied, SavedAsAscii().substr(SavedAsAscii().find("Welcome"), copied.size()));
 }
 
-TEST_F(PageSelectionTest, AClickOnALinkFollowsItAndADragFromItSelects)
+TEST_F(PageSelectionTest, APressOnALinkFollowsItAndADragOverALinkSelectsItsText)
 {
     WritePage("home/second.htm", "<title>Second</title>The second page.");
     StartHomepage();
     const std::string home = CurrentPath();
-    const TextPiece& link = Piece("the second page");
-    Drag(View()->Canvas(), StartOf(link) + QPoint(10, 0), EndOf(link));
-    EXPECT_EQ(CurrentPath(), home) << "a drag from a link does not follow it";
-    const std::string selected = View()->SelectedText().toStdString();
-    EXPECT_GT(selected.size(), 8u);
-    EXPECT_NE(std::string("the second page").find(selected), std::string::npos) << selected;
-    EXPECT_EQ(selected.substr(selected.size() - 4), "page");
+    Drag(View()->Canvas(), StartOf(Piece("italic")), EndOf(Piece("the second page")));
+    EXPECT_EQ(CurrentPath(), home) << "a drag that ends on a link does not follow it";
+    Keys(QKeySequence::Copy);
+    const std::string copied = Clipboard().toStdString();
+    EXPECT_LE(copied.find("talic and fixed width"), 1u) << copied;
+    EXPECT_EQ(copied.substr(copied.size() - 15), "the second page") << copied;
 
     const QPoint on = StartOf(Piece("the second page")) + QPoint(10, 0);
     SendMouse(View()->Canvas(), QEvent::MouseButtonPress, on, Qt::LeftButton);
-    SendMouse(View()->Canvas(), QEvent::MouseMove, on + QPoint(1, 1), Qt::LeftButton);  // a hand's tremble
-    SendMouse(View()->Canvas(), QEvent::MouseButtonRelease, on + QPoint(1, 1), Qt::NoButton);
     QCoreApplication::processEvents();
-    EXPECT_NE(CurrentPath(), home);
-    EXPECT_NE(CurrentPath().find("second.htm"), std::string::npos) << CurrentPath();
+    EXPECT_NE(CurrentPath().find("second.htm"), std::string::npos) << "followed as the button goes down";
+    SendMouse(View()->Canvas(), QEvent::MouseMove, on + QPoint(20, 0), Qt::LeftButton);
+    SendMouse(View()->Canvas(), QEvent::MouseButtonRelease, on + QPoint(20, 0), Qt::NoButton);
+    EXPECT_TRUE(View()->SelectedText().isEmpty());
 }
 
 TEST_F(PageSelectionTest, ADoubleClickSelectsAWordAndSelectAllTakesThePageWithItsControls)
