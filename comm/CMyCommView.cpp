@@ -13,7 +13,9 @@
 #include "framework/FwApplication.h"
 #include "framework/FwMdiFrame.h"
 #include "resources/CommandIds.h"
+#include "comm/terminal/TerminalCommandIds.h"
 #include "ulvport/CCommXfrTrm.h"
+#include "ulvport/TermScreenWidget.h"
 #include "ulvport/XfrProgressWindow.h"
 
 CMyCommView::CMyCommView(const CommContext& context, QWidget* parent)
@@ -25,6 +27,13 @@ CMyCommView::CMyCommView(const CommContext& context, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     BindTerminalCommands(*this, m_context);
     AddAccelerators();
+    // The terminal's right-button menu runs the menu's own commands.
+    connect(&context.comm.Screen(), &ulvport::TermScreenWidget::menuChosen, this, [this](ulvport::TermMenuChoice choice) {
+        const int id = choice == ulvport::TermMenuChoice::Copy    ? TermCmd::Copy
+                       : choice == ulvport::TermMenuChoice::Paste ? TermCmd::Paste
+                                                                  : TermCmd::Clear;
+        FwApplication::SendCommandTo(this, id);
+    });
 }
 
 CMyCommView::~CMyCommView()

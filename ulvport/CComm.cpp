@@ -64,6 +64,7 @@ int CComm::SetPortOpen(int open)
     m_writeNotifier = new QSocketNotifier(m_line->PollFd(), QSocketNotifier::Write, this);
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &CComm::OnWritable);
+    OnLineOpened();
     return 1;
 }
 

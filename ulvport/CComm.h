@@ -65,6 +65,10 @@ public:
     // The far end went away (program ended, connection closed); the port
     // stays open until it is closed.
     bool LineGone() const { return m_lineGone; }
+    // Whether the open line tells the far side the terminal's size, and the
+    // telling; false when there is no such line.
+    bool LineTellsWindowSize() const { return m_line && m_line->TellsWindowSize(); }
+    bool SetLineWindowSize(int rows, int cols) { return m_line && m_line->SetWindowSize(rows, cols); }
 
 protected:
     // Received bytes in normal mode. Kept for ReceiveBytes unless a terminal takes them.
@@ -79,6 +83,8 @@ protected:
     virtual size_t DeliverToTransfer(const uint8_t* data, size_t count) { return 0; }
     // The output queue drained below its low-water mark.
     virtual void OnOutputRoom() {}
+    // A line was opened.
+    virtual void OnLineOpened() {}
     // The line went away under us (program ended, connection closed), or we closed it.
     virtual void OnLineGone() {}
     // The far end went away (program ended, connection closed, carrier dropped):

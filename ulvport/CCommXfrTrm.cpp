@@ -44,6 +44,8 @@ CCommXfrTrm::CCommXfrTrm(QWidget* parent)
     connect(m_screen, &TermScreenWidget::emulationChangedByHost, this,
             [this](int) { Notify(kNotifyEmulationChanged); });
     connect(m_screen, &TermScreenWidget::selectionChanged, this, [this] { Notify(kNotifySelectionChanged); });
+    connect(m_screen, &TermScreenWidget::screenSizeChanged, this,
+            [this](int rows, int cols) { SetLineWindowSize(rows, cols); });
 }
 
 CCommXfrTrm::~CCommXfrTrm() = default;
@@ -63,6 +65,7 @@ bool CCommXfrTrm::GetAutoZmodemReceive() const { return m_autoZmodem->Enabled();
 
 void CCommXfrTrm::ShowReceived(const uint8_t* data, size_t count)
 {
+    m_capture.Record(data, count, GetEmulation() == kEmulationVt52);
     m_screen->FeedHostBytes(data, count);
     Notify(kNotifyReceived);
     if (m_carrierWatch.Feed(data, count))
@@ -98,6 +101,14 @@ void CCommXfrTrm::SetCaptureMode(int mode)
     if (mode >= kCaptureStandard && mode <= kCaptureVisible)
         m_captureMode = mode;
 }
+
+bool CCommXfrTrm::StartCapture(const std::string& path, bool raw)
+{
+    using Form = ulvport::SessionCapture::Form;
+    return m_capture.Start(path, raw ? Form::Raw : Form::Text);
+}
+
+bool CCommXfrTrm::StopCapture() { return m_capture.Stop(); }
 
 int32_t CCommXfrTrm::GetSelectionLength() const { return m_screen->SelectionLength(); }
 
@@ -185,6 +196,17 @@ void CCommXfrTrm::OnTransferStateChanged()
     if (running != m_transferRunning)
         Notify(running ? kNotifyTransferStarted : kNotifyTransferEnded);
     m_transferRunning = running;
+}
+
+void CCommXfrTrm::OnLineOpened()
+{
+    CCommXfr::OnLineOpened();
+    // A program on a pseudo-terminal learns the window's size; a modem or a
+    // socket cannot, and its host counts on 80x24.
+    const bool tells = LineTellsWindowSize();
+    m_screen->SetFollowWindow(tells);
+    if (tells)
+        SetLineWindowSize(m_screen->Emulator().Rows(), m_screen->Emulator().Cols());
 }
 
 void CCommXfrTrm::OnLineGone()

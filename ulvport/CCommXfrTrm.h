@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ulvport/CCommXfr.h"
+#include "ulvport/core/capture/SessionCapture.h"
 #include "ulvport/core/line/ModemResultWatch.h"
 
 class QComboBox;
@@ -79,6 +80,15 @@ public:
     // What the library tells about binary capture before it is chosen.
     std::string GetCaptureInfo() const { return m_captureInfo; }
 
+    // The session log: from now on what the terminal receives goes to the
+    // file too, as raw bytes or as text lines. False when the file cannot be
+    // written. Stopping writes out everything; false when any write failed.
+    // The log also stops when the comm object goes.
+    bool StartCapture(const std::string& path, bool raw);
+    bool StopCapture();
+    bool IsCapturing() const { return m_capture.Running(); }
+    const std::string& CapturePath() const { return m_capture.Path(); }
+
     // The selection with CR LF after every line: its length, and up to size
     // bytes of it copied into buffer; 0 when nothing is selected.
     int32_t GetSelectionLength() const;
@@ -121,6 +131,7 @@ public:
 protected:
     void DeliverToTerminal(const uint8_t* data, size_t count) override;
     void OnTransferStateChanged() override;
+    void OnLineOpened() override;
     void OnLineGone() override;
     void OnFarEndGone() override;
 
@@ -135,6 +146,7 @@ private:
     QWidget* m_owner = nullptr;
     int m_captureMode = kCaptureStandard;
     std::string m_captureInfo;
+    ulvport::SessionCapture m_capture;
     int m_modemType = 0;
     int m_scrollbackTens;
     bool m_transferRunning = false;

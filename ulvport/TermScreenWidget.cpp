@@ -41,6 +41,40 @@ TermScreenWidget::TermScreenWidget(QWidget* parent) : QAbstractScrollArea(parent
     SetTerminalFont(DefaultFont());
 }
 
+void TermScreenWidget::SetFollowWindow(bool follow)
+{
+    m_followWindow = follow;
+    if (follow)
+        FitScreenToWindow();
+    else
+        ResizeScreen(TerminalEmulator::kDefaultRows, TerminalEmulator::kDefaultCols);
+}
+
+void TermScreenWidget::FitScreenToWindow()
+{
+    // A hidden window has no size of its own yet; it fits when it is shown.
+    if (!m_followWindow || !isVisible())
+        return;
+    const QSize area = viewport()->size();
+    const int rows = std::clamp(area.height() / m_cellHeight, kMinFollowRows, TerminalEmulator::kMaxRows);
+    const int cols = std::clamp(area.width() / m_cellWidth, kMinFollowCols, TerminalEmulator::kMaxCols);
+    ResizeScreen(rows, cols);
+}
+
+void TermScreenWidget::ResizeScreen(int rows, int cols)
+{
+    if (rows == m_emulator.Rows() && cols == m_emulator.Cols())
+        return;
+    m_emulator.Resize(rows, cols);
+    // Cells under the selection may be gone or moved.
+    m_selection.Clear();
+    UpdateScrollBars();
+    updateGeometry();
+    FlushRepaint();
+    viewport()->update();
+    emit screenSizeChanged(m_emulator.Rows(), m_emulator.Cols());
+}
+
 QFont TermScreenWidget::DefaultFont()
 {
     QFont font;
@@ -99,6 +133,7 @@ void TermScreenWidget::SetTerminalFont(const QFont& font)
     m_cellWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     m_cellHeight = std::max(1, metrics.height());
     m_ascent = metrics.ascent();
+    FitScreenToWindow();
     UpdateScrollBars();
     updateGeometry();
     viewport()->update();
@@ -211,7 +246,14 @@ QSize TermScreenWidget::sizeHint() const
 void TermScreenWidget::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    FitScreenToWindow();
     UpdateScrollBars();
+}
+
+void TermScreenWidget::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    FitScreenToWindow();
 }
 
 void TermScreenWidget::scrollContentsBy(int, int) { viewport()->update(); }
@@ -346,6 +388,10 @@ TermPos TermScreenWidget::BoundaryAt(QPoint point) const
 void TermScreenWidget::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::MiddleButton) {
+        PasteXSelection();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     m_selecting = true;
@@ -373,6 +419,7 @@ void TermScreenWidget::mouseReleaseEvent(QMouseEvent* event)
         m_selection.Extend(BoundaryAt(event->position().toPoint()));
         m_selecting = false;
         viewport()->update();
+        OfferSelection();
         emit selectionChanged();
     }
 }
@@ -397,6 +444,7 @@ void TermScreenWidget::mouseDoubleClickEvent(QMouseEvent* event)
     m_selection.Extend({at.row, end});
     m_selecting = false;
     viewport()->update();
+    OfferSelection();
     emit selectionChanged();
 }
 

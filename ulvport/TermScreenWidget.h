@@ -1,7 +1,10 @@
 // The comm window's terminal: draws the emulator's cells in the terminal
 // font with both scroll bars (scrollback above, the screen's width across),
 // passes typed keys to the emulator and its bytes to the line, selects with
-// the mouse. Received bytes are shown as they come; the screen is repainted
+// the mouse. Selecting copies to the X selection, the middle button pastes
+// it, the right button opens Copy / Paste / Clear / Select All. On a line
+// that tells the far side its size, the screen takes the rows and columns
+// that fit the window; otherwise it stays 80x24. Received bytes are shown as they come; the screen is repainted
 // at most once per repaint interval, from the merged damage, so a flood of
 // input leaves the window responsive.
 #pragma once
@@ -22,6 +25,9 @@ namespace ulvport {
 
 enum class TermCursorShape : int { None = 1, Underline = 2, Block = 3 };
 
+// The items of the terminal's right-button menu that the owner carries out.
+enum class TermMenuChoice : int { Copy = 1, Paste = 2, Clear = 3 };
+
 class TermScreenWidget : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -29,6 +35,9 @@ public:
     using SendFunction = std::function<void(const uint8_t* bytes, size_t count)>;
 
     static constexpr int kRepaintIntervalMs = 20;
+    // The smallest screen that follows the window: two columns hold a wide character.
+    static constexpr int kMinFollowRows = 1;
+    static constexpr int kMinFollowCols = 2;
 
     explicit TermScreenWidget(QWidget* parent = nullptr);
 
@@ -57,6 +66,8 @@ public:
     const TermSelection& Selection() const { return m_selection; }
     std::string SelectedText() const { return m_selection.Text(m_emulator); }
     void ClearSelection();
+    // Everything in the scrollback and on the screen down to its last text or the cursor.
+    void SelectAll();
     // The selection as the comm object hands it out: its length in bytes, and
     // up to size bytes of it copied into buffer (zero-terminated when room is
     // left); both count 0 when nothing is selected.
@@ -68,12 +79,20 @@ public:
     // The window position of a cell's top left corner (for tests and tools).
     QPoint CellOrigin(TermPos cell) const;
 
+    // On: the screen's rows and columns follow the window's size (each change
+    // is signalled). Off: the screen is 80x24, whatever the window.
+    void SetFollowWindow(bool follow);
+    bool FollowsWindow() const { return m_followWindow; }
+
     QSize sizeHint() const override;
 
 signals:
     void bellRang();
     void emulationChangedByHost(int emulation);
     void selectionChanged();
+    void screenSizeChanged(int rows, int cols);
+    // Copy, Paste or Clear was chosen in the right-button menu.
+    void menuChosen(ulvport::TermMenuChoice choice);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,11 +106,18 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void SendOutput();
     void ScheduleRepaint();
     void UpdateScrollBars();
+    void FitScreenToWindow();
+    void ResizeScreen(int rows, int cols);
+    // The selection's text, one LF between lines, to the X selection.
+    void OfferSelection();
+    void PasteXSelection();
     int TopRow() const;
     TermPos BoundaryAt(QPoint point) const;
     void PaintRow(class QPainter& painter, int viewRow, int firstCol, int lastCol);
@@ -109,6 +135,7 @@ private:
     TermColorMode m_colorMode = TermColorMode::Color;
     TermCursorShape m_cursorShape = TermCursorShape::Block;
     bool m_selecting = false;
+    bool m_followWindow = false;
 };
 
 }  // namespace ulvport

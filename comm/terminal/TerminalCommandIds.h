@@ -10,7 +10,7 @@ namespace TermCmd {
 constexpr int CaptureStandard = 33780;
 constexpr int CaptureBinary = 33781;
 constexpr int CaptureVisible = 33782;
-constexpr int CaptureDialog = 33779; // shown, never enabled: nothing handles it
+constexpr int CaptureDialog = 33779; // the session log: starts it, or stops it
 constexpr int EmulationTty = 33775;
 constexpr int EmulationAnsi = 33776;
 constexpr int EmulationVt52 = 33777;

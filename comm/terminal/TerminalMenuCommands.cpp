@@ -4,6 +4,7 @@
 #include "comm/CMyCommView.h"
 #include "comm/CommContext.h"
 #include "comm/terminal/QtClipboardAccess.h"
+#include "comm/terminal/TerminalCapture.h"
 #include "comm/terminal/TerminalClipboard.h"
 #include "comm/terminal/TerminalFontCommand.h"
 #include "comm/terminal/TerminalTransfers.h"
@@ -53,6 +54,12 @@ void BindCapture(CMyCommView& view, const CommContext& context)
         FwMessageBox(QString::fromStdString(comm.GetCaptureInfo()));
         comm.SetCaptureMode(1);
     });
+    // The session log: checked while it runs; a second choice stops it.
+    view.OnCommand(TermCmd::CaptureDialog,
+                   [&view, &comm = context.comm, &frame = context.frame, &session = context.session] {
+                       RunCaptureCommand(comm, frame, session.DownloadDir(), &view);
+                   });
+    view.OnUpdate(TermCmd::CaptureDialog, [&comm = context.comm](CmdUI& ui) { ui.SetCheck(comm.IsCapturing()); });
 }
 
 void BindTransfers(CMyCommView& view, const CommContext& context)

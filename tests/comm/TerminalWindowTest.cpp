@@ -105,7 +105,7 @@ TEST_F(Terminal, ActivationSwitchesTheToolbarAndGivesTheCommWindowTheKeyboard)
     EXPECT_EQ(frame->focusWidget(), Screen()) << "the view hands the focus on";
 }
 
-TEST_F(Terminal, MenuHasEveryCommandWithItsTextAndTheCaptureDialogIsDisabled)
+TEST_F(Terminal, MenuHasEveryCommandWithItsTextAndTheCaptureDialogIsEnabled)
 {
     WritePorts("exec:cat");
     CMainFrame* frame = Start();
@@ -127,7 +127,7 @@ TEST_F(Terminal, MenuHasEveryCommandWithItsTextAndTheCaptureDialogIsDisabled)
         ASSERT_TRUE(actions.count(id));
         EXPECT_EQ(actions.at(id)->text().toStdString(), text);
     }
-    EXPECT_FALSE(Update(TermCmd::CaptureDialog).enabled);
+    EXPECT_TRUE(Update(TermCmd::CaptureDialog).enabled);
 }
 
 TEST_F(Terminal, GoToSiteFromTheTerminalMenuOpensTheAddressDialog)

@@ -30,6 +30,12 @@ public:
     // Bytes written that the device still holds (0 where it cannot say).
     virtual size_t QueuedOutput() const { return 0; }
     virtual bool CarrierDetected() = 0;
+    // Whether the far side can be told the terminal's size (a program on a
+    // pseudo-terminal is; a modem or a socket carries bytes only).
+    virtual bool TellsWindowSize() const { return false; }
+    // Tells the far side the terminal now has this many rows and columns;
+    // false where the line cannot.
+    virtual bool SetWindowSize(int rows, int cols) { return false; }
 };
 
 } // namespace ulvport

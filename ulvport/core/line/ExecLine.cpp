@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -118,6 +119,20 @@ bool ExecLine::CarrierDetected()
     if (!m_childExited)
         Reap(WNOHANG);
     return !m_childExited;
+}
+
+} // namespace ulvport
+
+namespace ulvport {
+
+bool ExecLine::SetWindowSize(int rows, int cols)
+{
+    if (rows <= 0 || cols <= 0 || rows > 0xffff || cols > 0xffff)
+        return false;
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    return ::ioctl(m_fd, TIOCSWINSZ, &size) == 0;
 }
 
 } // namespace ulvport

@@ -23,6 +23,9 @@ public:
     long Write(const uint8_t* data, size_t count) override;
     void DiscardQueues() override;
     bool CarrierDetected() override;
+    // The pseudo-terminal's size: the program gets SIGWINCH (ssh passes it on).
+    bool TellsWindowSize() const override { return true; }
+    bool SetWindowSize(int rows, int cols) override;
     pid_t ChildPid() const { return m_child; }
 
 private:
