@@ -191,6 +191,19 @@ TEST(Screen, ShrinkingKeepsTheCursorOnTheScreen)
     EXPECT_EQ(emulator.RowText(3), "bottom");
 }
 
+TEST(Screen, GrowingKeepsTheCursorAndGivesTheWholeScreenToScrolling)
+{
+    TerminalEmulator emulator(12, 40);
+    Vt100(emulator).Feed("top\x1b[3;8r\x1b[8;30Hx");
+    const TermPos before = emulator.Cursor();
+    emulator.Resize(30, 100);
+    EXPECT_EQ(emulator.Cursor(), before) << "the cursor stays where it was";
+    emulator.Feed("\x1b[30;1Hbottom\r\n");  // from the last row the whole screen scrolls
+    EXPECT_EQ(emulator.RowText(28), "bottom");
+    EXPECT_EQ(emulator.RowText(29), "");
+    EXPECT_EQ(emulator.ScrollbackLines(), 1);
+}
+
 TEST(Screen, AWideCharacterComesBackFromTheScrollbackIntoANarrowScreen)
 {
     TerminalEmulator emulator(12, 40);

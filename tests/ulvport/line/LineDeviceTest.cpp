@@ -126,6 +126,28 @@ TEST(ExecLineTest, ProgramOnPseudoTerminalEchoesAndHangsUp)
     EXPECT_FALSE(line->CarrierDetected());
 }
 
+TEST(ExecLineTest, TheProgramSeesTheSizeItIsTold)
+{
+    // The program waits for a line, then asks its terminal for the size.
+    std::unique_ptr<ExecLine> line = ExecLine::Start("sh -c \"read x; stty size; read y; stty size\"");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->TellsWindowSize());
+    for (const auto& [rows, cols] : {std::pair{33, 101}, std::pair{1, 2}}) {
+        ASSERT_TRUE(line->SetWindowSize(rows, cols));
+        WriteAll(*line, "\n");
+        const std::string expected = std::to_string(rows) + " " + std::to_string(cols) + "\r\n";
+        std::string got;
+        while (got.find(expected) == std::string::npos) {
+            const std::string more = ReadLine(*line, 1);
+            if (more.empty())
+                break;
+            got += more;
+        }
+        EXPECT_NE(got.find(expected), std::string::npos) << got;
+    }
+    EXPECT_FALSE(line->SetWindowSize(0, 80));
+}
+
 TEST(ExecLineTest, UnstartableCommandFails)
 {
     EXPECT_FALSE(ExecLine::Start("/nonexistent/program-ulvane --x"));
@@ -162,6 +184,8 @@ TEST(TcpLineTest, LoopbackStreamAndRefusedPort)
     ASSERT_EQ(write(peer, data.data(), data.size()), static_cast<ssize_t>(data.size()));
     EXPECT_EQ(ReadLine(*line, data.size()), data);
     EXPECT_TRUE(line->CarrierDetected());
+    EXPECT_FALSE(line->TellsWindowSize()) << "a socket carries bytes only";
+    EXPECT_FALSE(line->SetWindowSize(50, 132));
     close(peer);
     EXPECT_EQ(ReadLine(*line, 1), "");
     EXPECT_FALSE(line->CarrierDetected());
