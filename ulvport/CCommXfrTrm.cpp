@@ -19,6 +19,8 @@ using ulvport::TermScreenWidget;
 
 namespace {
 
+constexpr int kCaptureFlushMs = 500;
+
 constexpr const char* kBinaryCaptureInfo =
     "Binary capture keeps every byte received, control characters and escape sequences included.";
 
@@ -44,6 +46,9 @@ CCommXfrTrm::CCommXfrTrm(QWidget* parent)
     connect(m_screen, &TermScreenWidget::emulationChangedByHost, this,
             [this](int) { Notify(kNotifyEmulationChanged); });
     connect(m_screen, &TermScreenWidget::selectionChanged, this, [this] { Notify(kNotifySelectionChanged); });
+    m_captureFlush.setSingleShot(true);
+    m_captureFlush.setInterval(kCaptureFlushMs);
+    connect(&m_captureFlush, &QTimer::timeout, this, [this] { m_capture.Flush(); });
     connect(m_screen, &TermScreenWidget::screenSizeChanged, this,
             [this](int rows, int cols) { SetLineWindowSize(rows, cols); });
 }
@@ -65,7 +70,10 @@ bool CCommXfrTrm::GetAutoZmodemReceive() const { return m_autoZmodem->Enabled();
 
 void CCommXfrTrm::ShowReceived(const uint8_t* data, size_t count)
 {
-    m_capture.Record(data, count, GetEmulation() == kEmulationVt52);
+    if (m_capture.Running()) {
+        m_capture.Record(data, count, GetEmulation() == kEmulationVt52);
+        m_captureFlush.start();
+    }
     m_screen->FeedHostBytes(data, count);
     Notify(kNotifyReceived);
     if (m_carrierWatch.Feed(data, count))

@@ -6,6 +6,7 @@
 // options, the yield and notification callbacks and the modem list.
 
 #include <QFont>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -147,6 +148,8 @@ private:
     int m_captureMode = kCaptureStandard;
     std::string m_captureInfo;
     ulvport::SessionCapture m_capture;
+    // Once the line is quiet for a moment the log is on disk up to there.
+    QTimer m_captureFlush;
     int m_modemType = 0;
     int m_scrollbackTens;
     bool m_transferRunning = false;

@@ -69,7 +69,6 @@ void TermScreenWidget::ResizeScreen(int rows, int cols)
     // Cells under the selection may be gone or moved.
     m_selection.Clear();
     UpdateScrollBars();
-    updateGeometry();
     FlushRepaint();
     viewport()->update();
     emit screenSizeChanged(m_emulator.Rows(), m_emulator.Cols());

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -42,7 +43,11 @@ void AnswerCaptureDialog(const QString& path, const char* filter)
 {
     WhenModal<QFileDialog>([path, filter](QFileDialog* dialog) {
         dialog->selectNameFilter(filter);
-        dialog->selectFile(path);
+        // Typed into the name box, as the user would: selectFile leaves the
+        // box alone once it has the focus.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
         static_cast<QDialog*>(dialog)->accept();
     });
 }
@@ -124,6 +129,8 @@ TEST_F(TerminalSession, ExitStopsTheCaptureWithNothingLost)
     ASSERT_TRUE(Send(TermCmd::CaptureDialog));
     TheComm().SendBytes(std::string("echo last-$((6*7)); printf 'no line end'\n"));
     ASSERT_TRUE(WaitFor([this] { return ScreenShows("no line end"); }));
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(log).contains("last-42\n"); }))
+        << "a quiet line puts the log on disk";
     Stop();
     const std::vector<std::string> lines = SplitLines(ReadFile(log));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "last-42"), lines.end());
@@ -136,7 +143,8 @@ TEST_F(TerminalSession, CaptureToAFileThatCannotBeWrittenSaysSo)
     WritePorts("exec:cat");
     Start();
     ActivateTerminal();
-    AnswerCaptureDialog(HomePath("no such folder/x.log"), kCaptureTextFilter);
+    // A folder the dialog takes but where no file can be made, not even by root.
+    AnswerCaptureDialog("/proc/ulvane-capture.log", kCaptureTextFilter);
     ASSERT_TRUE(Send(TermCmd::CaptureDialog));
     EXPECT_FALSE(TheComm().IsCapturing());
     EXPECT_FALSE(Update(TermCmd::CaptureDialog).checked);

@@ -77,6 +77,18 @@ TEST_F(SessionCaptureFile, AFloodIsAllThereAfterTheStopAndTheDestructor)
     EXPECT_EQ(ReadAll(m_dir / "flood"), expected);
 }
 
+TEST_F(SessionCaptureFile, AFlushWritesTheEndedLinesSoFar)
+{
+    SessionCapture capture;
+    ASSERT_TRUE(capture.Start((m_dir / "log").string(), SessionCapture::Form::Text));
+    Record(capture, "done\r\n$ ");
+    EXPECT_EQ(ReadAll(m_dir / "log"), "") << "held until there is enough";
+    capture.Flush();
+    EXPECT_EQ(ReadAll(m_dir / "log"), "done\n") << "the prompt's line is not ended yet";
+    capture.Stop();
+    EXPECT_EQ(ReadAll(m_dir / "log"), "done\n$");
+}
+
 TEST_F(SessionCaptureFile, StartingAgainStopsTheFirstLogAndEmptiesTheNewFile)
 {
     SessionCapture capture;

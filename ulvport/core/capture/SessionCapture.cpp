@@ -37,6 +37,15 @@ void SessionCapture::WritePending()
     m_pending.clear();
 }
 
+void SessionCapture::Flush()
+{
+    if (!m_file)
+        return;
+    WritePending();
+    if (std::fflush(m_file) != 0)
+        m_failed = true;
+}
+
 bool SessionCapture::Stop()
 {
     if (!m_file)

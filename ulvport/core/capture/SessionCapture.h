@@ -1,8 +1,9 @@
 #pragma once
 // The session log: what the terminal receives, written to a file as text
 // lines (escapes removed) or as the raw bytes. Writes go through a buffer of
-// our own and reach the file whenever it fills and when the log stops, so a
-// flood costs few writes and nothing received is left out.
+// our own and reach the file whenever it fills, when the owner flushes (the
+// line gone quiet) and when the log stops, so a flood costs few writes and
+// nothing received is left out.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,8 @@ public:
     bool Failed() const { return m_failed; }
 
     void Record(const uint8_t* data, size_t count, bool vt52);
+    // What is held so far goes to the file (a text line not yet ended stays).
+    void Flush();
 
 private:
     static constexpr size_t kFlushAt = 64 * 1024;
