@@ -1,10 +1,13 @@
 // CompuServe B+ throughput, ours against ours: our terminal engine on one end
-// of the relay the transfer tests use, the stand-in host program on the
-// other, 960 bytes a second each way as on a 9600 bit/s line. Payload bytes
+// of the line model the transfer benches share (bench/LinePath.h), the
+// stand-in host program on the other, 960 bytes a second each way as on a
+// 9600 bit/s line, no time banked while the line is idle. Payload bytes
 // a second as a fraction of the line's 960, for downloads and uploads of
 // random bytes (quoting costs most there) and of text.
 #include <benchmark/benchmark.h>
 
+#include "bench/LinePath.h"
+#include "tests/ulvport/transfer/LinePump.h"
 #include "tests/ulvport/transfer/LrzszPeer.h"
 #include "ulvport/core/transfer/BPlusTerminal.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
@@ -12,6 +15,7 @@
 using namespace ulvport;
 using namespace ulvport::bplus;
 using namespace ulvtest;
+using namespace ulvbench;
 
 namespace {
 
@@ -24,26 +28,26 @@ double OneTransfer(bool upload, const std::string& content)
     const fs::path hostFile = host.path / "source", ourFile = ours.path / "payload";
     WriteFile(upload ? ourFile : hostFile, content);
     fs::current_path(host.path);
-    std::vector<std::string> command = {"python3", ULV_LINE_RELAY, "--counts", (host.path / "counts").string(),
-                                        "--rate", std::to_string(kLineRate), "--", ULV_BPLUS_HOST};
+    std::vector<std::string> command = {ULV_BPLUS_HOST};
     if (upload)
         command.insert(command.end(), {"receive", "payload"});
     else
         command.insert(command.end(), {"send", hostFile.string(), "payload"});
-    std::unique_ptr<ExecLine> line = ExecLine::Start(command);
-    if (!line)
-        return -1;
+    Path path(kLineRate);
+    const fs::path arrived = upload ? host.path / "payload" : ourFile;
+    CompletionWatch whole(arrived, content.size());
+    pid_t peer = path.StartFar(command);
     DiskFileStore store(ours.path.string());
     TerminalOptions options;
     options.role = upload ? TerminalOptions::Role::Upload : TerminalOptions::Role::Download;
     options.timing.lineBytesPerSecond = kLineRate;
-    uint64_t start = NowMs();
-    BPlusTerminal terminal(store, options, start);
-    PumpResult result = PumpEngine(*line, terminal, 600000);
-    double seconds = (NowMs() - start) / 1000.0;
-    for (int i = 0; i < 300 && line->CarrierDetected(); ++i)
-        usleep(10000);
-    bool same = ReadFile(upload ? host.path / "payload" : ourFile) == content;
+    BPlusTerminal terminal(store, options, NowMs());
+    FdLine line(path.NearFd());
+    PumpResult result = PumpEngine(line, terminal, 600000);
+    whole.WaitWhileRunning(peer);
+    const double seconds = whole.Seconds();
+    EndWithin(peer, 5000);
+    bool same = ReadFile(arrived) == content;
     return result.status == kTransferSuccess && same ? seconds : -1;
 }
 

@@ -1,14 +1,18 @@
-// Kermit payload throughput over pseudo-terminals with the data direction held
-// to 960 bytes a second (a 9600 bit/s line). Each figure comes with its
-// baseline from the same run: C-Kermit sending to C-Kermit through the same
-// throttle.
+// Kermit payload throughput over a 960 bytes/s line (a 9600 bit/s line) in
+// both directions, on the line model the transfer benches share
+// (bench/LinePath.h: each end on its own pseudo-terminal, one relay, no time
+// banked while the line is idle). Each figure comes with its baseline from
+// the same run: C-Kermit sending to C-Kermit on the same line model. The time
+// is until the received file stands whole.
 //   Download/<kind>: kermit -i -s -> our receiver, against kermit -i -s -> kermit -r.
 //   Upload/<kind>:   our sender -> kermit -r, against the same baseline.
 // Counters: ours_of_line and ckermit_of_line are payload bytes a second as a
 // fraction of 960.
 #include <benchmark/benchmark.h>
 
+#include "bench/LinePath.h"
 #include "bench/TransferBenchSupport.h"
+#include "tests/ulvport/transfer/LinePump.h"
 #include "tests/ulvport/transfer/LrzszPeer.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
 #include "ulvport/core/transfer/KermitReceiver.h"
@@ -16,6 +20,7 @@
 
 using namespace ulvport;
 using namespace ulvtest;
+using namespace ulvbench;
 
 namespace {
 
@@ -29,54 +34,57 @@ kermit::SessionOptions AtLineRate()
     return session;
 }
 
-// Seconds taken, or -1 when the file did not arrive whole.
-double Arrived(uint64_t start, const fs::path& target, const fs::path& file, bool success)
-{
-    double seconds = (NowMs() - start) / 1000.0;
-    return success && ReadFile(target / file.filename()) == ReadFile(file) ? seconds : -1;
-}
+bool SameFile(const fs::path& a, const fs::path& b) { return ReadFile(a) == ReadFile(b); }
 
+// Seconds until the received file stood whole, or -1 when it did not arrive intact.
 double CkermitToOurs(const fs::path& file)
 {
     ScratchDir target;
-    std::unique_ptr<ExecLine> peer =
-        ExecLine::Start(std::vector<std::string>{"kermit", "-q", "-i", "-s", file.string()});
+    Path path(kLineRate);
+    CompletionWatch whole(target.path / file.filename(), fs::file_size(file));
+    pid_t peer = path.StartFar({"kermit", "-q", "-i", "-s", file.string()});
     DiskFileStore store;
     kermit::ReceiverOptions options;
     options.session = AtLineRate();
-    uint64_t start = NowMs();
-    kermit::KermitReceiver receiver(store, options, start);
-    int status = PumpThrottled(*peer, receiver, 0, kLineRate, kLimitMs);
-    return Arrived(start, target.path, file, status == kTransferSuccess);
+    kermit::KermitReceiver receiver(store, options, NowMs());
+    FdLine line(path.NearFd());
+    int status = PumpEngine(line, receiver, kLimitMs).status;
+    const double seconds = whole.Seconds();
+    EndWithin(peer, 5000);
+    return status == kTransferSuccess && SameFile(target.path / file.filename(), file) ? seconds : -1;
 }
 
 double OursToCkermit(const fs::path& file)
 {
     ScratchDir target;
-    std::unique_ptr<ExecLine> peer = ExecLine::Start(std::vector<std::string>{"kermit", "-q", "-r"});
+    Path path(kLineRate);
+    CompletionWatch whole(target.path / file.filename(), fs::file_size(file));
+    pid_t peer = path.StartFar({"kermit", "-q", "-r"});
     DiskFileStore store;
     kermit::SenderOptions options;
     options.paths = {file.string()};
     options.session = AtLineRate();
-    uint64_t start = NowMs();
-    kermit::KermitSender sender(store, options, start);
-    int status = PumpThrottled(*peer, sender, kLineRate, 0, kLimitMs);
-    for (int i = 0; i < 200 && peer->CarrierDetected(); ++i)
-        usleep(10000);
-    return Arrived(start, target.path, file, status == kTransferSuccess);
+    kermit::KermitSender sender(store, options, NowMs());
+    FdLine line(path.NearFd());
+    int status = PumpEngine(line, sender, kLimitMs).status;
+    whole.WaitWhileRunning(peer);
+    const double seconds = whole.Seconds();
+    EndWithin(peer, 5000);
+    return status == kTransferSuccess && SameFile(target.path / file.filename(), file) ? seconds : -1;
 }
 
 double CkermitToCkermit(const fs::path& file)
 {
     ScratchDir target;
-    std::unique_ptr<ExecLine> sender =
-        ExecLine::Start(std::vector<std::string>{"kermit", "-q", "-i", "-s", file.string()});
-    std::unique_ptr<ExecLine> receiver = ExecLine::Start(std::vector<std::string>{"kermit", "-q", "-r"});
-    uint64_t start = NowMs();
-    ulvbench::Relay(*sender, *receiver, kLineRate, kLimitMs);
-    for (int i = 0; i < 200 && receiver->CarrierDetected(); ++i)
-        usleep(10000);
-    return Arrived(start, target.path, file, true);
+    Path path(kLineRate);
+    CompletionWatch whole(target.path / file.filename(), fs::file_size(file));
+    pid_t sender = path.StartFar({"kermit", "-q", "-i", "-s", file.string()});
+    pid_t receiver = path.StartNear({"kermit", "-q", "-r"});
+    whole.WaitWhileRunning(receiver);
+    const double seconds = whole.Seconds();
+    EndWithin(receiver, 5000);
+    EndWithin(sender, 5000);
+    return SameFile(target.path / file.filename(), file) ? seconds : -1;
 }
 
 template <typename Ours>

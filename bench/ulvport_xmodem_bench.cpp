@@ -1,13 +1,17 @@
 // XMODEM and YMODEM payload throughput over a 960 bytes/s line: our engines
-// against lrzsz through the same kind of throttled relay, in the same run.
+// against lrzsz on the same line model (bench/LinePath.h: each end on its own
+// pseudo-terminal, one relay holding both directions to the rate, no time
+// banked while the line is idle), in the same run. The time is until the
+// received file stands whole.
 //   Download/<variant>: sx or sb -> our receiver, against sx or sb -> rx or rb.
 //   Upload/<variant>:   our sender -> rx or rb, against the same lrzsz pair.
-// Each direction of the line is held to 960 bytes a second. lrzsz has no
+// lrzsz has no
 // YMODEM-G receiver: its YMODEM-G baseline is sb -> rb in plain YMODEM, and our
 // upload with YMODEM-G follows rb's "C" into plain YMODEM as well.
 #include <benchmark/benchmark.h>
 
-#include "bench/LineThrottle.h"
+#include "bench/LinePath.h"
+#include "tests/ulvport/transfer/LinePump.h"
 #include "tests/ulvport/transfer/LrzszPeer.h"
 #include "ulvport/core/transfer/DiskFileStore.h"
 #include "ulvport/core/transfer/XmodemReceiver.h"
@@ -16,7 +20,7 @@
 using namespace ulvport;
 using namespace ulvport::xmodem;
 using namespace ulvtest;
-using ulvbench::Throttle;
+using namespace ulvbench;
 
 namespace {
 
@@ -45,48 +49,6 @@ std::vector<std::string> With(std::vector<std::string> command, const std::strin
     return command;
 }
 
-// Drives our engine against a peer with both directions held to the rate.
-void PumpThrottled(ByteLine& peer, TransferEngine& engine, double rate)
-{
-    Throttle out(rate), in(rate);
-    std::string pending;
-    uint64_t end = NowMs() + 600000;
-    while (!engine.Finished() && NowMs() < end) {
-        if (pending.size() < 256)
-            pending += engine.TakeOutput(4096, NowMs());
-        size_t readable = std::min<size_t>(16384, in.Allowance());
-        size_t writable = std::min(pending.size(), out.Allowance());
-        short wanted = static_cast<short>((readable > 0 ? POLLIN : 0) | (writable > 0 ? POLLOUT : 0));
-        pollfd waiter{peer.PollFd(), wanted, 0};
-        poll(&waiter, 1, 5);
-        if (writable > 0 && (waiter.revents & POLLOUT)) {
-            long n = peer.Write(reinterpret_cast<const uint8_t*>(pending.data()), writable);
-            if (n > 0) {
-                pending.erase(0, static_cast<size_t>(n));
-                out.Spent(static_cast<size_t>(n));
-            }
-        }
-        engine.NoteUnsent(pending.size(), NowMs());
-        if (readable > 0 && (waiter.revents & (POLLIN | POLLHUP))) {
-            uint8_t buffer[16384];
-            long n = peer.Read(buffer, readable);
-            if (n < 0)
-                engine.LineLost(NowMs());
-            else if (n > 0) {
-                in.Spent(static_cast<size_t>(n));
-                engine.Receive(buffer, static_cast<size_t>(n), NowMs());
-            }
-        }
-        engine.Tick(NowMs());
-    }
-}
-
-void WaitForExit(ExecLine& line)
-{
-    for (int i = 0; i < 250 && line.CarrierDetected(); ++i)
-        usleep(20000);
-}
-
 std::string ExpectedContent(Variant variant, const fs::path& file)
 {
     std::string data = ReadFile(file);
@@ -95,61 +57,70 @@ std::string ExpectedContent(Variant variant, const fs::path& file)
     return data;
 }
 
-// Seconds the transfer took, or -1 when the file did not arrive intact.
+// Seconds until the received file stood whole, or -1 when it did not arrive intact.
 double PeerToOurs(Variant variant, const fs::path& file)
 {
     ScratchDir target;
-    std::unique_ptr<ExecLine> peer = ExecLine::Start(With(PeerFor(variant).sender, file.string()));
+    const std::string expected = ExpectedContent(variant, file);
+    Path path(kLineRate);
+    CompletionWatch whole(target.path / file.filename(), expected.size());
+    pid_t peer = path.StartFar(With(PeerFor(variant).sender, file.string()));
     DiskFileStore store;
     ReceiverOptions options;
     options.variant = variant;
     options.firstFileName = file.filename().string();
     options.timing.lineBytesPerSecond = static_cast<uint32_t>(kLineRate);
-    uint64_t start = NowMs();
-    XmodemReceiver receiver(store, options, start);
-    PumpThrottled(*peer, receiver, kLineRate);
-    double seconds = (NowMs() - start) / 1000.0;
-    bool intact = receiver.Status() == kTransferSuccess &&
-                  ReadFile(target.path / file.filename()) == ExpectedContent(variant, file);
+    XmodemReceiver receiver(store, options, NowMs());
+    FdLine line(path.NearFd());
+    PumpEngine(line, receiver, 600000);
+    const double seconds = whole.Seconds();
+    EndWithin(peer, 5000);
+    bool intact = receiver.Status() == kTransferSuccess && ReadFile(target.path / file.filename()) == expected;
     return intact ? seconds : -1;
 }
 
 double OursToPeer(Variant variant, const fs::path& file)
 {
     ScratchDir target;
+    const std::string expected = ExpectedContent(variant, file);
     std::vector<std::string> command = PeerFor(variant).receiver;
     if (!IsBatch(variant))
         command.push_back(file.filename().string());
-    std::unique_ptr<ExecLine> peer = ExecLine::Start(command);
+    Path path(kLineRate);
+    CompletionWatch whole(target.path / file.filename(), expected.size());
+    pid_t peer = path.StartFar(command);
     DiskFileStore store;
     SenderOptions options;
     options.variant = variant;
     options.paths = {file.string()};
     options.timing.lineBytesPerSecond = static_cast<uint32_t>(kLineRate);
-    uint64_t start = NowMs();
-    XmodemSender sender(store, options, start);
-    PumpThrottled(*peer, sender, kLineRate);
-    double seconds = (NowMs() - start) / 1000.0;
-    WaitForExit(*peer);
-    bool intact = sender.Status() == kTransferSuccess &&
-                  ReadFile(target.path / file.filename()) == ExpectedContent(variant, file);
+    XmodemSender sender(store, options, NowMs());
+    FdLine line(path.NearFd());
+    PumpEngine(line, sender, 600000);
+    whole.WaitWhileRunning(peer);
+    const double seconds = whole.Seconds();
+    EndWithin(peer, 5000);
+    bool intact = sender.Status() == kTransferSuccess && ReadFile(target.path / file.filename()) == expected;
     return intact ? seconds : -1;
 }
 
 double PeerToPeer(Variant variant, const fs::path& file)
 {
     ScratchDir target;
+    const std::string expected = ExpectedContent(variant, file);
     Peer peer = PeerFor(variant);
     std::vector<std::string> receiver = peer.receiver;
     if (!IsBatch(variant))
         receiver.push_back(file.filename().string());
-    std::unique_ptr<ExecLine> from = ExecLine::Start(With(peer.sender, file.string()));
-    std::unique_ptr<ExecLine> to = ExecLine::Start(receiver);
-    uint64_t start = NowMs();
-    ulvbench::Relay(*from, *to, kLineRate, 600000, kLineRate);
-    double seconds = (NowMs() - start) / 1000.0;
-    WaitForExit(*to);
-    return ReadFile(target.path / file.filename()) == ExpectedContent(variant, file) ? seconds : -1;
+    Path path(kLineRate);
+    CompletionWatch whole(target.path / file.filename(), expected.size());
+    pid_t from = path.StartFar(With(peer.sender, file.string()));
+    pid_t to = path.StartNear(receiver);
+    whole.WaitWhileRunning(to);
+    const double seconds = whole.Seconds();
+    EndWithin(to, 5000);
+    EndWithin(from, 5000);
+    return ReadFile(target.path / file.filename()) == expected ? seconds : -1;
 }
 
 void Compare(benchmark::State& state, Variant variant, bool upload)
