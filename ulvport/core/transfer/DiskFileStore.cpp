@@ -28,6 +28,15 @@ std::string DiskFileStore::InDirectory(const std::string& name) const
     return m_directory + "/" + name;
 }
 
+void DiskFileStore::GiveBuffer(std::FILE* stream, std::unique_ptr<char[]>& buffer)
+{
+    if (!stream)
+        return;
+    if (!buffer)
+        buffer = std::make_unique<char[]>(kStreamBuffer);
+    std::setvbuf(stream, buffer.get(), _IOFBF, kStreamBuffer);
+}
+
 int64_t DiskFileStore::ExistingSize(const std::string& name)
 {
     struct stat info {};
@@ -45,6 +54,7 @@ bool DiskFileStore::BeginWrite(const std::string& name, bool resume)
     m_writeFailed = false;
     m_writingName = resume ? m_finalName : TemporaryNameFor(m_finalName);
     m_out = std::fopen(m_writingName.c_str(), resume ? "ab" : "wb");
+    GiveBuffer(m_out, m_outBuffer);
     return m_out != nullptr;
 }
 
@@ -79,6 +89,7 @@ bool DiskFileStore::BeginRead(const std::string& path, SourceFileInfo& info)
     m_in = std::fopen(full.c_str(), "rb");
     if (!m_in)
         return false;
+    GiveBuffer(m_in, m_inBuffer);
     m_readPosition = 0;
     info.size = status.st_size;
     info.modified = status.st_mtime;

@@ -6,6 +6,7 @@
 // partial one.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "ulvport/core/transfer/FileStore.h"
@@ -30,13 +31,19 @@ public:
 
 private:
     std::string InDirectory(const std::string& name) const;
+    // Transfers move whole files block by block: a buffer of this size makes
+    // one system call of many blocks (the standard one is a page).
+    static constexpr size_t kStreamBuffer = 64 * 1024;
+    static void GiveBuffer(std::FILE* stream, std::unique_ptr<char[]>& buffer);
     std::string m_directory;
     std::FILE* m_out = nullptr;
+    std::unique_ptr<char[]> m_outBuffer;  // outlives m_out
     std::string m_finalName;
     std::string m_writingName;
     bool m_resumed = false;
     bool m_writeFailed = false;
     std::FILE* m_in = nullptr;
+    std::unique_ptr<char[]> m_inBuffer;  // outlives m_in
     int64_t m_readPosition = 0;  // where the next fread of m_in starts
 };
 
