@@ -153,7 +153,9 @@ private:
     {
         Direction ab{m_a, m_b}, ba{m_b, m_a};
         while (!m_stop) {
-            pollfd waiters[2] = {{m_a, POLLIN, 0}, {m_b, POLLIN, 0}};
+            // An end whose program has left reads as hung up for good: it is
+            // left out of the poll, or the relay would spin on it.
+            pollfd waiters[2] = {{ab.open ? m_a : -1, POLLIN, 0}, {ba.open ? m_b : -1, POLLIN, 0}};
             // Sleep until the next byte is due, or something arrives.
             int timeout = 50;
             for (Direction* d : {&ab, &ba}) {
@@ -166,11 +168,17 @@ private:
             uint8_t buffer[4096];
             for (int i = 0; i < 2; ++i) {
                 Direction& d = i == 0 ? ab : ba;
-                if (waiters[i].revents & POLLIN) {
+                if (waiters[i].revents & (POLLIN | POLLHUP | POLLERR)) {
                     long n = read(d.from, buffer, sizeof buffer);
-                    if (n > 0) d.queue.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
+                    if (n > 0)
+                        d.queue.append(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
+                    else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                        d.open = false;
                 }
             }
+            // Bytes for an end that has left go nowhere.
+            if (!ab.open) ba.queue.clear();
+            if (!ba.open) ab.queue.clear();
             const auto now = Clock::now();
             Move(ab, now);
             Move(ba, now);
