@@ -265,6 +265,11 @@ void CComm::RouteReceived(const uint8_t* data, size_t count)
         if (count == 0)
             return;
     }
+    const size_t tail = DropTransferTail(data, count);
+    data += tail;
+    count -= tail;
+    if (count == 0)
+        return;
     if (m_terminalInput == kInputToProgram) {
         KeepForProgram(data, count);
         return;

@@ -81,6 +81,9 @@ protected:
     // end of a transfer, is routed as usual).
     virtual bool TransferOwnsInput() const { return false; }
     virtual size_t DeliverToTransfer(const uint8_t* data, size_t count) { return 0; }
+    // After a transfer: how many leading bytes are still the ended session's
+    // (the end of a sender's goodbye), dropped before anyone else reads them.
+    virtual size_t DropTransferTail(const uint8_t* data, size_t count) { return 0; }
     // The output queue drained below its low-water mark.
     virtual void OnOutputRoom() {}
     // A line was opened.

@@ -170,6 +170,7 @@ int CCommXfr::Begin(std::unique_ptr<TransferEngine> engine, const QString& title
 {
     m_engine = std::move(engine);
     m_endProgress.reset();
+    m_goodbyeTail.Expect(0, 0);
     m_status = kTransferRunning;
     m_startedAt = Now();
     m_tick.start(kTickMs, this);
@@ -194,6 +195,11 @@ size_t CCommXfr::DeliverToTransfer(const uint8_t* data, size_t count)
     PumpOutput();
     CheckFinished();
     return used;
+}
+
+size_t CCommXfr::DropTransferTail(const uint8_t* data, size_t count)
+{
+    return m_goodbyeTail.Take(data, count, Now());
 }
 
 void CCommXfr::PumpOutput()
@@ -266,6 +272,9 @@ void CCommXfr::CheckFinished()
         SendBytes(rest);
     m_status = m_engine->Status();
     m_receivedNames = m_engine->StoredNames();
+    // A sender's "OO" comes at once or not at all (its exit flush threw it away).
+    constexpr uint64_t kGoodbyeLateMs = 1000;
+    m_goodbyeTail.Expect(m_engine->GoodbyeLettersDue(), Now() + kGoodbyeLateMs);
     TransferProgress progress = m_engine->Progress();
     m_endProgress = progress;
     m_engine.reset();

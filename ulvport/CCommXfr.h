@@ -18,6 +18,7 @@
 #include "ulvport/core/transfer/FileStore.h"
 #include "ulvport/core/transfer/ReceivePolicy.h"
 #include "ulvport/core/transfer/TransferEngine.h"
+#include "ulvport/core/transfer/ZmodemGoodbyeTail.h"
 
 class XfrProgressWindow;
 
@@ -90,6 +91,7 @@ public:
 protected:
     bool TransferOwnsInput() const override { return m_engine != nullptr; }
     size_t DeliverToTransfer(const uint8_t* data, size_t count) override;
+    size_t DropTransferTail(const uint8_t* data, size_t count) override;
     void OnOutputRoom() override;
     void OnLineGone() override;
     void timerEvent(QTimerEvent* event) override;
@@ -127,4 +129,5 @@ private:
     QElapsedTimer m_clock;
     uint64_t m_startedAt = 0;
     QBasicTimer m_tick;
+    ulvport::zmodem::ZmodemGoodbyeTail m_goodbyeTail;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MemoryFileStore.h"
+#include "ulvport/core/transfer/ZmodemGoodbyeTail.h"
 #include "ulvport/core/transfer/ZmodemReceiver.h"
 
 using namespace ulvport;
@@ -92,4 +93,68 @@ TEST(ZmodemReceiverStart, NoZmodemProgramOnTheOtherSideEndsWithoutTypingMore)
     }
     EXPECT_EQ(receiver.Status(), kTransferRemoteCancelled);
     EXPECT_EQ(typed, "");
+}
+
+// sz's exit flush often throws its "OO" away: the receiver ends with the
+// bytes at hand once ZFIN is answered, and says how much of "OO" may follow.
+TEST(ZmodemReceiverStart, EndsAtTheAnsweredZfinWithoutWaitingForOO)
+{
+    const std::string fin("**\x18" "B0800000000022d\r\x8a");
+    struct Case {
+        std::string after;
+        int lettersDue;
+        std::string left;  // what the terminal gets
+    };
+    const Case cases[] = {
+        {"", 2, ""},
+        {"\x11", 2, ""},  // the header's own end, nothing else yet
+        {"O", 1, ""},
+        {"OO", 0, ""},
+        {"OO$ ", 0, "$ "},
+        {"$ ", 0, "$ "},  // "OO" lost: the prompt came instead
+    };
+    for (const Case& c : cases) {
+        ulvtest::MemoryFileStore files;
+        ZmodemReceiver receiver(files, ReceiverOptions{}, 0);
+        receiver.TakeOutput(1000, 0);
+        const std::string line = fin + c.after;
+        const size_t used = receiver.Receive(reinterpret_cast<const uint8_t*>(line.data()), line.size(), 1);
+        EXPECT_TRUE(receiver.Finished()) << c.after;  // no Tick: nothing waits on the clock
+        EXPECT_EQ(receiver.GoodbyeLettersDue(), c.lettersDue) << c.after;
+        EXPECT_EQ(line.substr(used), c.left) << c.after;
+        EXPECT_EQ(receiver.TakeOutput(1000, 1).rfind("**\x18" "B08", 0), 0u);  // ZFIN answered
+    }
+}
+
+// What is left of the goodbye after the receiver ended is dropped, and
+// nothing else: the shell's prompt, and anything once the wait is over.
+TEST(ZmodemGoodbyeTail, DropsOnlyWhatIsLeftOfTheGoodbye)
+{
+    struct Case {
+        int lettersDue;
+        std::vector<std::string> pieces;
+        uint64_t at;
+        std::string kept;  // what reaches the terminal
+    };
+    const Case cases[] = {
+        {2, {"OO$ "}, 10, "$ "},
+        {2, {"\x11", "O", "O", "$ "}, 10, "$ "},
+        {2, {"\r\x8aOO\r\n$ "}, 10, "\r\n$ "},  // line ends after a letter are the shell's
+        {1, {"OO$ "}, 10, "O$ "},
+        {2, {"$ OO"}, 10, "$ OO"},
+        {2, {"Output"}, 10, "utput"},  // at most the letters due
+        {2, {"OO"}, 1000, "OO"},       // too late: a program's own text
+        {0, {"OO"}, 10, "OO"},
+    };
+    for (const Case& c : cases) {
+        ZmodemGoodbyeTail tail;
+        tail.Expect(c.lettersDue, 1000);
+        std::string kept;
+        for (const std::string& piece : c.pieces) {
+            const auto* data = reinterpret_cast<const uint8_t*>(piece.data());
+            kept += piece.substr(tail.Take(data, piece.size(), c.at));
+        }
+        EXPECT_EQ(kept, c.kept) << c.pieces.front();
+        EXPECT_FALSE(tail.Expecting() && kept.size() > 0) << c.pieces.front();
+    }
 }

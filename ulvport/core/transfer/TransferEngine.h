@@ -64,6 +64,10 @@ public:
     virtual std::vector<std::string> StoredNames() const { return {}; }
 
     virtual bool Finished() const = 0;
+    // After Finished: how many bytes of the sender's goodbye may still come
+    // (a ZMODEM receiver ends without waiting for all of "OO"); whoever reads
+    // the line next drops them.
+    virtual int GoodbyeLettersDue() const { return 0; }
     virtual int Status() const = 0;
     virtual const TransferProgress& Progress() const = 0;
 };

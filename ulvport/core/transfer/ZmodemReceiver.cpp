@@ -90,7 +90,20 @@ size_t ZmodemReceiver::Receive(const uint8_t* data, size_t count, uint64_t nowMs
         else if (m_answerOwed)
             NoteHuntedByte(byte);
     }
+    EndAfterAnsweredZfin();
     return used;
+}
+
+// Once ZFIN is answered every file is whole and the session is over: the
+// receiver ends with the bytes at hand rather than wait for an "OO" that
+// sz's exit flush may have thrown away. What is still due of it is told to
+// the caller, who reads the line next.
+void ZmodemReceiver::EndAfterAnsweredZfin()
+{
+    if (m_finished || m_state != State::AwaitOO)
+        return;
+    m_goodbyeLettersDue = 2 - m_oCount;
+    Finish(GoodbyeStatus());
 }
 
 void ZmodemReceiver::OnEvent(const DecoderEvent& event)

@@ -40,6 +40,7 @@ public:
     const std::vector<std::string>& SkippedNames() const { return m_skippedNames; }
     // Whether an offer was turned away for its size.
     bool SkippedForSize() const { return m_skippedForSize; }
+    int GoodbyeLettersDue() const override { return m_goodbyeLettersDue; }
 
 private:
     enum class State {
@@ -48,7 +49,7 @@ private:
         SinitData,     // ZSINIT header seen, its subpacket next
         WaitData,      // file open, a ZDATA or ZEOF header next
         InData,        // reading subpackets of a ZDATA frame
-        AwaitOO,       // ZFIN answered; "OO" may or may not come
+        AwaitOO,       // ZFIN answered: "OO" is taken if it is at hand
     };
     void OnEvent(const DecoderEvent& event);
     void NoteHuntedByte(uint8_t byte);
@@ -63,6 +64,7 @@ private:
     void RequestPosition();
     void SkipFile(const std::string& offered);
     void FailFile();
+    void EndAfterAnsweredZfin();
     void OnFinish(int status) override;
     bool OnlyGoodbyeLeft() const override { return m_state == State::AwaitOO; }
     // A session is received when a file arrived; skipped offers are no file.
@@ -79,6 +81,7 @@ private:
     uint8_t m_fileOption = 0;   // ZF0 of the current ZFILE
     int64_t m_position = 0;     // bytes of the current file safely written
     int m_oCount = 0;
+    int m_goodbyeLettersDue = 0;
     std::vector<std::string> m_storedNames;
     std::vector<std::string> m_skippedNames;
     bool m_skippedForSize = false;
