@@ -17,6 +17,15 @@ const char* const kNotLoggedIn =
     "You have not logged in to your shell account yet!\nPlease log in in the terminal window first.";
 const char* const kWaitingForShell = "Waiting for the shell account to answer ...";
 
+// After the transfer the sender's goodbye may still come: the end of its
+// ZFIN header and "OO". Any other byte is the shell's, and the shell speaks
+// only once the sender has left and its exit flush can no longer throw away
+// what is typed.
+bool ShellSpeaks(std::string_view bytes)
+{
+    return bytes.find_first_not_of("O\r\n\x8a\x11") != std::string_view::npos;
+}
+
 }  // namespace
 
 HostExchangeEngine::HostExchangeEngine(ExchangeRequest request, uint64_t nowMs, ExchangeTiming timing)
@@ -97,6 +106,13 @@ void HostExchangeEngine::Receive(std::string_view bytes, uint64_t nowMs)
         }
         break;
     case Phase::Settling:
+        // A header again (our ZFIN was lost): the sender is still there, and
+        // only the quiet line tells when it has gone.
+        if (bytes.find(kZdle) != std::string_view::npos)
+            m_senderStillThere = true;
+        if (!m_senderStillThere && ShellSpeaks(bytes))
+            m_shellSpoke = true;
+        [[fallthrough]];
     case Phase::Recovering:
         if (!bytes.empty()) {
             m_heardDuringWait = true;
@@ -141,7 +157,7 @@ void HostExchangeEngine::Tick(uint64_t nowMs)
         TurnSpinner(nowMs);
         break;
     case Phase::Settling:
-        if (QuietWaitOver(nowMs)) {
+        if (m_shellSpoke || QuietWaitOver(nowMs)) {
             Push(ExchangeAction::Kind::TerminalInput, kTerminalShows);
             FinishTransfer();
         }
@@ -229,6 +245,8 @@ void HostExchangeEngine::StartQuietWait(uint64_t nowMs)
     m_quietStartedAt = nowMs;
     m_lastByteAt = nowMs;
     m_heardDuringWait = false;
+    m_shellSpoke = false;
+    m_senderStillThere = false;
 }
 
 bool HostExchangeEngine::QuietWaitOver(uint64_t nowMs) const

@@ -101,7 +101,7 @@ private:
     enum class Phase {
         WaitSender,  // command typed; reading until the sender's ZDLE
         Receiving,   // the ZMODEM receiver has the line
-        Settling,    // after a good transfer: the line goes quiet before the removal
+        Settling,    // after a good transfer: until the shell speaks (or the line is quiet)
         Recovering,  // after a stop or a failure: until the shell answers a probe
         Done,
     };
@@ -141,6 +141,8 @@ private:
     uint64_t m_quietStartedAt = 0;
     uint64_t m_lastByteAt = 0;
     bool m_heardDuringWait = false;
+    bool m_shellSpoke = false;  // settling: a byte that is not the sender's goodbye
+    bool m_senderStillThere = false;  // settling: a header came after the transfer
 
     // Recovery.
     AfterRecovery m_afterRecovery = AfterRecovery::Finish;

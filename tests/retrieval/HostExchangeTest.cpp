@@ -110,18 +110,38 @@ TEST_F(Exchange, EachHostProgramGetsItsLinesAndTheFileComes)
     }
 }
 
-TEST_F(Exchange, TheRemovalWaitsUntilTheLineIsQuietAfterTheTransfer)
+TEST_F(Exchange, TheRemovalWaitsUntilTheShellSpeaksAfterTheTransfer)
 {
-    SenderStartsAfter(40);
-    host.transferMs = 1000;
-    // sz's "OO" and the prompt come in the first moments after the transfer.
-    host.Arrive(1040 + 50, "OO");
-    host.Arrive(1040 + 120, "$ ");
-    host.arrivingFiles = {{"a.htm", "x"}};
-    EXPECT_EQ(Fetch(HostProgram::lynx), 1);
-    EXPECT_EQ(host.WhenSent("unalias rm"), 1040u + 120 + 300);
-    // What came after the transfer was the exchange's, not the terminal's.
-    EXPECT_EQ(host.shownByTerminal.find("OO"), std::string::npos);
+    // sz's goodbye (the end of its ZFIN header, "OO") may come after the
+    // transfer; the shell prints its prompt only once sz has left, and then
+    // nothing typed can be thrown away by sz's exit flush any more.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint64_t, std::string>> after;  // ms after the transfer
+        uint64_t removalAfter;
+    };
+    const std::vector<Case> cases = {
+        {"goodbye, then the prompt", {{50, "OO"}, {120, "$ "}}, 120},
+        {"the goodbye thrown away", {{10, "$ "}}, 10},
+        {"the header's end and the goodbye in pieces", {{2, "\r\x8a"}, {3, "O"}, {200, "O"}, {260, "$ "}}, 260},
+        {"sz repeats its ZFIN", {{30, "**\x18" "B0800000000022d\r\x8a"}, {60, "OO$ "}}, 60 + 300},
+        {"a shell that prints no prompt", {{50, "OO"}}, 50 + 300},
+        {"nothing at all", {}, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshHost();
+        SenderStartsAfter(40);
+        host.transferMs = 1000;
+        for (const auto& [at, bytes] : c.after)
+            host.Arrive(1040 + at, bytes);
+        host.arrivingFiles = {{"a.htm", "x"}};
+        EXPECT_EQ(Fetch(HostProgram::lynx), 1);
+        EXPECT_EQ(host.WhenSent("unalias rm"), 1040 + c.removalAfter);
+        // What came after the transfer was the exchange's, not the terminal's.
+        EXPECT_EQ(host.shownByTerminal.find("OO"), std::string::npos);
+        std::remove(cache.File("a.htm").c_str());
+    }
 }
 
 TEST_F(Exchange, StopInEachPhaseOfTheWaitSendsTheStopBytesAndWaitsForThePrompt)
