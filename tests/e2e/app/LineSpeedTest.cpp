@@ -7,36 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "app/CPagoraApp.h"
 #include "tests/e2e/app/BrowserHarness.h"
+#include "tests/e2e/app/LineLog.h"
 
 namespace {
-
-struct Chunk {
-    double time = 0;
-    bool up = false;
-    long bytes = 0;
-    std::string marks;
-};
-
-std::vector<Chunk> ReadLog(const std::string& path, double from)
-{
-    std::vector<Chunk> chunks;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        Chunk c;
-        std::string direction;
-        fields >> c.time >> direction >> c.bytes >> c.marks;
-        c.up = direction == "up";
-        if (c.time >= from)
-            chunks.push_back(c);
-    }
-    return chunks;
-}
 
 double Seconds(std::chrono::steady_clock::time_point t)
 {
@@ -67,42 +43,12 @@ TEST_F(BrowserOnAccount, TwentyKilobytePageOverANineHundredSixtyBytesPerSecondLi
     ASSERT_EQ(QFileInfo(QString::fromStdString(CacheFile("big.htm"))).size(), 20480);
     PumpEventsFor(std::chrono::milliseconds(300));
 
-    const std::vector<Chunk> chunks = ReadLog(HomePath("line-log").toStdString(), clicked);
-    double typed = clicked, zrqinit = 0, zfin = 0, removalEnd = 0;
-    long upBefore = 0, downBefore = 0, transferBytes = 0, removalBytes = 0;
-    for (const Chunk& c : chunks) {
-        if (zrqinit == 0 && c.marks.find("ZRQINIT") != std::string::npos)
-            zrqinit = c.time;
-        if (zrqinit == 0) {
-            (c.up ? upBefore : downBefore) += c.bytes;
-            if (c.up)
-                typed = c.time;
-            continue;
-        }
-        if (zfin == 0) {
-            if (!c.up)
-                transferBytes += c.bytes;
-            if (c.marks.find("ZFIN") != std::string::npos && !c.up)
-                zfin = c.time;
-            continue;
-        }
-        if (c.up && c.time <= shown) {
-            removalBytes += c.bytes;
-            removalEnd = c.time;
-        }
-    }
-    ASSERT_GT(zrqinit, 0);
-    ASSERT_GT(zfin, 0);
+    const linelog::FetchPhases phases =
+        linelog::PhasesOf(linelog::Read(HomePath("line-log").toStdString(), clicked), clicked, shown);
+    ASSERT_TRUE(phases.Complete());
     const double payload = 20480.0 / kRate;
     const double total = shown - clicked;
     std::printf("click to screen: %.2f s; payload at line rate 20480/960: %.2f s; ratio %.2f\n", total, payload,
                 total / payload);
-    std::printf("  typing the command (%ld bytes up): %.2f s\n", upBefore, typed - clicked);
-    std::printf("  echo and host work until ZRQINIT (%ld bytes down: echo, prompt, sz's \"rz\"): %.2f s\n",
-                downBefore, zrqinit - typed);
-    std::printf("  ZMODEM transfer to ZFIN (%ld bytes down, %.1f%% over the payload): %.2f s\n", transferBytes,
-                100.0 * (transferBytes - 20480) / 20480, zfin - zrqinit);
-    std::printf("  end of the session, quiet wait and removal lines (%ld bytes up): %.2f s\n", removalBytes,
-                (removalEnd > 0 ? removalEnd : zfin) - zfin);
-    std::printf("  open, parse, lay out and paint: %.2f s\n", shown - (removalEnd > 0 ? removalEnd : zfin));
+    linelog::PrintPhases(phases, 20480);
 }

@@ -21,26 +21,29 @@ import tty
 
 
 class Throttle:
-    """Lets `rate` bytes per second through (0: no limit)."""
+    """Lets `rate` bytes per second through (0: no limit). Each byte has its
+    slot on the line: right after the byte before it, and never before it
+    arrived; a late wake-up is not lost as line time, and an idle line banks
+    none."""
 
     def __init__(self, rate):
         self.rate = rate
         self.next_free = time.monotonic()
 
-    def pass_bytes(self, count):
+    def pass_bytes(self, count, arrived):
         if not self.rate:
             return
-        now = time.monotonic()
-        self.next_free = max(self.next_free, now) + count / self.rate
-        delay = self.next_free - now
+        self.next_free = max(self.next_free, arrived) + count / self.rate
+        delay = self.next_free - time.monotonic()
         if delay > 0:
             time.sleep(delay)
 
 
 def write_all(fd, data, throttle, chunk):
+    arrived = time.monotonic()
     for i in range(0, len(data), chunk):
         piece = data[i:i + chunk]
-        throttle.pass_bytes(len(piece))
+        throttle.pass_bytes(len(piece), arrived)
         while piece:
             written = os.write(fd, piece)
             piece = piece[written:]
