@@ -6,9 +6,10 @@
 // `find -ls`, `ls -laR --color`, `top`, vttest's first menus) and one made up
 // here (colours, cursor moves, erases, scroll regions, UTF-8). Each is
 // repeated to kStreamBytes and fed in 4 KB pieces as a line delivers them.
-// Rounds are interleaved (floor, vt100, ansi, next round) so that a busy
-// machine slows every variant alike; min, median and max of the rounds are
-// printed with the ratio of the medians.
+// Rounds are interleaved (floor, libvterm with a scrollback callback that
+// does nothing, vt100, ansi, next round) so that a busy machine slows every
+// variant alike; min, median and max of the rounds are printed with the
+// ratio of the medians.
 //
 //   ulvport_emulator_bench [rounds] [MB per stream] [only this stream]
 
@@ -81,13 +82,24 @@ int CountDamage(VTermRect, void* user)
     return 1;
 }
 
-void LibvtermAlone(const std::string& stream)
+int CountLine(int, const VTermScreenCell*, void* user)
+{
+    ++*static_cast<long*>(user);
+    return 1;
+}
+
+// withPushline: libvterm's screen also builds every line that scrolls off
+// for a scrollback callback that only counts it: the floor of any scrollback
+// kept on libvterm's screen.
+void LibvtermAlone(const std::string& stream, bool withPushline = false)
 {
     VTerm* vt = vterm_new(24, 80);
     vterm_set_utf8(vt, 1);
     VTermScreen* screen = vterm_obtain_screen(vt);
     VTermScreenCallbacks callbacks{};
     callbacks.damage = CountDamage;
+    if (withPushline)
+        callbacks.sb_pushline = CountLine;
     long damage = 0;
     vterm_screen_set_callbacks(screen, &callbacks, &damage);
     vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_SCROLL);
@@ -154,7 +166,7 @@ int main(int argc, char** argv)
         {"vttest", Recorded("vttest.raw")},
         {"made up", MadeUpStream()},
     };
-    std::printf("%-16s %-9s %8s %8s %8s  %s\n", "stream", "variant", "min", "median", "max",
+    std::printf("%-16s %-11s %8s %8s %8s  %s\n", "stream", "variant", "min", "median", "max",
                 "MB/s; ratio of medians to libvterm");
     bool allRead = true;
     const std::string only = argc > 3 ? argv[3] : "";
@@ -169,6 +181,7 @@ int main(int argc, char** argv)
         const std::string fed = RepeatedTo(stream.bytes, bytes);
         std::vector<Variant> variants = {
             {"libvterm", [](const std::string& s) { LibvtermAlone(s); }, {}},
+            {"libvterm+sb", [](const std::string& s) { LibvtermAlone(s, true); }, {}},
             {"vt100", [](const std::string& s) { Emulator(s, ulvport::Emulation::Vt100); }, {}},
             {"ansi", [](const std::string& s) { Emulator(s, ulvport::Emulation::Ansi); }, {}},
         };
@@ -178,7 +191,7 @@ int main(int argc, char** argv)
         const double floor = Median(variants.front().rates);
         for (const Variant& variant : variants) {
             const auto [low, high] = std::minmax_element(variant.rates.begin(), variant.rates.end());
-            std::printf("%-16s %-9s %8.1f %8.1f %8.1f  %.2f\n", stream.name, variant.name, *low,
+            std::printf("%-16s %-11s %8.1f %8.1f %8.1f  %.2f\n", stream.name, variant.name, *low,
                         Median(variant.rates), *high, Median(variant.rates) / floor);
         }
     }
