@@ -22,8 +22,21 @@ namespace {
 // " =" and "= " were replaced until none is left; in place, in one pass.
 void JoinSpacesAroundEquals(std::string& text)
 {
-    std::size_t w = 0;
-    for (const char c : text) {
+    // Most tags have no space beside their '=' (and none is left after the
+    // first read of a tag): find the first one before writing anything.
+    std::size_t first = text.find('=');
+    while (first != std::string::npos) {
+        if ((first > 0 && text[first - 1] == ' ') || (first + 1 < text.size() && text[first + 1] == ' '))
+            break;
+        first = text.find('=', first + 1);
+    }
+    if (first == std::string::npos)
+        return;
+    // Everything before the space in front of that '=' (or before the '='
+    // itself) stays where it is.
+    std::size_t w = first;
+    for (std::size_t r = first; r < text.size(); ++r) {
+        const char c = text[r];
         if (c == '=') {
             while (w > 0 && text[w - 1] == ' ')
                 --w;
@@ -39,9 +52,12 @@ std::size_t FindLowerCased(std::string_view text, std::string_view name)
 {
     if (name.empty() || text.size() < name.size())
         return name.empty() ? 0 : std::string_view::npos;
-    const auto it = std::search(text.begin(), text.end(), name.begin(), name.end(),
-                                [](char a, char b) { return AsciiLower(a) == b; });
-    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+    const std::string_view rest = name.substr(1);
+    for (std::size_t at = 0; at + name.size() <= text.size(); ++at) {
+        if (AsciiLower(text[at]) == name[0] && MatchTagName(text.substr(at + 1), rest))
+            return at;
+    }
+    return std::string_view::npos;
 }
 
 } // namespace

@@ -54,6 +54,33 @@ TEST(GetAttributeTest, EditsTagTextInPlace)
     EXPECT_EQ(tag, " href=\"a=b\" x");
 }
 
+// Every tag text of up to seven characters made of spaces, '=' and a letter:
+// the edit leaves the text as replacing " =" and "= " by "=" until none is
+// left would.
+TEST(GetAttributeTest, SpacesAroundEqualsGoAsByRepeatedReplacing)
+{
+    const auto replaced = [](std::string text) {
+        for (std::size_t at; (at = text.find(" =")) != std::string::npos || (at = text.find("= ")) != std::string::npos;)
+            text.replace(at, 2, "=");
+        return text;
+    };
+    PageModel model;
+    std::string value;
+    for (int length = 0; length <= 7; ++length) {
+        int combinations = 1;
+        for (int i = 0; i < length; ++i)
+            combinations *= 3;
+        for (int n = 0; n < combinations; ++n) {
+            std::string tag;
+            for (int i = 0, k = n; i < length; ++i, k /= 3)
+                tag += " =a"[k % 3];
+            std::string edited = tag;
+            GetAttribute(model, edited, "zzz", value);
+            ASSERT_EQ(edited, replaced(tag)) << '"' << tag << '"';
+        }
+    }
+}
+
 TEST(GetAttributeTest, ValueCutTo511)
 {
     PageModel model;
