@@ -20,7 +20,7 @@ void Link(Record*& head, Record*& tail, Record& record)
 // owner only, so the last one created is normally the owner's tail; otherwise
 // the tail is found by walking. `modelHead` follows the owner's head.
 template <typename Record, typename Owner>
-Record& AppendMember(std::deque<Record>& store, Owner& owner, Owner* Record::*ownerOf,
+Record& AppendMember(RecordStore<Record>& store, Owner& owner, Owner* Record::*ownerOf,
                      Record*& ownerHead, Record*& lastCreated, Record*& modelHead)
 {
     Record& record = store.emplace_back();
@@ -51,14 +51,15 @@ void PageModel::ClearPage()
 {
     // Releasing the stores drops every string and bitmap reference at once;
     // a page of millions of elements is freed without walking recursively.
-    m_elements = {};
-    m_anchors = {};
-    m_images = {};
-    m_forms = {};
-    m_inputs = {};
-    m_textAreas = {};
-    m_selects = {};
-    m_options = {};
+    m_elements.Clear();
+    m_texts.Clear();
+    m_anchors.Clear();
+    m_images.Clear();
+    m_forms.Clear();
+    m_inputs.Clear();
+    m_textAreas.Clear();
+    m_selects.Clear();
+    m_options.Clear();
     m_fontColours.clear();
     m_firstElement = m_curElement = nullptr;
     m_firstAnchor = m_curAnchor = nullptr;
@@ -89,13 +90,11 @@ void PageModel::SetTitle(std::string_view title)
     m_title.assign(CutTo(title, kTitleCapacity - 1));
 }
 
-HtmlElement& PageModel::AppendElement(ElementType type, bool isStart)
+HtmlString PageModel::KeepText(std::string&& text)
 {
-    HtmlElement& element = m_elements.emplace_back();
-    element.type = type;
-    element.isStart = isStart ? 1 : 0;
-    Link(m_firstElement, m_curElement, element);
-    return element;
+    std::string& kept = m_texts.emplace_back();
+    kept = std::move(text);
+    return HtmlString::InStore(kept);
 }
 
 HtmlAnchor& PageModel::AppendAnchor()

@@ -8,7 +8,6 @@
 //   for (HtmlElement* e = model.m_firstElement; e; e = e->next) ...
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 
 #include "document/core/HtmlElement.h"
 #include "document/core/HtmlForm.h"
+#include "document/core/RecordStore.h"
 
 constexpr int kTitleCapacity = 256;       // the title holds at most 255 characters
 constexpr int kParsedTitleMax = 254;      // the parser keeps at most 254 of them
@@ -89,6 +89,11 @@ public:
     HtmlSelect& AppendSelect(HtmlForm& form);   // also the current select
     HtmlOption& AppendOption(HtmlSelect& select);
 
+    // A text for a record, kept in the model's text store: it is freed with
+    // the page, in blocks.
+    HtmlString KeepText(std::string&& text);
+    HtmlString KeepText(std::string_view text) { return KeepText(std::string(text)); }
+
     std::size_t ElementCount() const { return m_elements.size(); }
 
     // The colours of the page's font elements, numbered from 1 (an element
@@ -100,13 +105,28 @@ public:
     }
 
 private:
-    std::deque<HtmlElement> m_elements;
-    std::deque<HtmlAnchor> m_anchors;
-    std::deque<HtmlImage> m_images;
-    std::deque<HtmlForm> m_forms;
-    std::deque<HtmlInput> m_inputs;
-    std::deque<HtmlTextArea> m_textAreas;
-    std::deque<HtmlSelect> m_selects;
-    std::deque<HtmlOption> m_options;
+    RecordStore<std::string> m_texts;
+    RecordStore<HtmlElement> m_elements;
+    RecordStore<HtmlAnchor> m_anchors;
+    RecordStore<HtmlImage> m_images;
+    RecordStore<HtmlForm> m_forms;
+    RecordStore<HtmlInput> m_inputs;
+    RecordStore<HtmlTextArea> m_textAreas;
+    RecordStore<HtmlSelect> m_selects;
+    RecordStore<HtmlOption> m_options;
     std::vector<std::uint32_t> m_fontColours;
 };
+
+// Inline: the parser appends an element for every tag and text run.
+inline HtmlElement& PageModel::AppendElement(ElementType type, bool isStart)
+{
+    HtmlElement& element = m_elements.emplace_back();
+    element.type = type;
+    element.isStart = isStart ? 1 : 0;
+    if (m_curElement)
+        m_curElement->next = &element;
+    else
+        m_firstElement = &element;
+    m_curElement = &element;
+    return element;
+}

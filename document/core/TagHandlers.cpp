@@ -99,6 +99,12 @@ const std::vector<const TagName*>* CandidatesFor(char first)
     return &table.groups[static_cast<std::size_t>(letter - 'a')];
 }
 
+// Null for an empty value: the parser keeps no empty attribute values.
+HtmlString KeptOrNull(PageModel& model, std::string&& value)
+{
+    return value.empty() ? HtmlString() : model.KeepText(std::move(value));
+}
+
 void HandleAnchor(PageModel& model, HtmlElement& element, std::string rest)
 {
     std::erase_if(rest, [](char c) { return c == '\r' || c == '\n'; });
@@ -115,8 +121,8 @@ void HandleAnchor(PageModel& model, HtmlElement& element, std::string rest)
     if (href.empty() && name.empty())
         return;
     HtmlAnchor& anchor = model.AppendAnchor();
-    anchor.href = HtmlString::NullIfEmpty(href);
-    anchor.name = HtmlString::NullIfEmpty(name);
+    anchor.href = KeptOrNull(model, std::move(href));
+    anchor.name = KeptOrNull(model, std::move(name));
     anchor.element = &element;
     element.anchor = &anchor;
 }
@@ -133,8 +139,8 @@ void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
     GetAttribute(model, rest, "alt", alt);
     GetAttribute(model, rest, "align", align);
     HtmlImage& image = model.AppendImage();
-    image.src.assign(src);
-    image.alt.assign(alt.empty() ? std::string(" ") : alt);
+    image.src = model.KeepText(std::move(src));
+    image.alt = model.KeepText(alt.empty() ? std::string(" ") : std::move(alt));
     image.align = AlignFromValue(align);
     const bool isMap = rest.find("ismap") != std::string::npos ||
                        rest.find("ISMAP") != std::string::npos ||
@@ -154,7 +160,7 @@ void HandleFont(PageModel& model, HtmlElement& element, std::string rest)
         return;
     std::string size, colour;
     GetAttribute(model, rest, "size", size);
-    element.text = HtmlString::NullIfEmpty(size);
+    element.text = KeptOrNull(model, std::move(size));
     if (rest.find_first_of("cC") != std::string::npos && GetAttribute(model, rest, "color", colour))
         element.fontColour = model.AddFontColour(ColourFromValue(colour));
 }
@@ -224,7 +230,7 @@ bool ClassifyTodayTag(PageModel& model, HtmlElement& element, std::string& tagTe
     element.role = tag->role;
     TrackHead(model, element, tagText);
     ReadLineAlign(model, element, std::string_view(tagText).substr(tag->name.size()));
-    element.text.assign(std::move(tagText));
+    element.text = model.KeepText(std::move(tagText));
     return true;
 }
 
@@ -305,7 +311,7 @@ void ClassifyTagText(PageModel& model, HtmlElement& element, std::string&& tagTe
         return;
     element.type = ELEM_UNKNOWN;
     TrackHead(model, element, tagText);
-    element.text.assign(std::move(tagText));
+    element.text = model.KeepText(std::move(tagText));
 }
 
 } // namespace

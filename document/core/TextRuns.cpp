@@ -22,7 +22,7 @@ HtmlElement& AppendTextElement(PageModel& model, std::string run)
     if (run.find('&') != std::string::npos)
         DecodeEntities(run);
     HtmlElement& element = model.AppendElement(ELEM_TEXT, false);
-    element.text.assign(std::move(run));
+    element.text = model.KeepText(std::move(run));
     return element;
 }
 
@@ -138,7 +138,8 @@ std::size_t ReadPlainText(PageModel& model, const PageBytes& page, std::size_t p
         ++end;
     }
     // Plain text keeps everything verbatim, entities included.
-    model.AppendElement(ELEM_TEXT, false).text.assign(Slice(page, p, end));
+    HtmlElement& element = model.AppendElement(ELEM_TEXT, false);
+    element.text = model.KeepText(Slice(page, p, end));
     return end;
 }
 
