@@ -1,14 +1,25 @@
 // Parse speed of generated pages (text, links, images, forms, pre) against the
-// floor of touching every byte once: a memchr scan for '<'. Prints each
-// parse's time as a multiple of the scan's, and the model's heap use per
-// input byte (also for a worst case page made of nothing but tags).
+// floor of touching every byte once: a memchr scan for '<'. Three figures per
+// page, timed apart:
+//   warm      a parse into a model whose heap was used by the same page before
+//             (the model's teardown is not timed);
+//   teardown  ClearPage of the parsed page alone;
+//   cold      the heap handed back to the system first (malloc_trim), then a
+//             new model, the parse and the model's destruction, as a page
+//             opened after a large one was closed.
+// Prints each parse's time as a multiple of the scan's, the rates in MB/s,
+// and the model's heap use per input byte (also for a worst case page made
+// of nothing but tags).
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -68,8 +79,8 @@ void BM_Parse(benchmark::State& state, int which)
     const std::string& page = Page(which, static_cast<std::size_t>(state.range(0)) << 20);
     double heapPerByte = 0;
     std::size_t elements = 0;
+    PageModel model;
     for (auto _ : state) {
-        PageModel model;
         const std::size_t before = mallinfo2().uordblks;
         benchmark::DoNotOptimize(ParsePage(model, page.data(), page.size()));
         state.PauseTiming();
@@ -81,6 +92,33 @@ void BM_Parse(benchmark::State& state, int which)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
     state.counters["heap_per_byte"] = heapPerByte;
     state.counters["elements"] = static_cast<double>(elements);
+}
+
+void BM_Teardown(benchmark::State& state)
+{
+    const std::string& page = Page(0, static_cast<std::size_t>(state.range(0)) << 20);
+    PageModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ParsePage(model, page.data(), page.size());
+        state.ResumeTiming();
+        model.ClearPage();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_ParseCold(benchmark::State& state)
+{
+    const std::string& page = Page(0, static_cast<std::size_t>(state.range(0)) << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+        auto model = std::make_unique<PageModel>();
+        benchmark::DoNotOptimize(ParsePage(*model, page.data(), page.size()));
+        model.reset();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 
 void BM_MemchrScan(benchmark::State& state)
@@ -99,8 +137,20 @@ void BM_MemchrScan(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 
-BENCHMARK(BM_MemchrScan)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Parse, mixed, 0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// With --benchmark_repetitions=N each of these also reports its min and max
+// beside the median.
+double Least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+double Most(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+void OneAndTenMegabytes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+}
+
+BENCHMARK(BM_MemchrScan)->Apply(OneAndTenMegabytes);
+BENCHMARK_CAPTURE(BM_Parse, mixed, 0)->Apply(OneAndTenMegabytes);
+BENCHMARK(BM_Teardown)->Apply(OneAndTenMegabytes);
+BENCHMARK(BM_ParseCold)->Apply(OneAndTenMegabytes);
 BENCHMARK_CAPTURE(BM_Parse, tags_only, 1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Parse, one_letter_lines, 2)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -109,8 +159,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // A repeated benchmark's median (reported after its runs) stands for it.
+        const std::string median = "_median";
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            if (run.run_type != Run::RT_Aggregate)
+                times[name] = run.GetAdjustedRealTime();
+            else if (name.size() > median.size() && name.ends_with(median))
+                times[name.substr(0, name.size() - median.size())] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -123,12 +180,23 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](const std::string& name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? 0.0 : found->second;
+    };
     for (const char* size : {"1", "10"}) {
-        const auto scan = reporter.times.find(std::string("BM_MemchrScan/") + size);
-        const auto parse = reporter.times.find(std::string("BM_Parse/mixed/") + size);
-        if (scan != reporter.times.end() && parse != reporter.times.end() && scan->second > 0)
-            std::printf("%s MB page: parse %.3f ms, memchr scan %.3f ms, ratio %.1f\n", size,
-                        parse->second, scan->second, parse->second / scan->second);
+        const double megabytes = std::atof(size);
+        const double scan = time(std::string("BM_MemchrScan/") + size);
+        const double warm = time(std::string("BM_Parse/mixed/") + size);
+        const double teardown = time(std::string("BM_Teardown/") + size);
+        const double cold = time(std::string("BM_ParseCold/") + size);
+        if (scan > 0 && warm > 0)
+            std::printf("%s MB page: parse %.3f ms, memchr scan %.3f ms, ratio %.1f\n", size, warm, scan,
+                        warm / scan);
+        if (warm > 0 && teardown > 0 && cold > 0)
+            std::printf("%s MB page: warm parse %.0f MB/s, teardown %.3f ms, cold parse and teardown "
+                        "%.3f ms = %.0f MB/s\n",
+                        size, megabytes * 1000 / warm, teardown, cold, megabytes * 1000 / cold);
     }
     benchmark::Shutdown();
     return 0;
