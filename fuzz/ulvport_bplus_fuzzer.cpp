@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/EngineFeed.h"
 #include "tests/ulvport/transfer/MemoryFileStore.h"
 #include "ulvport/core/transfer/BPlusTerminal.h"
 
@@ -27,22 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mode & 2)
         options.fileName = "given";
     BPlusTerminal terminal(store, options, 0);
-    uint64_t now = 0;
-    for (size_t offset = 0; offset < size && !terminal.Finished(); offset += chunk) {
-        size_t count = std::min(chunk, size - offset);
-        if (terminal.Receive(data + offset, count, now) > count)
-            abort();
-        terminal.TakeOutput(4096, now);
-        now += 7;
-        terminal.Tick(now);
-    }
-    for (int step = 0; step < 100000 && !terminal.Finished(); ++step) {
-        now += 1000;
-        terminal.Tick(now);
-        terminal.TakeOutput(4096, now);
-    }
-    if (!terminal.Finished() || terminal.Status() == kTransferRunning)
-        abort();
+    ulvfuzz::FeedThenSilence(terminal, data, size, chunk, [](size_t) { return 7; });
     bool download = options.role == TerminalOptions::Role::Download;
     if (download && terminal.Status() == kTransferSuccess && terminal.StoredNames().size() != 1)
         abort();

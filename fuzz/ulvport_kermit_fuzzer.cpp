@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fuzz/EngineFeed.h"
 #include "tests/ulvport/transfer/MemoryFileStore.h"
 #include "ulvport/core/transfer/KermitReceiver.h"
 #include "ulvport/core/transfer/KermitSender.h"
@@ -43,23 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         receiver = owned.get();
         engine = std::move(owned);
     }
-    uint64_t now = 0;
-    for (size_t offset = 0; offset < size && !engine->Finished(); offset += chunk) {
-        size_t count = std::min(chunk, size - offset);
-        if (engine->Receive(data + offset, count, now) > count)
-            abort();
-        engine->TakeOutput(4096, now);
-        now += 7;
-        engine->Tick(now);
-    }
-    // Silence from here on: the engine must give up (or finish) in bounded time.
-    for (int step = 0; step < 100000 && !engine->Finished(); ++step) {
-        now += 1000;
-        engine->Tick(now);
-        engine->TakeOutput(4096, now);
-    }
-    if (!engine->Finished() || engine->Status() == kTransferRunning)
-        abort();
+    ulvfuzz::FeedThenSilence(*engine, data, size, chunk, [](size_t) { return 7; });
     if (receiver) {
         for (const std::string& name : receiver->StoredNames()) {
             if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fuzz/EngineFeed.h"
 #include "tests/ulvport/transfer/MemoryFileStore.h"
 #include "ulvport/core/transfer/XmodemReceiver.h"
 #include "ulvport/core/transfer/XmodemSender.h"
@@ -41,24 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             options.policy.acceptedNames = {"a.htm"};
         engine = std::make_unique<XmodemReceiver>(store, options, 0);
     }
-    uint64_t now = 0;
-    for (size_t offset = 0; offset < size && !engine->Finished(); offset += chunk) {
-        size_t count = std::min(chunk, size - offset);
-        size_t used = engine->Receive(data + offset, count, now);
-        if (used > count)
-            abort();
-        engine->TakeOutput(4096, now);
-        now += 7 + data[offset] % 700;
-        engine->Tick(now);
-    }
-    // Silence from here on: the engine must give up (or finish) in bounded time.
-    for (int step = 0; step < 100000 && !engine->Finished(); ++step) {
-        now += 1000;
-        engine->Tick(now);
-        engine->TakeOutput(4096, now);
-    }
-    if (!engine->Finished() || engine->Status() == kTransferRunning)
-        abort();
+    ulvfuzz::FeedThenSilence(*engine, data, size, chunk, [data](size_t offset) { return 7 + data[offset] % 700; });
     // A receiver never keeps more than the input could have carried.
     for (const auto& [name, content] : store.files)
         if (name != "f" && content.size() > size)

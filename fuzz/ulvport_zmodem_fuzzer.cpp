@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fuzz/EngineFeed.h"
 #include "tests/ulvport/transfer/MemoryFileStore.h"
 #include "ulvport/core/transfer/ZmodemReceiver.h"
 #include "ulvport/core/transfer/ZmodemSender.h"
@@ -36,27 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             options.firstFileName = "given";
         engine = std::make_unique<zmodem::ZmodemReceiver>(store, options, 0);
     }
-    uint64_t now = 0;
-    size_t taken = 0;
-    for (size_t offset = 0; offset < size && !engine->Finished(); offset += chunk) {
-        size_t count = std::min(chunk, size - offset);
-        size_t used = engine->Receive(data + offset, count, now);
-        if (used > count)
-            abort();
-        taken += engine->TakeOutput(4096, now).size();
-        now += 7;
-        engine->Tick(now);
-    }
-    // Silence from here on: the engine must give up (or finish) in bounded time.
-    for (int step = 0; step < 100000 && !engine->Finished(); ++step) {
-        now += 1000;
-        engine->Tick(now);
-        taken += engine->TakeOutput(4096, now).size();
-    }
-    if (!engine->Finished())
-        abort();
-    if (engine->Status() == kTransferRunning)
-        abort();
-    (void)taken;
+    ulvfuzz::FeedThenSilence(*engine, data, size, chunk, [](size_t) { return 7; });
     return 0;
 }
