@@ -11,19 +11,11 @@ std::string ReceivedFileLine(const std::filesystem::path& path)
 {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error);
-    const std::string bytes = error ? std::string("size unknown") : GroupedDigits(size) + (size == 1 ? " byte" : " bytes");
+    const std::string bytes = error ? std::string("size unknown") : ulvport::GroupedDigits(size, ' ') + (size == 1 ? " byte" : " bytes");
     return "Received " + path.filename().string() + " (" + bytes + ") in " + path.parent_path().string();
 }
 
 } // namespace
-
-std::string GroupedDigits(uintmax_t value)
-{
-    std::string digits = std::to_string(value);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, " ");
-    return digits;
-}
 
 std::vector<std::string> DownloadEndLines(int status, const std::vector<std::string>& names,
                                           const std::string& directory)

@@ -29,8 +29,6 @@ private:
     bool m_running = false;  // a download of this window is under way
 };
 
-// "12 345": thousands apart, as people read sizes.
-std::string GroupedDigits(uintmax_t value);
 // The lines told when a download ended with `status`, for the files stored
 // under `names` in `directory` (a name may also be a whole path).
 std::vector<std::string> DownloadEndLines(int status, const std::vector<std::string>& names,

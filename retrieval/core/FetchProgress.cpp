@@ -1,13 +1,12 @@
 #include "retrieval/core/FetchProgress.h"
 
+#include "ulvport/core/transfer/TransferEngine.h"
+
 namespace {
 
 std::string Grouped(std::int64_t value)
 {
-    std::string digits = std::to_string(value < 0 ? 0 : value);
-    for (std::size_t i = digits.size(); i > 3; i -= 3)
-        digits.insert(i - 3, ",");
-    return digits;
+    return ulvport::GroupedDigits(value < 0 ? 0 : static_cast<uintmax_t>(value), ',');
 }
 
 } // namespace

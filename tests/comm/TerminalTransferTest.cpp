@@ -36,7 +36,7 @@ protected:
     // The note of a download that brought `name`, on the terminal.
     bool ShowsReceived(const std::string& name, qint64 size)
     {
-        const std::string note = "*** Received " + name + " (" + GroupedDigits(static_cast<uintmax_t>(size)) + " bytes) in";
+        const std::string note = "*** Received " + name + " (" + ulvport::GroupedDigits(static_cast<uintmax_t>(size), ' ') + " bytes) in";
         return WaitFor([&] { return ScreenShows(note); });
     }
     bool InCache() const

@@ -84,7 +84,7 @@ protected:
     }
     std::string ReceivedNote(const std::string& name, int size) const
     {
-        return "Received " + name + " (" + GroupedDigits(static_cast<uintmax_t>(size)) + " bytes) in " +
+        return "Received " + name + " (" + ulvport::GroupedDigits(static_cast<uintmax_t>(size), ' ') + " bytes) in " +
                TheApp().DownloadDir();
     }
     // The shell still answers: nothing of the transfer was typed into it.

@@ -29,6 +29,8 @@ enum TransferStatus : int {
 };
 
 const char* TransferStatusText(int status);
+// A byte count with its thousands apart: "12 345" with ' ', "12,345" with ','.
+std::string GroupedDigits(uintmax_t value, char separator);
 
 struct TransferProgress {
     std::string fileName;

@@ -22,4 +22,12 @@ const char* TransferStatusText(int status)
     }
 }
 
+std::string GroupedDigits(uintmax_t value, char separator)
+{
+    std::string digits = std::to_string(value);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, separator);
+    return digits;
+}
+
 } // namespace ulvport
