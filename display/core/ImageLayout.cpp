@@ -25,8 +25,7 @@ void LayoutPass::Image(HtmlImage& image)
         const std::string alt = ShownAltText(image);
         m_runEncoding = EncodingOf(alt);
         m_probeAltY = m_v.m_penY;
-        DrawTextAt(m_v.m_penX, m_v.m_penY, alt, m_v.m_penY);
-        m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(alt));
+        DrawTextAtPen(alt, m_v.m_penY);
         return;
     }
     // Pictures are made for the screen; on paper they keep that size.

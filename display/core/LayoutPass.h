@@ -45,10 +45,13 @@ private:
     int DeviceX(int screenPixels) const;
     int DeviceY(int screenPixels) const;
     bool TextBand(std::int32_t y, int h) const;
-    void DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY);
+    // `width` is the text's extent when the caller has measured it, or -1.
+    void DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY, int width = -1);
+    // Draws at the pen, measuring once, and moves the pen past the text.
+    void DrawTextAtPen(std::string_view bytes, std::int32_t bandY);
     int Extent(std::string_view bytes);
     // A screen re-layout keeps what it places as the page text (PlacedTextRecording.cpp).
-    void RecordText(int x, std::int32_t y, std::string_view bytes);
+    void RecordText(int x, std::int32_t y, std::string_view bytes, int width);
     void FinishPlacedText();
 
     // Resume points of paint passes (PaintResume.cpp).
@@ -145,6 +148,7 @@ private:
         std::uint32_t cursor = 0;  // where text that is not the element's stands
     } m_textSource;
     const bool m_recordText;
+    std::vector<OffsetMark> m_textMarks;  // the marks of the piece being recorded
 
     // The line a re-layout pass holds back (LineAlignment.cpp).
     struct HeldDraw {

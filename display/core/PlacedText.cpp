@@ -20,6 +20,37 @@ CharClass ClassOf(unsigned char c)
 
 } // namespace
 
+std::uint32_t TextPiece::SourceOffset(std::size_t byte) const
+{
+    if (markCount == 0) return 0;
+    if (!ownText) return marks[0].offset;
+    const auto at = static_cast<std::uint32_t>(std::min(byte, bytes.size()));
+    const OffsetMark* after = std::upper_bound(marks, marks + markCount, at,
+                                               [](std::uint32_t b, const OffsetMark& mark) { return b < mark.byte; });
+    const OffsetMark& mark = after == marks ? marks[0] : after[-1];
+    return mark.offset + (at - mark.byte);
+}
+
+void PlacedText::Clear()
+{
+    m_pieces.clear();
+    m_bytes.Clear();
+    m_marks.Clear();
+    m_fonts.clear();
+}
+
+TextPiece& PlacedText::Add(std::string_view bytes, const LogFont& font, const std::vector<OffsetMark>& marks)
+{
+    TextPiece& piece = m_pieces.emplace_back();
+    piece.bytes = std::string_view(m_bytes.Append(bytes.data(), bytes.size()), bytes.size());
+    // A page uses a handful of fonts, and mostly the one before again.
+    auto known = std::find(m_fonts.rbegin(), m_fonts.rend(), font);
+    piece.font = known != m_fonts.rend() ? &*known : &m_fonts.emplace_back(font);
+    piece.marks = m_marks.Append(marks.data(), marks.size());
+    piece.markCount = static_cast<std::uint32_t>(marks.size());
+    return piece;
+}
+
 TextPoint PlacedText::End() const
 {
     if (m_pieces.empty()) return {};
@@ -28,7 +59,7 @@ TextPoint PlacedText::End() const
 
 std::size_t PlacedText::ByteAtX(const TextPiece& piece, std::int32_t x, DrawDevice& measure, Snap snap) const
 {
-    measure.SelectFont(piece.font);
+    measure.SelectFont(*piece.font);
     const std::string_view bytes = piece.bytes;
     int before = 0;
     for (std::size_t pos = 0; pos < bytes.size();) {
@@ -114,8 +145,8 @@ std::optional<TextPoint> PlacedText::LocateIn(const SourcePoint& source, bool ow
             if (last) return last;
             continue;
         }
-        for (std::size_t b = 0; b < piece.sourceOffsets.size(); ++b)
-            if (piece.sourceOffsets[b] >= source.offset) return TextPoint{i, b};
+        for (std::size_t b = 0; b <= piece.bytes.size(); ++b)
+            if (piece.SourceOffset(b) >= source.offset) return TextPoint{i, b};
         last = TextPoint{i, piece.bytes.size()};
     }
     return last;

@@ -349,15 +349,25 @@ bool LayoutPass::TextBand(std::int32_t y, int h) const
     return y >= std::int64_t{m_paint.top} - kPaintSlack && y < std::int64_t{m_paint.bottom} + kPaintSlack;
 }
 
-void LayoutPass::DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY)
+void LayoutPass::DrawTextAtPen(std::string_view bytes, std::int32_t bandY)
 {
-    RecordText(x, y, bytes);
-    if (!TextBand(bandY, m_v.m_lineHeight)) return;
-    if (HoldsLine()) {
+    const int width = Extent(bytes);
+    DrawTextAt(m_v.m_penX, m_v.m_penY, bytes, bandY, width);
+    m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + width);
+}
+
+void LayoutPass::DrawTextAt(int x, std::int32_t y, std::string_view bytes, std::int32_t bandY, int width)
+{
+    const bool inBand = TextBand(bandY, m_v.m_lineHeight);
+    const bool holdIt = inBand && HoldsLine();
+    if (width < 0 && (m_recordText || holdIt)) width = Extent(bytes);
+    RecordText(x, y, bytes, width);
+    if (!inBand) return;
+    if (holdIt) {
         HeldDraw held;
         held.x = x;
         held.y = y;
-        held.width = Extent(bytes);
+        held.width = width;
         held.bytes.assign(bytes);
         held.encoding = m_runEncoding;
         held.hasFont = m_selectedFont != nullptr;

@@ -22,7 +22,7 @@ void DrawSelection(const PlacedText& text, const TextRange& range, DrawDevice& d
         const auto [from, to] = text.PartInRange(i, range);
         if (from == to) continue;
         const std::string_view bytes = piece.bytes;
-        dc.SelectFont(piece.font);
+        dc.SelectFont(*piece.font);
         const int before = from == 0 ? 0 : dc.GetTextExtent(DeviceText{bytes.substr(0, from), piece.encoding});
         dc.SetTextColor(Inverted(piece.colour));
         dc.TextOut(static_cast<int>(std::int64_t{piece.x} - hScroll + before), static_cast<int>(y),

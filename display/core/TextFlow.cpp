@@ -150,8 +150,7 @@ void LayoutPass::DrawListMarker()
     }
     const TextEncoding runEncoding = m_runEncoding;
     m_runEncoding = TextEncoding::Utf8;
-    DrawTextAt(m_v.m_penX, m_v.m_penY, marker, m_lineTop);
-    m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(marker));
+    DrawTextAtPen(marker, m_lineTop);
     m_runEncoding = runEncoding;
     m_local.lastMarkedDepth = m_local.listDepth;
     m_local.lastMarkedCounter = counter;
@@ -191,8 +190,7 @@ void LayoutPass::TabStop()
 
 void LayoutPass::DrawSpaceAtPen()
 {
-    DrawTextAt(m_v.m_penX, m_v.m_penY, " ", m_lineTop);
-    m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(" "));
+    DrawTextAtPen(" ", m_lineTop);
 }
 
 bool LayoutPass::PlaintextFlow(std::string_view run)
@@ -210,8 +208,7 @@ bool LayoutPass::PlaintextFlow(std::string_view run)
         } else {
             const std::size_t length = CharLength(run, pos, m_runEncoding);
             const std::string_view character = run.substr(pos, length);
-            DrawTextAt(m_v.m_penX, m_v.m_penY, character, m_lineTop);
-            m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(character));
+            DrawTextAtPen(character, m_lineTop);
             pos += length;
         }
     }
@@ -236,8 +233,7 @@ bool LayoutPass::PreformattedFlow(std::string_view run)
     }
     if (pos == run.size()) return true;
     const std::string_view rest = run.substr(pos);
-    DrawTextAt(m_v.m_penX, m_v.m_penY, rest, m_lineTop);
-    m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + Extent(rest));
+    DrawTextAtPen(rest, m_lineTop);
     return true;
 }
 
@@ -260,7 +256,7 @@ bool LayoutPass::NormalFlow(std::string_view run)
                 if (m_local.keepSpaces) m_local.keepSpaces = false;
                 else if (!(pos == 0 && m_runJoins)) DrawSpaceAtPen();
             }
-            DrawTextAt(m_v.m_penX, m_v.m_penY, rest, m_lineTop);
+            DrawTextAt(m_v.m_penX, m_v.m_penY, rest, m_lineTop, whole);
             m_v.m_penX = Wrap16(std::int64_t{m_v.m_penX} + whole);
             return true;
         }

@@ -122,6 +122,35 @@ TEST(PageSelection, TheSelectionKeepsItsTextWhenThePageIsLaidOutAgain)
     EXPECT_EQ(page.Copy(selection), "beta gamma");
 }
 
+// Every byte of a piece drawn from an element's text, also where runs of
+// blanks were collapsed, leads back to the same byte of that text, and from
+// there to a place of the same byte again (the end of a line and the start
+// of the next are one place).
+TEST(PageSelection, EveryPlaceInCollapsedTextMapsBackToTheElementsOwnBytes)
+{
+    Page page("alpha   beta \n\n  gamma\t\tdelta <b> bold   words </b>   and\r\n  a very long run of text that "
+              "must be broken over lines",
+              {0, 0, 120, 400});
+    std::size_t checked = 0;
+    const auto& pieces = page.Text().Pieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const TextPiece& piece = pieces[i];
+        if (!piece.ownText) continue;
+        const std::string_view own = piece.element->text.view();
+        for (std::size_t b = 0; b < piece.bytes.size(); ++b) {
+            if (piece.bytes[b] == ' ') continue;
+            const SourcePoint source = page.Text().SourceOf({i, b});
+            ASSERT_LT(source.offset, own.size());
+            EXPECT_EQ(own[source.offset], piece.bytes[b]) << piece.bytes << " byte " << b;
+            const std::optional<TextPoint> back = page.Text().Locate(source);
+            ASSERT_TRUE(back.has_value());
+            EXPECT_EQ(page.Text().SourceOf(*back), source) << piece.bytes << " byte " << b;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 60u);
+}
+
 TEST(PageSelection, TheSelectedPartIsDrawnInvertedWhereItStands)
 {
     Page page("plain <a href=l.htm>link text</a>");
