@@ -32,7 +32,11 @@ QFont QFontFromLogFont(const LogFont& record)
     font.setItalic(record.italic != 0);
     font.setUnderline(record.underline != 0);
     font.setStrikeOut(record.strikeOut != 0);
-    font.setStyleHint(QFont::AnyStyle, QFont::PreferDefault);
+    // Text is measured and drawn as the sum of its characters' advances, as
+    // the page's layout expects: no kerning pairs, and no shaping for scripts
+    // that need none (shaping every new run is most of a first layout).
+    font.setStyleHint(QFont::AnyStyle, QFont::PreferNoShaping);
+    font.setKerning(false);
     return font;
 }
 
