@@ -4,16 +4,17 @@
 
 namespace ulvport {
 
-Scrollback::Line& Scrollback::AppendNewest()
+Scrollback::Line Scrollback::Push(Line&& line)
 {
-    if (!m_lines.empty() && m_lines.size() >= m_limit) {
-        Line oldest = std::move(m_lines.front());
+    if (m_limit == 0)
+        return std::move(line);
+    Line spare;
+    if (m_lines.size() >= m_limit) {
+        spare = std::move(m_lines.front());
         m_lines.pop_front();
-        m_lines.push_back(std::move(oldest));
-    } else {
-        m_lines.emplace_back();
     }
-    return m_lines.back();
+    m_lines.push_back(std::move(line));
+    return spare;
 }
 
 bool Scrollback::PopNewest(Line& line)

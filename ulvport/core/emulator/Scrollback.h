@@ -1,25 +1,25 @@
 // Lines that scrolled off the top of the screen, oldest first, bounded: when
-// full, the oldest line goes. A line holds the screen library's own cell
-// records, copied as they are: lines scroll off far more often than anyone
-// reads them back, so turning them into TermCells waits for the reader.
+// full, the oldest line goes. A line is the screen's own row, moved here as it
+// is: lines scroll off far more often than anyone reads them back.
 #pragma once
+
+#include "ulvport/core/emulator/ScreenCell.h"
 
 #include <cstddef>
 #include <deque>
-#include <vector>
 
 namespace ulvport {
 
 class Scrollback {
 public:
-    using Line = std::vector<unsigned char>;
+    using Line = ScreenRow;
 
     explicit Scrollback(size_t limit) : m_limit(limit) {}
 
-    // Appends a line as the newest and returns it for the caller to fill; when
-    // the scrollback is full it recycles the oldest line's storage. Must not be
-    // called with a limit of 0.
-    Line& AppendNewest();
+    // Takes a line as the newest. Returns storage the caller may reuse: the
+    // oldest line when the scrollback was full, the line itself when the
+    // limit is 0, else an empty line.
+    Line Push(Line&& line);
     // The newest line, removed; false when there is none.
     bool PopNewest(Line& line);
     void Clear() { m_lines.clear(); }

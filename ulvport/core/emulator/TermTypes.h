@@ -60,6 +60,20 @@ struct TermRect {
     bool operator==(const TermRect&) const = default;
 };
 
+// What changed on the screen since the last look.
+struct TermDamage {
+    TermRect rect;              // screen cells to redraw (empty: none)
+    int linesScrolledOff = 0;   // lines that went into the scrollback
+    bool scrollbackCleared = false;
+    bool cursorMoved = false;
+    int bells = 0;
+    bool emulationChanged = false;  // the host switched VT52 to ANSI mode
+    bool Any() const
+    {
+        return !rect.IsEmpty() || linesScrolledOff || scrollbackCleared || cursorMoved || bells || emulationChanged;
+    }
+};
+
 enum class TermKey {
     Up, Down, Right, Left,
     Home, End, Insert, Delete, PageUp, PageDown,

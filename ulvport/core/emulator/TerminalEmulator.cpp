@@ -13,8 +13,6 @@ namespace ulvport {
 
 namespace {
 
-constexpr uint32_t kWideContinuation = 0xFFFFFFFF;
-
 TermColor FromVterm(const VTermColor& color, bool isDefault)
 {
     if (isDefault)
@@ -24,67 +22,6 @@ TermColor FromVterm(const VTermColor& color, bool isDefault)
     return TermColor::Rgb(color.rgb.red, color.rgb.green, color.rgb.blue);
 }
 
-VTermColor ToVterm(const TermColor& color, bool foreground)
-{
-    VTermColor out;
-    if (color.kind == TermColor::Kind::Rgb) {
-        vterm_color_rgb(&out, color.red, color.green, color.blue);
-    } else {
-        vterm_color_indexed(&out, color.kind == TermColor::Kind::Indexed ? color.index : (foreground ? 7 : 0));
-        if (color.kind == TermColor::Kind::Default)
-            out.type |= foreground ? VTERM_COLOR_DEFAULT_FG : VTERM_COLOR_DEFAULT_BG;
-    }
-    return out;
-}
-
-TermCell FromVterm(const VTermScreenCell& cell)
-{
-    TermCell out;
-    if (cell.chars[0] == kWideContinuation) {
-        out.width = 0;
-    } else {
-        out.ch = cell.chars[0];
-        out.combining = cell.chars[0] != 0 ? cell.chars[1] : 0;
-        out.width = static_cast<uint8_t>(std::clamp<int>(cell.width, 1, 2));
-    }
-    out.attrs.bold = cell.attrs.bold;
-    out.attrs.underline = cell.attrs.underline != VTERM_UNDERLINE_OFF;
-    out.attrs.italic = cell.attrs.italic;
-    out.attrs.blink = cell.attrs.blink;
-    out.attrs.reverse = cell.attrs.reverse;
-    out.attrs.strike = cell.attrs.strike;
-    out.fg = FromVterm(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
-    out.bg = FromVterm(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
-    return out;
-}
-
-VTermScreenCell ToVterm(const TermCell& cell)
-{
-    VTermScreenCell out{};
-    out.chars[0] = cell.width == 0 ? kWideContinuation : cell.ch;
-    out.chars[1] = cell.width == 0 ? 0 : cell.combining;
-    out.width = static_cast<char>(cell.width == 0 ? 1 : cell.width);
-    out.attrs.bold = cell.attrs.bold;
-    out.attrs.underline = cell.attrs.underline ? VTERM_UNDERLINE_SINGLE : VTERM_UNDERLINE_OFF;
-    out.attrs.italic = cell.attrs.italic;
-    out.attrs.blink = cell.attrs.blink;
-    out.attrs.reverse = cell.attrs.reverse;
-    out.attrs.strike = cell.attrs.strike;
-    out.fg = ToVterm(cell.fg, true);
-    out.bg = ToVterm(cell.bg, false);
-    return out;
-}
-
-// Cell col of a scrollback line; blank past its end.
-TermCell StoredCell(const Scrollback::Line& line, size_t col)
-{
-    if ((col + 1) * sizeof(VTermScreenCell) > line.size())
-        return {};
-    VTermScreenCell cell;
-    std::memcpy(&cell, line.data() + col * sizeof(VTermScreenCell), sizeof cell);
-    return FromVterm(cell);
-}
-
 TermRect FromVterm(const VTermRect& rect)
 {
     return {rect.start_row, rect.end_row, rect.start_col, rect.end_col};
@@ -92,25 +29,52 @@ TermRect FromVterm(const VTermRect& rect)
 
 }  // namespace
 
+// libvterm's state layer reports here what the host's bytes do to the screen.
 struct EmulatorCallbacks {
     static TerminalEmulator& Self(void* user) { return *static_cast<TerminalEmulator*>(user); }
 
-    static int Damage(VTermRect rect, void* user)
+    static int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user)
     {
-        Self(user).AddDamage(FromVterm(rect));
+        Self(user).m_screen.PutGlyph(pos.row, pos.col, info->chars, info->width, info->protected_cell);
         return 1;
     }
-    static int MoveRect(VTermRect dest, VTermRect src, void* user)
-    {
-        Self(user).AddDamage(FromVterm(dest).United(FromVterm(src)));
-        return 1;
-    }
-    static int MoveCursor(VTermPos pos, VTermPos oldpos, int visible, void* user)
+    static int MoveCursor(VTermPos pos, VTermPos oldpos, int /*visible*/, void* user)
     {
         TerminalEmulator& self = Self(user);
         self.m_damage.cursorMoved = true;
         self.AddDamage({oldpos.row, oldpos.row + 1, oldpos.col, oldpos.col + 1});
         self.AddDamage({pos.row, pos.row + 1, pos.col, pos.col + 1});
+        return 1;
+    }
+    static int ScrollRect(VTermRect rect, int downward, int rightward, void* user)
+    {
+        Self(user).m_screen.ScrollRect(FromVterm(rect), downward, rightward);
+        return 1;
+    }
+    static int Erase(VTermRect rect, int selective, void* user)
+    {
+        Self(user).m_screen.Erase(FromVterm(rect), selective != 0);
+        return 1;
+    }
+    static int InitPen(void*) { return 1; }
+    static int SetPenAttr(VTermAttr attr, VTermValue* value, void* user)
+    {
+        CellPen& pen = Self(user).m_screen.Pen();
+        switch (attr) {
+        case VTERM_ATTR_BOLD: pen.Set(CellPen::Bold, value->boolean != 0); break;
+        case VTERM_ATTR_UNDERLINE: pen.Set(CellPen::Underline, value->number != VTERM_UNDERLINE_OFF); break;
+        case VTERM_ATTR_ITALIC: pen.Set(CellPen::Italic, value->boolean != 0); break;
+        case VTERM_ATTR_BLINK: pen.Set(CellPen::Blink, value->boolean != 0); break;
+        case VTERM_ATTR_REVERSE: pen.Set(CellPen::Reverse, value->boolean != 0); break;
+        case VTERM_ATTR_STRIKE: pen.Set(CellPen::Strike, value->boolean != 0); break;
+        case VTERM_ATTR_FOREGROUND:
+            pen.fg = FromVterm(value->color, VTERM_COLOR_IS_DEFAULT_FG(&value->color));
+            break;
+        case VTERM_ATTR_BACKGROUND:
+            pen.bg = FromVterm(value->color, VTERM_COLOR_IS_DEFAULT_BG(&value->color));
+            break;
+        default: break;
+        }
         return 1;
     }
     static int TermProp(VTermProp prop, VTermValue* value, void* user)
@@ -121,6 +85,9 @@ struct EmulatorCallbacks {
             self.m_damage.cursorMoved = true;
         } else if (prop == VTERM_PROP_ALTSCREEN) {
             self.m_altScreen = value->boolean != 0;
+            self.m_screen.ShowAltBuffer(self.m_altScreen);
+        } else if (prop == VTERM_PROP_REVERSE) {
+            self.m_screen.SetReverseScreen(value->boolean != 0);
         }
         return 1;
     }
@@ -129,41 +96,24 @@ struct EmulatorCallbacks {
         ++Self(user).m_damage.bells;
         return 1;
     }
-    static int PushLine(int cols, const VTermScreenCell* cells, void* user)
+    static int Resize(int rows, int cols, VTermPos* delta, void* user)
     {
         TerminalEmulator& self = Self(user);
-        ++self.m_damage.linesScrolledOff;
-        if (self.m_scrollback.Limit() == 0)
-            return 1;
-        Scrollback::Line& line = self.m_scrollback.AppendNewest();
-        line.resize(static_cast<size_t>(cols) * sizeof(VTermScreenCell));
-        std::memcpy(line.data(), cells, line.size());
+        VTermPos cursor;
+        vterm_state_get_cursorpos(self.m_state, &cursor);
+        delta->row += self.m_screen.Resize(rows, cols, cursor.row);
         return 1;
     }
-    static int PopLine(int cols, VTermScreenCell* cells, void* user)
+    static int SetLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* before, void* user)
     {
-        TerminalEmulator& self = Self(user);
-        Scrollback::Line line;
-        if (!self.m_scrollback.PopNewest(line))
-            return 0;
-        self.m_damage.scrollbackCleared = true;
-        // The line may come back narrower than it went: a wide character
-        // that no longer fits, or a continuation without its character, is
-        // blank (libvterm 0.1.4 crashes on a wide character in the last column).
-        bool afterWide = false;
-        for (int c = 0; c < cols; ++c) {
-            TermCell cell = StoredCell(line, static_cast<size_t>(c));
-            if ((cell.width == 2 && c + 1 >= cols) || (cell.width == 0 && !afterWide))
-                cell = TermCell{};
-            afterWide = cell.width == 2;
-            cells[c] = ToVterm(cell);
-        }
+        if (now->doublewidth != before->doublewidth || now->doubleheight != before->doubleheight)
+            Self(user).m_screen.LineWidthChanged(row, now->doublewidth != 0);
         return 1;
     }
     static void Output(const char* bytes, size_t len, void* user) { Self(user).Emit({bytes, len}); }
 
-    static constexpr VTermScreenCallbacks kScreen = {
-        Damage, MoveRect, MoveCursor, TermProp, Bell, nullptr, PushLine, PopLine,
+    static constexpr VTermStateCallbacks kState = {
+        PutGlyph, MoveCursor, ScrollRect, nullptr, Erase, InitPen, SetPenAttr, TermProp, Bell, Resize, SetLineInfo,
     };
 };
 
@@ -174,11 +124,8 @@ TerminalEmulator::TerminalEmulator(int rows, int cols)
     vterm_set_utf8(m_vterm, 1);
     vterm_output_set_callback(m_vterm, EmulatorCallbacks::Output, this);
     m_state = vterm_obtain_state(m_vterm);
-    m_screen = vterm_obtain_screen(m_vterm);
-    vterm_screen_set_callbacks(m_screen, &EmulatorCallbacks::kScreen, this);
-    vterm_screen_set_damage_merge(m_screen, VTERM_DAMAGE_SCROLL);
-    vterm_screen_enable_altscreen(m_screen, 1);
-    vterm_screen_reset(m_screen, 1);
+    vterm_state_set_callbacks(m_state, &EmulatorCallbacks::kState, this);
+    vterm_state_reset(m_state, 1);
     EnterEmulationModes();
 }
 
@@ -207,7 +154,6 @@ void TerminalEmulator::EnterEmulationModes()
 {
     vterm_state_set_bold_highbright(m_state, m_emulation == Emulation::Ansi);
     WriteToScreen(m_emulation == Emulation::Vt52 ? "\x1b[?7l\x1b(B" : "\x1b[?7h\x1b(B");
-    vterm_screen_flush_damage(m_screen);
 }
 
 void TerminalEmulator::SetEmulation(Emulation emulation)
@@ -240,7 +186,6 @@ void TerminalEmulator::Feed(const uint8_t* data, size_t len)
             m_damage.emulationChanged = true;
         }
     }
-    vterm_screen_flush_damage(m_screen);
 }
 
 void TerminalEmulator::ShowLocalText(std::string_view text)
@@ -339,7 +284,6 @@ void TerminalEmulator::Resize(int rows, int cols)
     const int row = std::clamp(pos.row, 0, rows - 1);
     const int col = std::clamp(pos.col, 0, cols - 1);
     WriteToScreen("\x1b[r\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H\x1b" "7");
-    vterm_screen_flush_damage(m_screen);
     AddDamage({0, rows, 0, cols});
 }
 
@@ -347,18 +291,12 @@ TermCell TerminalEmulator::CellAt(int row, int col) const
 {
     if (col < 0 || col >= m_cols)
         return {};
-    if (row >= 0) {
-        if (row >= m_rows)
-            return {};
-        VTermScreenCell cell;
-        if (!vterm_screen_get_cell(m_screen, VTermPos{row, col}, &cell))
-            return {};
-        return FromVterm(cell);
-    }
+    if (row >= 0)
+        return m_screen.CellAt(row, col);
     const long index = static_cast<long>(m_scrollback.Size()) + row;
     if (index < 0)
         return {};
-    return StoredCell(m_scrollback.At(static_cast<size_t>(index)), static_cast<size_t>(col));
+    return CellOfRow(m_scrollback.At(static_cast<size_t>(index)), col);
 }
 
 void TerminalEmulator::SetScrollbackLimit(size_t lines)
@@ -397,7 +335,6 @@ TermPos TerminalEmulator::Cursor() const
 void TerminalEmulator::Clear()
 {
     WriteToScreen("\x1b[2J\x1b[H");
-    vterm_screen_flush_damage(m_screen);
     m_scrollback.Clear();
     m_damage.scrollbackCleared = true;
     AddDamage({0, m_rows, 0, m_cols});
@@ -405,7 +342,7 @@ void TerminalEmulator::Clear()
 
 void TerminalEmulator::Reset()
 {
-    vterm_screen_reset(m_screen, 1);
+    vterm_state_reset(m_state, 1);
     m_tty.Reset();
     m_vt100.Reset();
     m_ansi.Reset();

@@ -4,7 +4,12 @@
 // on the screen since the last look, merged. No I/O: the comm object carries
 // bytes in and out.
 //
-// Files: TermTypes (cells, keys), StreamAdapter + Tty/Vt100/AnsiBbs/Vt52
+// libvterm reads the stream and keeps the terminal's state (cursor, modes,
+// pen, answers); the cells are ours: TermScreen keeps them from the state's
+// reports, and the rows that scroll off go into the Scrollback as they are.
+//
+// Files: TermTypes (cells, keys, damage), TermScreen + ScreenCell (the screen's
+// cells), StreamAdapter + Tty/Vt100/AnsiBbs/Vt52
 // adapters (one emulation's stream -> libvterm's), RepeatGuard (REP, kept
 // from libvterm), Cp437, Utf8, Scrollback, KeyEncoder (keys -> bytes),
 // TermSelection (text of a selection).
@@ -13,6 +18,7 @@
 #include "ulvport/core/emulator/AnsiBbsAdapter.h"
 #include "ulvport/core/emulator/Scrollback.h"
 #include "ulvport/core/emulator/StreamAdapter.h"
+#include "ulvport/core/emulator/TermScreen.h"
 #include "ulvport/core/emulator/TermTypes.h"
 #include "ulvport/core/emulator/Vt52Adapter.h"
 
@@ -22,24 +28,9 @@
 #include <string_view>
 
 struct VTerm;
-struct VTermScreen;
 struct VTermState;
 
 namespace ulvport {
-
-// What changed since the last TakeDamage.
-struct TermDamage {
-    TermRect rect;              // screen cells to redraw (empty: none)
-    int linesScrolledOff = 0;   // lines that went into the scrollback
-    bool scrollbackCleared = false;
-    bool cursorMoved = false;
-    int bells = 0;
-    bool emulationChanged = false;  // the host switched VT52 to ANSI mode
-    bool Any() const
-    {
-        return !rect.IsEmpty() || linesScrolledOff || scrollbackCleared || cursorMoved || bells || emulationChanged;
-    }
-};
 
 class TerminalEmulator {
 public:
@@ -112,7 +103,6 @@ private:
     friend struct EmulatorCallbacks;  // libvterm's callbacks, in the .cpp
 
     VTerm* m_vterm = nullptr;
-    VTermScreen* m_screen = nullptr;
     VTermState* m_state = nullptr;
     int m_rows;
     int m_cols;
@@ -123,8 +113,9 @@ private:
     Vt52Adapter m_vt52;
     AdapterOutput m_translated;
     Scrollback m_scrollback{kDefaultScrollback};
-    std::string m_output;
     TermDamage m_damage;
+    TermScreen m_screen{m_rows, m_cols, m_scrollback, m_damage};
+    std::string m_output;
     bool m_backspaceDelete = true;
     bool m_cursorVisible = true;
     bool m_altScreen = false;
