@@ -34,10 +34,9 @@ void AnsiBbsAdapter::Glyph(uint8_t byte, std::string& screen)
     m_repeat.NoteNarrowGlyph(std::string_view(screen).substr(before));  // every one is one cell wide
 }
 
-bool AnsiBbsAdapter::FinishCsi(uint8_t finalByte, AdapterOutput& out)
+bool AnsiBbsAdapter::FinishCsi(std::string_view params, uint8_t finalByte, AdapterOutput& out)
 {
     std::string& screen = out.toScreen;
-    const std::string params = m_sequence.substr(2);
     const bool repeat = RepeatGuard::IsRepeat(params, static_cast<char>(finalByte));
     if (repeat) {
         out.repeatCount = RepeatGuard::Count(params);
@@ -49,7 +48,8 @@ bool AnsiBbsAdapter::FinishCsi(uint8_t finalByte, AdapterOutput& out)
     } else if (params == "2" && finalByte == 'J') {
         screen += kClearAndHome;
     } else {
-        screen += m_sequence;
+        screen += "\x1b[";
+        screen += params;
         screen.push_back(static_cast<char>(finalByte));
     }
     m_sequence.clear();
@@ -75,6 +75,15 @@ size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput&
                 i = end - 1;
             } else if (byte == kEsc) {
                 m_repeat.EscapeBegins();
+                // "ESC [" takes two of the sequence's bytes.
+                if (const size_t whole = WholeControlSequence(data + i, len - i, kMaxSequence - 2)) {
+                    const std::string_view params(reinterpret_cast<const char*>(data + i + 2), whole - 3);
+                    const bool repeat = FinishCsi(params, data[i + whole - 1], out);
+                    i += whole - 1;
+                    if (repeat)
+                        return i + 1;
+                    break;
+                }
                 m_state = State::Escape;
             } else if (byte == kFormFeed) {
                 screen += kClearAndHome;
@@ -114,7 +123,8 @@ size_t AnsiBbsAdapter::Translate(const uint8_t* data, size_t len, AdapterOutput&
         case State::Csi:
         case State::CsiDropped:
             if (byte >= 0x40 && byte <= 0x7E) {
-                const bool repeat = m_state == State::Csi && FinishCsi(byte, out);
+                const bool repeat =
+                    m_state == State::Csi && FinishCsi(std::string_view(m_sequence).substr(2), byte, out);
                 m_sequence.clear();
                 m_state = State::Text;
                 if (repeat)

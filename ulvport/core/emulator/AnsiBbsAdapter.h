@@ -8,6 +8,7 @@
 #include "ulvport/core/emulator/StreamAdapter.h"
 
 #include <string>
+#include <string_view>
 
 namespace ulvport {
 
@@ -23,7 +24,7 @@ private:
     enum class State { Text, Escape, Charset, Csi, CsiDropped };
     void Glyph(uint8_t byte, std::string& screen);
     // True when the sequence was a REP, which ends this translation.
-    bool FinishCsi(uint8_t finalByte, AdapterOutput& out);
+    bool FinishCsi(std::string_view params, uint8_t finalByte, AdapterOutput& out);
 
     State m_state = State::Text;
     std::string m_sequence;  // the CSI read so far, "ESC [" included

@@ -57,6 +57,12 @@ inline bool LibvtermOpensAfterEscape(uint8_t byte) { return byte == '[' || byte 
 // on, must not reach it. body: the bytes between ESC [ and the final byte.
 bool LibvtermTakesControlSequence(std::string_view body);
 
+// The length of the control sequence (ESC [, at most maxParams parameter and
+// intermediate bytes, a final byte) that data begins with, when it is whole
+// in data and nothing else is inside it; 0 otherwise. Adapters pass such a
+// sequence on in one step instead of byte by byte.
+size_t WholeControlSequence(const uint8_t* data, size_t len, size_t maxParams);
+
 // VT100 and its xterm descendants go to libvterm nearly unchanged: the SCO
 // save/restore cursor forms (CSI s, CSI u), which libvterm 0.1.4 reads
 // otherwise, become DECSC/DECRC as hosts mean them; REP is carried out by
@@ -80,7 +86,7 @@ private:
     void HoldStringByte(uint8_t byte);
     void FinishString(std::string_view terminator, std::string& screen);
     // True when the sequence was a REP, which ends this translation.
-    bool FinishCsi(char finalByte, AdapterOutput& out);
+    bool FinishCsi(std::string_view params, char finalByte, AdapterOutput& out);
 
     State m_state = State::Text;
     std::string m_held;      // the escape (ESC and intermediates) or control string being read

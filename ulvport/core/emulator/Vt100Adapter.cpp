@@ -30,6 +30,20 @@ bool LibvtermTakesControlSequence(std::string_view body)
     return std::count_if(body.begin(), body.end(), [](char c) { return c == ';' || c == ':'; }) <= kMostSeparators;
 }
 
+size_t WholeControlSequence(const uint8_t* data, size_t len, size_t maxParams)
+{
+    if (len < 3 || data[0] != kEsc || data[1] != '[')
+        return 0;
+    const size_t end = std::min(len, maxParams + 3);
+    for (size_t i = 2; i < end; ++i) {
+        if (IsFinalByte(data[i]))
+            return i + 1;
+        if (data[i] < 0x20 || data[i] >= 0x40)
+            return 0;
+    }
+    return 0;
+}
+
 void Vt100Adapter::Reset()
 {
     m_state = State::Text;
@@ -78,22 +92,21 @@ void Vt100Adapter::FinishString(std::string_view terminator, std::string& screen
     m_state = State::Text;
 }
 
-bool Vt100Adapter::FinishCsi(char finalByte, AdapterOutput& out)
+bool Vt100Adapter::FinishCsi(std::string_view params, char finalByte, AdapterOutput& out)
 {
-    const bool repeat = RepeatGuard::IsRepeat(m_params, finalByte);
+    const bool repeat = RepeatGuard::IsRepeat(params, finalByte);
     if (repeat) {
-        out.repeatCount = RepeatGuard::Count(m_params);
+        out.repeatCount = RepeatGuard::Count(params);
         out.repeatText = m_repeat.TakeForRepeat();
-    } else if (!LibvtermTakesControlSequence(m_params)) {
+    } else if (!LibvtermTakesControlSequence(params)) {
         // dropped
-    } else if (m_params.empty() && (finalByte == 's' || finalByte == 'u')) {
+    } else if (params.empty() && (finalByte == 's' || finalByte == 'u')) {
         out.toScreen += finalByte == 's' ? "\x1b" "7" : "\x1b" "8";
     } else {
         out.toScreen += "\x1b[";
-        out.toScreen += m_params;
+        out.toScreen += params;
         out.toScreen.push_back(finalByte);
     }
-    m_params.clear();
     return repeat;
 }
 
@@ -111,6 +124,14 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
             if (byte == kEsc) {
                 m_repeat.EscapeBegins();
                 m_text.Break();
+                if (const size_t whole = WholeControlSequence(data + i, len - i, kMaxSequence)) {
+                    const std::string_view params(reinterpret_cast<const char*>(data + i + 2), whole - 3);
+                    const bool repeat = FinishCsi(params, static_cast<char>(data[i + whole - 1]), out);
+                    i += whole - 1;
+                    if (repeat)
+                        return i + 1;
+                    continue;
+                }
                 BeginEscape();
                 continue;
             }
@@ -165,7 +186,7 @@ size_t Vt100Adapter::Translate(const uint8_t* data, size_t len, AdapterOutput& o
         case State::Csi:
         case State::CsiDropped:
             if (IsFinalByte(byte)) {
-                const bool repeat = m_state == State::Csi && FinishCsi(static_cast<char>(byte), out);
+                const bool repeat = m_state == State::Csi && FinishCsi(m_params, static_cast<char>(byte), out);
                 m_params.clear();
                 m_state = State::Text;
                 if (repeat)
