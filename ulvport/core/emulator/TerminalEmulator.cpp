@@ -342,6 +342,8 @@ void TerminalEmulator::Clear()
 
 void TerminalEmulator::Reset()
 {
+    // libvterm's reset leaves the alternate screen to its screen; power-on is the main one.
+    m_screen.ShowAltBuffer(false);
     vterm_state_reset(m_state, 1);
     m_tty.Reset();
     m_vt100.Reset();
