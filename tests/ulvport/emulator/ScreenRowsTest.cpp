@@ -139,19 +139,18 @@ TEST(ScreenRows, CharactersAtTheLastColumns)
     }
 }
 
-TEST(ScreenRows, AWideCharacterOnAOneColumnScreen)
+TEST(ScreenRows, TheNarrowestScreenHoldsAWideCharacterAndADoubleWidthLine)
 {
     for (Emulation emulation : {Emulation::Tty, Emulation::Vt100}) {
-        TerminalEmulator emulator(3, 1);
+        TerminalEmulator emulator(29, 1);
+        EXPECT_EQ(emulator.Cols(), TerminalEmulator::kMinCols);
         emulator.SetEmulation(emulation);
-        emulator.Feed("\xf0\x9f\x98\x80\xe4\xb8\xad\r\n\xe4\xb8\xad");
-        bool shown = false;
-        for (int row = 0; row < 3; ++row) {
-            EXPECT_EQ(emulator.CellAt(row, 0).width, 1) << static_cast<int>(emulation);  // no room for a second half
-            shown = shown || emulator.RowText(row) == "\u4e2d";
-        }
-        EXPECT_TRUE(shown) << static_cast<int>(emulation);
-        EXPECT_EQ(emulator.Cursor().col, 0);
+        emulator.Feed("\xf0\x9f\x98\x80\r\n23456789012345678901234567890123456789");
+        emulator.Feed("\xc3\xa9\x1b#6\x1b[l\x1bH\t\xe4\xb8\xad\x1b#6\x1bH");
+        emulator.Resize(25, 1);
+        emulator.Resize(29, 33);
+        EXPECT_GE(emulator.Cursor().col, 0);
+        EXPECT_LT(emulator.Cursor().col, emulator.Cols());
     }
 }
 

@@ -67,7 +67,7 @@ void TermScreen::PutGlyph(int row, int col, const uint32_t* chars, int width, bo
     const int end = std::min(m_cols, col + std::max(width, 1));
     for (int c = col + 1; c < end; ++c)
         cells[static_cast<size_t>(c)].ch = ScreenCell::kContinuation;
-    Damage({row, row + 1, col, col + width});
+    Damage({row, row + 1, col, end});
 }
 
 void TermScreen::EraseCells(const TermRect& rect, bool selective)

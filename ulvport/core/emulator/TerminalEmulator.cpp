@@ -118,7 +118,7 @@ struct EmulatorCallbacks {
 };
 
 TerminalEmulator::TerminalEmulator(int rows, int cols)
-    : m_rows(std::clamp(rows, 1, kMaxRows)), m_cols(std::clamp(cols, 1, kMaxCols))
+    : m_rows(std::clamp(rows, 1, kMaxRows)), m_cols(std::clamp(cols, kMinCols, kMaxCols))
 {
     m_vterm = vterm_new(m_rows, m_cols);
     vterm_set_utf8(m_vterm, 1);
@@ -269,7 +269,7 @@ void TerminalEmulator::TypeChar(char32_t ch, unsigned modifiers)
 void TerminalEmulator::Resize(int rows, int cols)
 {
     rows = std::clamp(rows, 1, kMaxRows);
-    cols = std::clamp(cols, 1, kMaxCols);
+    cols = std::clamp(cols, kMinCols, kMaxCols);
     if (rows == m_rows && cols == m_cols)
         return;
     m_rows = rows;

@@ -39,6 +39,9 @@ public:
     static constexpr size_t kDefaultScrollback = 1000;
     static constexpr int kMaxRows = 500;
     static constexpr int kMaxCols = 1000;
+    // libvterm gives a double-width line half the columns: one column would
+    // leave it none, and libvterm then writes outside its own tables.
+    static constexpr int kMinCols = 2;
 
     explicit TerminalEmulator(int rows = kDefaultRows, int cols = kDefaultCols);
     ~TerminalEmulator();
