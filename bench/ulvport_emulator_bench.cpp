@@ -1,6 +1,8 @@
 // Throughput of the terminal emulator on what shells really send, against
-// libvterm alone with the same screen settings (the floor: the emulator is
-// libvterm plus its adapters and its scrollback).
+// libvterm alone with the same screen settings. The emulator runs libvterm's
+// parser and state layer behind its adapters but keeps its own screen of
+// cells and its scrollback (libvterm's screen layer is not used), so libvterm
+// with its own screen is the rival, not a floor.
 //
 // Streams: recordings made on a pseudo-terminal of 80x24 (bench/streams/:
 // `find -ls`, `ls -laR --color`, `top`, vttest's first menus) and one made up

@@ -1,6 +1,8 @@
 // The emulator's own screen rows: what scrolls into the scrollback and what
 // does not, the alternate screen, resizing with a scrollback, characters at
 // the last column, protected cells and the reversed screen.
+#include "NumberedLines.h"
+
 #include "ulvport/core/emulator/TerminalEmulator.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +16,7 @@ using ulvport::TermColor;
 using ulvport::TerminalEmulator;
 using ulvport::TermPos;
 using ulvport::TermRect;
-
-std::string Numbered(int from, int to)
-{
-    std::string out;
-    for (int i = from; i <= to; ++i)
-        out += "row " + std::to_string(i) + "\r\n";
-    return out;
-}
+using ulvtest::Numbered;
 
 TEST(ScreenRows, OnlyScrollsFromTheTopRowFeedTheScrollback)
 {

@@ -1,4 +1,6 @@
 // The screen model: cells, scrollback, damage, clearing, selection text.
+#include "NumberedLines.h"
+
 #include "ulvport/core/emulator/TerminalEmulator.h"
 #include "ulvport/core/emulator/TermSelection.h"
 
@@ -12,14 +14,7 @@ using ulvport::TerminalEmulator;
 using ulvport::TermPos;
 using ulvport::TermRect;
 using ulvport::TermSelection;
-
-std::string Numbered(int from, int to)
-{
-    std::string out;
-    for (int i = from; i <= to; ++i)
-        out += "row " + std::to_string(i) + "\r\n";
-    return out;
-}
+using ulvtest::Numbered;
 
 TerminalEmulator& Vt100(TerminalEmulator& emulator)
 {
