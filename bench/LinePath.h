@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,6 +209,23 @@ struct Path {
         return pid;
     }
     int NearFd() const { return nearPty.slave; }
+    // Our engine, run on the near slave end as a process of its own in a
+    // session of its own, as a peer program is: the scheduler then gives it
+    // its own share of the CPUs rather than one shared with the relay (with
+    // autogrouping a session is a scheduling group). run gets the slave
+    // descriptor; the process exits 0 when it returns true.
+    pid_t StartNearEngine(const std::function<bool(int)>& run)
+    {
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            setsid();
+            const int fd = nearPty.slave;
+            _exit(run(fd) ? 0 : 1);
+        }
+        nearPty.CloseSlave();
+        return pid;
+    }
 };
 
 // When the received file first stands whole under its name: the figure for

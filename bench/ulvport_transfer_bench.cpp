@@ -1,9 +1,9 @@
 // ZMODEM throughput, ours against lrzsz on the same path, both directions.
 //
-// The far side (sz or rz) and the measured side (our engine in this process,
-// or lrzsz's own rz or sz) each run on a pseudo-terminal of their own, with
-// one relay between them (bench/LinePath.h): unthrottled, or a serial line
-// model of a given rate in both directions.
+// The far side (sz or rz) and the measured side (our engine in a process and
+// session of its own, or lrzsz's own rz or sz) each run on a pseudo-terminal
+// of their own, with one relay between them (bench/LinePath.h): unthrottled,
+// or a serial line model of a given rate in both directions.
 //
 // Rounds are interleaved (ours, lrzsz, next case); min, median and max of
 // the payload rate are printed with the ratio of the medians.
@@ -35,18 +35,17 @@ double Download(const fs::path& file, double rate, bool ours)
     Path path(rate);
     CompletionWatch whole(target.path / file.filename(), fs::file_size(file));
     pid_t sz = path.StartFar({"sz", "-q", file.string()});
-    if (ours) {
-        DiskFileStore store;
+    const pid_t nearEnd = ours ? path.StartNearEngine([&](int fd) {
+        DiskFileStore store(target.path.string());
         zmodem::ReceiverOptions options;
         options.timing.lineBytesPerSecond = static_cast<uint32_t>(rate);
         zmodem::ZmodemReceiver receiver(store, options, NowMs());
-        FdLine line(path.NearFd());
-        PumpEngine(line, receiver, 600000);
-    } else {
-        pid_t rz = path.StartNear({"rz", "-q"});
-        whole.WaitWhileRunning(rz);
-        EndWithin(rz, 2000);
-    }
+        FdLine line(fd);
+        return PumpEngine(line, receiver, 600000).status == kTransferSuccess;
+    })
+                               : path.StartNear({"rz", "-q"});
+    whole.WaitWhileRunning(nearEnd);
+    EndWithin(nearEnd, 2000);
     const double seconds = whole.Seconds();
     EndWithin(sz, 5000);
     return seconds > 0 && SameFile(target.path / file.filename(), file) ? seconds : -1;
@@ -58,19 +57,18 @@ double Upload(const fs::path& file, double rate, bool ours)
     Path path(rate);
     CompletionWatch whole(target.path / file.filename(), fs::file_size(file));
     pid_t rz = path.StartFar({"rz", "-q"});
-    if (ours) {
+    const pid_t nearEnd = ours ? path.StartNearEngine([&](int fd) {
         DiskFileStore store;
         zmodem::SenderOptions options;
         options.paths = {file.string()};
         options.timing.lineBytesPerSecond = static_cast<uint32_t>(rate);
         zmodem::ZmodemSender sender(store, options, NowMs());
-        FdLine line(path.NearFd());
-        PumpEngine(line, sender, 600000);
-    } else {
-        pid_t sz = path.StartNear({"sz", "-q", file.string()});
-        whole.WaitWhileRunning(sz);
-        EndWithin(sz, 2000);
-    }
+        FdLine line(fd);
+        return PumpEngine(line, sender, 600000).status == kTransferSuccess;
+    })
+                               : path.StartNear({"sz", "-q", file.string()});
+    whole.WaitWhileRunning(nearEnd);
+    EndWithin(nearEnd, 2000);
     whole.WaitWhileRunning(rz);
     const double seconds = whole.Seconds();
     EndWithin(rz, 2000);
