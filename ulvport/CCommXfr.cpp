@@ -194,6 +194,7 @@ size_t CCommXfr::DeliverToTransfer(const uint8_t* data, size_t count)
     size_t used = m_engine->Receive(data, count, Now());
     PumpOutput();
     CheckFinished();
+    ArmDueTick();
     return used;
 }
 
@@ -231,10 +232,12 @@ void CCommXfr::OnLineGone()
 
 void CCommXfr::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != m_tick.timerId()) {
+    const bool regular = event->timerId() == m_tick.timerId();
+    if (!regular && event->timerId() != m_dueTick.timerId()) {
         CComm::timerEvent(event);
         return;
     }
+    m_dueTick.stop();
     if (!m_engine) {
         m_tick.stop();
         return;
@@ -242,8 +245,21 @@ void CCommXfr::timerEvent(QTimerEvent* event)
     m_engine->NoteUnsent(UnsentOutput(), Now());
     m_engine->Tick(Now());
     PumpOutput();
-    UpdateWindow();
+    if (regular)
+        UpdateWindow();
     CheckFinished();
+    ArmDueTick();
+}
+
+void CCommXfr::ArmDueTick()
+{
+    const uint64_t due = m_engine ? m_engine->TickDueAtMs() : 0;
+    const uint64_t now = Now();
+    if (due == 0 || due >= now + kTickMs) {
+        m_dueTick.stop();
+        return;
+    }
+    m_dueTick.start(static_cast<int>(due > now ? due - now : 0), Qt::PreciseTimer, this);
 }
 
 void CCommXfr::UpdateWindow()
@@ -280,6 +296,7 @@ void CCommXfr::CheckFinished()
     m_engine.reset();
     m_store.reset();
     m_tick.stop();
+    m_dueTick.stop();
     if (m_window) {
         m_window->ShowProgress(progress, (Now() - m_startedAt) / 1000.0);
         if (m_status == kTransferSuccess || m_windowStyle == kWindowSimple)

@@ -106,6 +106,9 @@ private:
     bool CanStart();
     void PumpOutput();
     void CheckFinished();
+    // Wakes the engine at a moment it names that comes before the next
+    // regular tick.
+    void ArmDueTick();
     void UpdateWindow();
     uint64_t Now() const { return static_cast<uint64_t>(m_clock.elapsed()); }
     // The engines' waits for an answer count from when our bytes can have
@@ -129,5 +132,6 @@ private:
     QElapsedTimer m_clock;
     uint64_t m_startedAt = 0;
     QBasicTimer m_tick;
+    QBasicTimer m_dueTick;
     ulvport::zmodem::ZmodemGoodbyeTail m_goodbyeTail;
 };

@@ -2,6 +2,7 @@
 // Drives a transfer engine over a real line with poll(), the way the comm
 // object does on its event loop, optionally through a noisy channel.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,6 +26,16 @@ struct PumpResult {
     std::string leftover;  // bytes after the end of the session
 };
 
+// Sleeps until the regular tick, or until the engine has something due.
+inline int PollTimeoutMs(const ulvport::TransferEngine& engine, uint64_t now)
+{
+    constexpr uint64_t kTickMs = 50;
+    const uint64_t due = engine.TickDueAtMs();
+    if (due == 0)
+        return static_cast<int>(kTickMs);
+    return static_cast<int>(due <= now ? 0 : std::min(kTickMs, due - now));
+}
+
 // Runs until the engine finishes or limitMs pass. onBytes, when set, sees
 // every chunk the engine was fed (after noise) and may cancel.
 inline PumpResult PumpEngine(ulvport::ByteLine& line, ulvport::TransferEngine& engine,
@@ -42,7 +53,7 @@ inline PumpResult PumpEngine(ulvport::ByteLine& line, ulvport::TransferEngine& e
                 pending = toPeer->Pass(pending);
         }
         pollfd waiter{line.PollFd(), static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0};
-        poll(&waiter, 1, 50);
+        poll(&waiter, 1, PollTimeoutMs(engine, NowMs()));
         if (!pending.empty() && (waiter.revents & POLLOUT)) {
             long n = line.Write(reinterpret_cast<const uint8_t*>(pending.data()), pending.size());
             if (n > 0)
@@ -54,11 +65,18 @@ inline PumpResult PumpEngine(ulvport::ByteLine& line, ulvport::TransferEngine& e
             if (n < 0) {
                 engine.LineLost(NowMs());
             } else if (n > 0) {
-                std::string chunk(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
-                if (toUs)
-                    chunk = toUs->Pass(chunk);
-                size_t used = engine.Receive(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size(), NowMs());
-                result.leftover += chunk.substr(used);
+                // The engine reads the buffer itself, as the comm object hands it over;
+                // only noise needs a copy.
+                std::string noisy;
+                const uint8_t* data = buffer;
+                size_t count = static_cast<size_t>(n);
+                if (toUs) {
+                    noisy = toUs->Pass(std::string(reinterpret_cast<char*>(buffer), count));
+                    data = reinterpret_cast<const uint8_t*>(noisy.data());
+                    count = noisy.size();
+                }
+                const size_t used = engine.Receive(data, count, NowMs());
+                result.leftover.append(reinterpret_cast<const char*>(data) + used, count - used);
             }
         }
         engine.Tick(NowMs());

@@ -44,6 +44,33 @@ TEST(ZmodemReceiverStart, AnswersZrqinitOnceTheLineIsQuiet)
     }
 }
 
+// The sender waits for the answer: the driver learns when the quiet spell
+// ends, rather than answering at its next regular tick.
+TEST(ZmodemReceiverStart, TellsTheDriverWhenTheAnswerIsDue)
+{
+    for (bool textFollows : {false, true}) {
+        ulvtest::MemoryFileStore files;
+        ZmodemReceiver receiver(files, ReceiverOptions{}, 0);
+        receiver.TakeOutput(1000, 0);
+        EXPECT_EQ(receiver.TickDueAtMs(), 0u);  // nothing waits on the clock yet
+        Feed(receiver, kZrqinit + (textFollows ? "sz: cannot open /x\r\n" : ""), 11);
+        const uint64_t due = receiver.TickDueAtMs();
+        ASSERT_GT(due, 11u);
+        receiver.Tick(due - 1);
+        EXPECT_EQ(receiver.TakeOutput(1000, due - 1), "");
+        EXPECT_FALSE(receiver.Finished());
+        receiver.Tick(due);
+        if (textFollows) {
+            EXPECT_TRUE(receiver.Finished());  // the sender gave up: never answered
+            EXPECT_EQ(receiver.TakeOutput(1000, due), "");
+        } else {
+            EXPECT_EQ(receiver.TakeOutput(1000, due).rfind(kZrinitStart, 0), 0u);
+            EXPECT_FALSE(receiver.Finished());
+        }
+        EXPECT_EQ(receiver.TickDueAtMs(), 0u);
+    }
+}
+
 TEST(ZmodemReceiverStart, SenderThatGaveUpIsNeverAnswered)
 {
     // sz on a missing file: ZRQINIT, an error text, and (sometimes lost) CANs.

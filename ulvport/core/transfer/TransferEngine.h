@@ -53,6 +53,10 @@ public:
     virtual std::string TakeOutput(size_t max, uint64_t nowMs) = 0;
     // Time passes: timeouts and retries.
     virtual void Tick(uint64_t nowMs) = 0;
+    // A moment at which Tick has something to do that should not wait for
+    // the driver's regular tick (a short quiet spell before an answer); 0
+    // when there is none.
+    virtual uint64_t TickDueAtMs() const { return 0; }
     // How many of the bytes taken with TakeOutput have not left this machine
     // yet (the comm object's queue and the device's). The peer cannot answer
     // what has not reached it: waits for an answer count from then.

@@ -411,6 +411,15 @@ void ZmodemReceiver::Tick(uint64_t nowMs)
     AskAgain(/*initEvenIfPending=*/true);
 }
 
+// The answer to a waiting sender goes out as soon as the line has been quiet
+// long enough, not at the driver's next regular tick: the sender waits for it.
+uint64_t ZmodemReceiver::TickDueAtMs() const
+{
+    if (m_finished || !m_answerOwed)
+        return 0;
+    return m_lastByteAt + (m_textAfterRequest ? kSenderGaveUpMs : kAnswerQuietMs);
+}
+
 void ZmodemReceiver::Cancel(int status, uint64_t nowMs)
 {
     m_now = nowMs;

@@ -32,6 +32,7 @@ public:
 
     size_t Receive(const uint8_t* data, size_t count, uint64_t nowMs) override;
     void Tick(uint64_t nowMs) override;
+    uint64_t TickDueAtMs() const override;
     void Cancel(int status, uint64_t nowMs) override;
 
     // The names the files were stored under, in order.
