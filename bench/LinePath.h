@@ -220,7 +220,9 @@ struct Path {
         pid_t pid = fork();
         if (pid == 0) {
             setsid();
+            // Non-blocking, as the program's lines are.
             const int fd = nearPty.slave;
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             _exit(run(fd) ? 0 : 1);
         }
         nearPty.CloseSlave();
