@@ -1,8 +1,9 @@
 #pragma once
 // Feeds a transfer engine arbitrary line input in chunks, taking its output
 // after each, then lets time run on in silence. Aborts when the engine claims
-// more input than it was given, or does not finish in bounded time once the
-// line has gone quiet.
+// more input than it was given, does not finish in bounded time once the
+// line has gone quiet, or names a moment for its next Tick that has already
+// come after that Tick (a driver would wake for it again and again).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,14 @@
 #include "ulvport/core/transfer/TransferEngine.h"
 
 namespace ulvfuzz {
+
+inline void TickChecked(ulvport::TransferEngine& engine, uint64_t now)
+{
+    engine.Tick(now);
+    const uint64_t due = engine.TickDueAtMs();
+    if (due != 0 && due <= now)
+        abort();
+}
 
 // `stepMs(offset)` is the time that passes after the chunk starting at `offset`.
 template <typename StepMs>
@@ -23,11 +32,11 @@ void FeedThenSilence(ulvport::TransferEngine& engine, const uint8_t* data, size_
             abort();
         engine.TakeOutput(4096, now);
         now += stepMs(offset);
-        engine.Tick(now);
+        TickChecked(engine, now);
     }
     for (int step = 0; step < 100000 && !engine.Finished(); ++step) {
         now += 1000;
-        engine.Tick(now);
+        TickChecked(engine, now);
         engine.TakeOutput(4096, now);
     }
     if (!engine.Finished() || engine.Status() == ulvport::kTransferRunning)
