@@ -147,7 +147,7 @@ void ImageRun::NoteFailure(HtmlImage& image)
 ImageRun::Step ImageRun::Handle(HtmlImage& image, int k, int n)
 {
     image.skippedTooLarge = 0;
-    const std::string& src = image.src.str();
+    const std::string src(image.src.view());
     if (!NamesPicture(src))
         return Step::Next;
     const NormalizedAddress address = NormalizeAddress(AbsoluteLink(src, m_retrieval.session.currentAddress));

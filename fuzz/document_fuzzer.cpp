@@ -71,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(IsValidUtf8Text(e->text.view()));
         Check(e->role >= ROLE_NONE && e->role <= ROLE_HIDDEN);
         Check(e->align >= LINE_ALIGN_NONE && e->align <= LINE_ALIGN_RIGHT);
-        if (e->anchor) {
-            Check(e->anchor->element == e && (e->anchor->href || e->anchor->name));
-            Check(IsValidUtf8Text(e->anchor->href.view()) && IsValidUtf8Text(e->anchor->name.view()));
+        if (e->anchor()) {
+            Check(e->anchor()->element == e && (e->anchor()->href || e->anchor()->name));
+            Check(IsValidUtf8Text(e->anchor()->href.view()) && IsValidUtf8Text(e->anchor()->name.view()));
         }
-        if (e->image) {
-            Check(!e->image->src.empty() && !e->image->alt.empty());
-            Check(IsValidUtf8Text(e->image->src.view()) && IsValidUtf8Text(e->image->alt.view()));
+        if (e->image()) {
+            Check(!e->image()->src.empty() && !e->image()->alt.empty());
+            Check(IsValidUtf8Text(e->image()->src.view()) && IsValidUtf8Text(e->image()->alt.view()));
         }
     }
     CheckForms(model);

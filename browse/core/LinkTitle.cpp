@@ -9,7 +9,7 @@ constexpr std::size_t kTitleLimit = 255;
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Appends the words of `run`, one space between words.
-void AppendWords(std::string& title, const std::string& run)
+void AppendWords(std::string& title, std::string_view run)
 {
     for (std::size_t i = 0; i < run.size();) {
         while (i < run.size() && IsSpace(run[i]))
@@ -21,7 +21,7 @@ void AppendWords(std::string& title, const std::string& run)
             break;
         if (!title.empty())
             title += ' ';
-        title.append(run, start, i - start);
+        title.append(run.substr(start, i - start));
     }
 }
 
@@ -30,7 +30,7 @@ void AppendWords(std::string& title, const std::string& run)
 std::string LinkTitle(const PageModel& page, const std::string& href)
 {
     const HtmlElement* e = page.m_firstElement;
-    while (e && !(e->type == ELEM_A && e->isStart && e->anchor && e->anchor->href && e->anchor->href.str() == href))
+    while (e && !(e->type == ELEM_A && e->isStart && e->anchor() && e->anchor()->href && e->anchor()->href.str() == href))
         e = e->next;
     std::string title;
     for (e = e ? e->next : nullptr; e && !(e->type == ELEM_A); e = e->next)

@@ -148,19 +148,19 @@ static bool IsLink(const HtmlAnchor& anchor)
 void LayoutPass::AnchorStart(HtmlElement& e)
 {
     NoteLinkExtent();  // a link still open ends where the next one starts
-    m_doc.m_curAnchor = e.anchor;
-    if (e.anchor == nullptr) return;
+    m_doc.m_curAnchor = e.anchor();
+    if (e.anchor() == nullptr) return;
     if (m_relayout) {
-        e.anchor->left = m_v.m_penX;
-        ShiftWithLine(e.anchor->left);
-        e.anchor->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
+        e.anchor()->left = m_v.m_penX;
+        ShiftWithLine(e.anchor()->left);
+        e.anchor()->top = Wrap32(std::int64_t{m_v.m_penY} - m_v.m_lineHeight / 5);
     }
     if (m_relayout) {
         m_openLinkStart = &e;
         m_openLinkIndex = m_index;
     }
     m_local.linkStartPending = true;
-    if (!IsLink(*e.anchor)) return;
+    if (!IsLink(*e.anchor())) return;
     m_v.m_inLink = 1;
     SetTextColour(TextColourNow());
 }
@@ -187,7 +187,7 @@ void LayoutPass::NoteLinkExtent()
 {
     if (!m_relayout || m_openLinkStart == nullptr) return;
     const std::int64_t scroll = m_v.m_vScrollPos;
-    m_memory.AddLinkExtent(LinkExtent{m_openLinkIndex, m_openLinkStart->anchor->top + scroll,
+    m_memory.AddLinkExtent(LinkExtent{m_openLinkIndex, m_openLinkStart->anchor()->top + scroll,
                                       std::int64_t{m_lineTop} + m_local.lineMax + scroll});
     m_openLinkStart = nullptr;
 }

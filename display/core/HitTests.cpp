@@ -20,8 +20,8 @@ std::optional<std::string> PageLayout::HitTestLink(PageModel& doc, std::int32_t 
                   (x > 12 && x < a->right && mid < y && y < a->bottom);
         }
         if (!hit) continue;
-        if (!a->href.empty()) return a->href.str();
-        return a->name.str();
+        if (!a->href.empty()) return std::string(a->href.view());
+        return std::string(a->name.view());
     }
     return std::nullopt;
 }

@@ -174,7 +174,7 @@ void LayoutPass::TrackSkipped(const HtmlElement& e)
     // Skipped for lying above the rectangle, not below it; a link start
     // with its link's lines.
     std::int64_t yEnd = e.layoutYEnd;
-    if (e.type == ELEM_A && e.anchor != nullptr)
+    if (e.type == ELEM_A && e.anchor() != nullptr)
         if (const LinkExtent* link = LinkHere()) yEnd = std::max(yEnd, link->bottomDoc);
     if (yEnd - scroll >= std::int64_t{m_paint.top} - 100) {
         m_inPrefix = false;
@@ -185,7 +185,7 @@ void LayoutPass::TrackSkipped(const HtmlElement& e)
 
 void LayoutPass::TrackHandled(const HtmlElement& e)
 {
-    const bool skippable = e.type == ELEM_TEXT || e.type == ELEM_INPUT || (e.type == ELEM_A && e.anchor != nullptr);
+    const bool skippable = e.type == ELEM_TEXT || e.type == ELEM_INPUT || (e.type == ELEM_A && e.anchor() != nullptr);
     if (skippable) {  // it met the rectangle
         m_inPrefix = false;
         return;
@@ -200,19 +200,19 @@ void LayoutPass::TrackHandled(const HtmlElement& e)
         return;
     }
     PrefixWrite w;
-    if (e.type == ELEM_IMG && e.isStart && e.image != nullptr && e.image->bitmap) {
+    if (e.type == ELEM_IMG && e.isStart && e.image() != nullptr && e.image()->bitmap) {
         w.kind = PrefixWrite::Kind::Image;
-        w.record = e.image;
-        w.left = e.image->x;
-        w.topDoc = e.image->y + scroll;
-        w.width = e.image->width;
-        w.height = e.image->height;
-    } else if (e.type == ELEM_SELECT && e.isStart && e.select != nullptr &&
-               InRange(e.select->controlId, kFirstListId, m_v.m_listCount)) {
-        w = BoxWrite(PrefixWrite::Kind::Select, *e.select, scroll);
-    } else if (e.type == ELEM_TEXTAREA && e.isStart && e.textArea != nullptr &&
-               InRange(e.textArea->controlId, kFirstEditId, m_v.m_editCount)) {
-        w = BoxWrite(PrefixWrite::Kind::TextArea, *e.textArea, scroll);
+        w.record = e.image();
+        w.left = e.image()->x;
+        w.topDoc = e.image()->y + scroll;
+        w.width = e.image()->width;
+        w.height = e.image()->height;
+    } else if (e.type == ELEM_SELECT && e.isStart && e.select() != nullptr &&
+               InRange(e.select()->controlId, kFirstListId, m_v.m_listCount)) {
+        w = BoxWrite(PrefixWrite::Kind::Select, *e.select(), scroll);
+    } else if (e.type == ELEM_TEXTAREA && e.isStart && e.textArea() != nullptr &&
+               InRange(e.textArea()->controlId, kFirstEditId, m_v.m_editCount)) {
+        w = BoxWrite(PrefixWrite::Kind::TextArea, *e.textArea(), scroll);
     } else {
         return;
     }

@@ -136,7 +136,7 @@ bool LayoutPass::IsSkipped(const HtmlElement& e)
     case ELEM_A: {
         // A link start away from the rectangle whose link meets it is
         // replayed for the link's colour and box.
-        if (e.anchor == nullptr) return false;
+        if (e.anchor() == nullptr) return false;
         const LinkExtent* link = LinkHere();
         return link != nullptr && !(link->topDoc - scroll <= bottom && link->bottomDoc - scroll >= top);
     }
@@ -216,27 +216,27 @@ bool LayoutPass::ApplyRule(HtmlElement& e)
         FontColour(e, start);
         break;
     case ELEM_IMG:
-        if (start && e.image != nullptr) {
+        if (start && e.image() != nullptr) {
             SpaceBeforePicture(e);
-            Image(*e.image);
+            Image(*e.image());
         }
         break;
     case ELEM_INPUT:
-        if (start && e.input != nullptr) {
+        if (start && e.input() != nullptr) {
             NoteControlOnLine();
-            Input(*e.input);
+            Input(*e.input());
         }
         break;
     case ELEM_SELECT:
-        if (start && e.select != nullptr) {
+        if (start && e.select() != nullptr) {
             NoteControlOnLine();
-            Select(*e.select);
+            Select(*e.select());
         }
         break;
     case ELEM_TEXTAREA:
-        if (start && e.textArea != nullptr) {
+        if (start && e.textArea() != nullptr) {
             NoteControlOnLine();
-            TextArea(*e.textArea);
+            TextArea(*e.textArea());
         }
         break;
     case ELEM_FORM: FormStartOrEnd(start); break;

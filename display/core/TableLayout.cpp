@@ -85,8 +85,8 @@ void LayoutPass::MeasureTable(const HtmlElement& start, TableColumns& columns)
         } else if (e->type == ELEM_TEXT) {
             m_runEncoding = EncodingOf(e->text.view());
             line += Extent(e->text.view()) + space;
-        } else if (e->type == ELEM_IMG && e->image != nullptr) {
-            const HtmlImage& image = *e->image;
+        } else if (e->type == ELEM_IMG && e->image() != nullptr) {
+            const HtmlImage& image = *e->image();
             m_runEncoding = EncodingOf(image.alt.view());
             line += image.bitmap ? DeviceX(SizeOfPicture(*image.bitmap).width) : Extent(image.alt.view());
         } else if (BreaksLine(*e)) {

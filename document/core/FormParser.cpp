@@ -114,7 +114,7 @@ void ParseInput(PageModel& model, HtmlElement& element, std::string afterName)
     input.error = error ? 1 : 0;
     input.src = HtmlString::NullIfEmpty(src);
     input.align = AlignFromValue(align);
-    element.input = &input;
+    element.SetInput(&input);
 }
 
 void ParseTextArea(PageModel& model, HtmlElement& element, std::string afterName)
@@ -133,7 +133,7 @@ void ParseTextArea(PageModel& model, HtmlElement& element, std::string afterName
     area.cols = Clamped(ReadDecimal(cols, 40), 1, kMaxFieldNumber);
     area.text.assign("");
     area.curText.assign("");
-    element.textArea = &area;
+    element.SetTextArea(&area);
 }
 
 void ParseSelect(PageModel& model, HtmlElement& element, std::string afterName)
@@ -149,7 +149,7 @@ void ParseSelect(PageModel& model, HtmlElement& element, std::string afterName)
     select.name = HtmlString::NullIfEmpty(name);
     select.multiple = ContainsAny(afterName, {"multiple", "Multiple", "MULTIPLE"}) ? 1 : 0;
     select.size = Clamped(ReadDecimal(size, 5), 1, kMaxFieldNumber);
-    element.select = &select;
+    element.SetSelect(&select);
 }
 
 void ParseOption(PageModel& model, std::string afterName)

@@ -39,12 +39,29 @@ struct HtmlElement {
     std::int32_t layoutY = 0;       // pen y at the element's start (document y)
     std::int32_t layoutYEnd = 0;    // pen y after the element (document y)
 
-    HtmlAnchor* anchor = nullptr;     // ELEM_A start tag with href or name
-    HtmlImage* image = nullptr;       // ELEM_IMG with a source
-    HtmlInput* input = nullptr;       // ELEM_INPUT inside a form
-    HtmlTextArea* textArea = nullptr; // ELEM_TEXTAREA start tag inside a form
-    HtmlSelect* select = nullptr;     // ELEM_SELECT start tag inside a form
     HtmlElement* next = nullptr;
+
+    // The record the element stands for, of the kind its type says; null
+    // for every other type and when there is none:
+    HtmlAnchor* anchor() const { return Record<HtmlAnchor>(ELEM_A); }        // start tag with href or name
+    HtmlImage* image() const { return Record<HtmlImage>(ELEM_IMG); }         // with a source
+    HtmlInput* input() const { return Record<HtmlInput>(ELEM_INPUT); }       // inside a form
+    HtmlTextArea* textArea() const { return Record<HtmlTextArea>(ELEM_TEXTAREA); }  // start tag inside a form
+    HtmlSelect* select() const { return Record<HtmlSelect>(ELEM_SELECT); }   // start tag inside a form
+    // Setting one replaces any other: an element stands for one record.
+    void SetAnchor(HtmlAnchor* anchor) { m_record = anchor; }
+    void SetImage(HtmlImage* image) { m_record = image; }
+    void SetInput(HtmlInput* input) { m_record = input; }
+    void SetTextArea(HtmlTextArea* area) { m_record = area; }
+    void SetSelect(HtmlSelect* select) { m_record = select; }
+
+private:
+    template <typename Kind>
+    Kind* Record(ElementType kindType) const
+    {
+        return type == kindType ? static_cast<Kind*>(m_record) : nullptr;
+    }
+    void* m_record = nullptr;
 };
 
 // A link or a link target.

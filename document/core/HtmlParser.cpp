@@ -110,6 +110,7 @@ int ParsePage(PageModel& model, const char* bytes, std::size_t length)
         return 0;
 
     try {
+        model.ExpectPageOf(page.size);
         std::size_t p = 0;
         while (p < page.size) {
             p = page.IsTagStart(p) ? ReadTag(model, page, p) : ReadText(model, page, p);

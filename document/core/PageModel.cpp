@@ -90,13 +90,6 @@ void PageModel::SetTitle(std::string_view title)
     m_title.assign(CutTo(title, kTitleCapacity - 1));
 }
 
-HtmlString PageModel::KeepText(std::string&& text)
-{
-    std::string& kept = m_texts.emplace_back();
-    kept = std::move(text);
-    return HtmlString::InStore(kept);
-}
-
 HtmlAnchor& PageModel::AppendAnchor()
 {
     HtmlAnchor& anchor = m_anchors.emplace_back();

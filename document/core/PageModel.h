@@ -16,6 +16,7 @@
 #include "document/core/HtmlElement.h"
 #include "document/core/HtmlForm.h"
 #include "document/core/RecordStore.h"
+#include "document/core/TextStore.h"
 
 constexpr int kTitleCapacity = 256;       // the title holds at most 255 characters
 constexpr int kParsedTitleMax = 254;      // the parser keeps at most 254 of them
@@ -91,8 +92,10 @@ public:
 
     // A text for a record, kept in the model's text store: it is freed with
     // the page, in blocks.
-    HtmlString KeepText(std::string&& text);
-    HtmlString KeepText(std::string_view text) { return KeepText(std::string(text)); }
+    HtmlString KeepText(std::string_view text) { return m_texts.Keep(text); }
+
+    // Sizes the stores' first blocks for a page of `bytes` bytes.
+    void ExpectPageOf(std::size_t bytes) { m_texts.ExpectPageOf(bytes); }
 
     std::size_t ElementCount() const { return m_elements.size(); }
 
@@ -105,7 +108,7 @@ public:
     }
 
 private:
-    RecordStore<std::string> m_texts;
+    TextStore m_texts;
     RecordStore<HtmlElement> m_elements;
     RecordStore<HtmlAnchor> m_anchors;
     RecordStore<HtmlImage> m_images;

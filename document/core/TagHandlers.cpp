@@ -124,7 +124,7 @@ void HandleAnchor(PageModel& model, HtmlElement& element, std::string rest)
     anchor.href = KeptOrNull(model, std::move(href));
     anchor.name = KeptOrNull(model, std::move(name));
     anchor.element = &element;
-    element.anchor = &anchor;
+    element.SetAnchor(&anchor);
 }
 
 void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
@@ -146,7 +146,7 @@ void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
                        rest.find("ISMAP") != std::string::npos ||
                        rest.find("Ismap") != std::string::npos;
     image.isMap = isMap ? 1 : 0;
-    element.image = &image;
+    element.SetImage(&image);
     // A picture stands apart from the text before it as the source has it,
     // and text right after it joins it.
     element.joinsPrevious = model.m_whiteBeforeNextRun ? 0 : 1;

@@ -22,7 +22,7 @@ TEST(FormParserTest, FormActionAndMethod)
     std::vector<std::string> actions;
     std::vector<int> methods;
     for (const HtmlForm* f = page->m_firstForm; f; f = f->next) {
-        actions.push_back(f->action.str());
+        actions.emplace_back(f->action.str());
         methods.push_back(f->method);
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"a.cgi", "b", "c"}));
@@ -35,13 +35,13 @@ TEST(FormParserTest, InputBeforeFormAndSecondFormStartsNewList)
     Parsed page("<input name=early><form action=one><input name=a><input name=b>"
                 "<form><input name=c>"   // no action: c joins the first form
                 "<form action=two><input name=d>");
-    EXPECT_EQ(page->m_firstElement->input, nullptr);
+    EXPECT_EQ(page->m_firstElement->input(), nullptr);
     const HtmlForm* first = page->m_firstForm;
     const HtmlForm* second = first->next;
     ASSERT_NE(second, nullptr);
     std::vector<std::string> names;
     for (const HtmlInput* i = first->firstInput; i; i = i->next) {
-        names.push_back(i->name.str());
+        names.emplace_back(i->name.str());
         EXPECT_EQ(i->form, first);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));

@@ -27,7 +27,7 @@ TEST(LargeInputTest, HugeTextAreaHoldsOnlyItsText)
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(TextAreaCapacity(*area), 30002LL * 30000 - 1);
     EXPECT_EQ(area->text.size(), text.size());
-    EXPECT_LT(area->text.str().capacity(), 4 * text.size());
+    EXPECT_LT(area->text.capacity(), 4 * text.size());
 }
 
 TEST(LargeInputTest, SelectWithHundredThousandOptions)

@@ -30,7 +30,7 @@ TEST_P(AnchorTest, HrefAndName)
     EXPECT_EQ(Value(anchor->href), GetParam().href);
     EXPECT_EQ(Value(anchor->name), GetParam().name);
     EXPECT_EQ(anchor->element, page->m_firstElement);
-    EXPECT_EQ(page->m_firstElement->anchor, anchor);
+    EXPECT_EQ(page->m_firstElement->anchor(), anchor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +54,7 @@ TEST(PageModelTest, AnchorWithoutTargetOrEndTagCreatesNothing)
     Parsed page("<a title=x>t</a><a>");
     EXPECT_EQ(page->m_firstAnchor, nullptr);
     for (const HtmlElement* e = page->m_firstElement; e; e = e->next)
-        EXPECT_EQ(e->anchor, nullptr);
+        EXPECT_EQ(e->anchor(), nullptr);
 }
 
 TEST(PageModelTest, PageWithoutTagsHasOnlyText)
@@ -73,8 +73,8 @@ TEST(PageModelTest, ImagesInOrderWithAltAlignAndMap)
     std::vector<std::string> srcs, alts;
     std::vector<int> maps, aligns;
     for (const HtmlImage* i = page->m_firstImage; i; i = i->next) {
-        srcs.push_back(i->src.str());
-        alts.push_back(i->alt.str());
+        srcs.emplace_back(i->src.str());
+        alts.emplace_back(i->alt.str());
         maps.push_back(i->isMap);
         aligns.push_back(i->align);
         EXPECT_TRUE(i->localFile.isNull());
@@ -85,7 +85,7 @@ TEST(PageModelTest, ImagesInOrderWithAltAlignAndMap)
     EXPECT_EQ(maps, (std::vector<int>{0, 1, 1, 1}));
     EXPECT_EQ(aligns, (std::vector<int>{ALIGN_BOTTOM, ALIGN_MIDDLE, ALIGN_TOP, ALIGN_BOTTOM}));
     EXPECT_EQ(page->m_curElement->type, ELEM_IMG);
-    EXPECT_EQ(page->m_curElement->image, nullptr);  // alt without src: no record
+    EXPECT_EQ(page->m_curElement->image(), nullptr);  // alt without src: no record
 }
 
 TEST(PageModelTest, ElementsPointIntoTheirLists)
@@ -97,12 +97,12 @@ TEST(PageModelTest, ElementsPointIntoTheirLists)
     const HtmlElement* e = page->m_firstElement;
     ASSERT_EQ(Tokens(*page).size(), 9u);
     e = e->next;
-    EXPECT_EQ(e->input, form->firstInput);
+    EXPECT_EQ(e->input(), form->firstInput);
     e = e->next;
-    EXPECT_EQ(e->textArea, form->firstTextArea);
+    EXPECT_EQ(e->textArea(), form->firstTextArea);
     e = e->next->next;
-    EXPECT_EQ(e->select, form->firstSelect);
-    EXPECT_EQ(page->m_curElement->image, page->m_firstImage);
+    EXPECT_EQ(e->select(), form->firstSelect);
+    EXPECT_EQ(page->m_curElement->image(), page->m_firstImage);
 }
 
 TEST(PageModelTest, BoxesStartUnplaced)

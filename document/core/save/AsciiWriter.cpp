@@ -107,19 +107,19 @@ void TextRendering::WriteTag(const HtmlElement& element)
         Break(kLineEnd);
         break;
     case ELEM_INPUT:
-        if (element.input)
-            WriteInput(*element.input);
+        if (element.input())
+            WriteInput(*element.input());
         m_atLineStart = false;
         break;
     case ELEM_SELECT:
-        if (element.select) {
-            WriteSelect(*element.select);
+        if (element.select()) {
+            WriteSelect(*element.select());
             m_atLineStart = false;
         }
         break;
     case ELEM_TEXTAREA:
-        if (element.textArea) {
-            WriteTextArea(*element.textArea);
+        if (element.textArea()) {
+            WriteTextArea(*element.textArea());
             m_atLineStart = false;
         }
         break;

@@ -41,10 +41,10 @@ TEST(DiskImages, CachedAndLocalPictureFilesAreFoundInDocumentOrder)
 
     std::vector<std::string> listed;
     for (const DiskImage& image : found)
-        listed.push_back(image.image->src.str() + " -> " + image.localFile + " " + KindName(image.kind));
+        listed.push_back(std::string(image.image->src.view()) + " -> " + image.localFile + " " + KindName(image.kind));
     std::vector<std::string> localFiles;
     for (const HtmlImage* image = model.m_firstImage; image; image = image->next)
-        localFiles.push_back(image->localFile.isNull() ? "(null)" : image->localFile.str());
+        localFiles.push_back(image->localFile.isNull() ? "(null)" : std::string(image->localFile.view()));
 
     EXPECT_EQ(listed, (std::vector<std::string>{
         "logo.gif -> logo.gif gif",

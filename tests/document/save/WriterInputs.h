@@ -14,12 +14,12 @@ inline void NumberFormControls(PageModel& model)
 {
     std::int16_t id = 1;
     for (HtmlElement* e = model.m_firstElement; e && id < INT16_MAX - 3; e = e->next) {
-        if (e->input)
-            e->input->controlId = id++;
-        if (e->textArea)
-            e->textArea->controlId = id++;
-        if (e->select)
-            e->select->controlId = id++;
+        if (e->input())
+            e->input()->controlId = id++;
+        if (e->textArea())
+            e->textArea()->controlId = id++;
+        if (e->select())
+            e->select()->controlId = id++;
     }
 }
 

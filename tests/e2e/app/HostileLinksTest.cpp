@@ -29,7 +29,7 @@ TEST_F(BrowserOnAccount, EveryHostileLinkFollowedLeavesNoMarkerOnTheHost)
             const std::vector<HtmlAnchor*> links = Links();
             ASSERT_EQ(links.size(), count);
             Paint();
-            const std::string href = links[i]->href.str();
+            const std::string href(links[i]->href.view());
             const auto told = m_messages.size();
             const long typed = Counts().up;
             ClickAt(InsideOf(*links[i]));

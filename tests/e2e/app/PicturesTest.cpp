@@ -30,7 +30,7 @@ std::vector<Shown> Images(CPagoraDoc* doc)
 {
     std::vector<Shown> shown;
     for (HtmlImage* image = doc->Page().m_firstImage; image; image = image->next) {
-        Shown s{image->alt.str()};
+        Shown s{std::string(image->alt.view())};
         if (image->bitmap && image->bitmap->HasBits()) {
             s.width = image->bitmap->Width();
             s.height = image->bitmap->Height();
