@@ -70,7 +70,7 @@ short AlignFromValue(std::string_view value)
     return ALIGN_BOTTOM;
 }
 
-void ParseForm(PageModel& model, std::string afterName)
+void ParseForm(PageModel& model, std::string& afterName)
 {
     SkipLeadingSpaces(afterName);
     if (afterName.empty())
@@ -81,11 +81,11 @@ void ParseForm(PageModel& model, std::string afterName)
         return;  // fields that follow stay with the previous form
     GetAttribute(model, afterName, "method", method);
     HtmlForm& form = model.AppendForm();
-    form.action.assign(action);
+    form.action = model.KeepText(action);
     form.method = ContainsAny(method, {"POST", "Post", "post"}) ? METHOD_POST : METHOD_GET;
 }
 
-void ParseInput(PageModel& model, HtmlElement& element, std::string afterName)
+void ParseInput(PageModel& model, HtmlElement& element, std::string& afterName)
 {
     SkipLeadingSpaces(afterName);
     if (afterName.empty() || !model.m_curForm)
@@ -103,21 +103,22 @@ void ParseInput(PageModel& model, HtmlElement& element, std::string afterName)
     GetAttribute(model, afterName, "align", align);
 
     HtmlInput& input = model.AppendInput(*model.m_curForm);
-    input.name = HtmlString::NullIfEmpty(name);
+    input.name = model.KeepTextOrNull(name);
     input.type = InputTypeFromValue(type);
     input.size = Clamped(ReadDecimal(size, 20), 1, kMaxInputSize);
     input.maxLength = Clamped(ReadDecimal(maxLength, 9999), 1, kMaxFieldNumber);
-    input.value.assign(std::string_view(value).substr(0, static_cast<std::size_t>(input.size)));
-    input.curValue = input.value;
+    const std::string_view shown = std::string_view(value).substr(0, static_cast<std::size_t>(input.size));
+    input.value = model.KeepText(shown);
+    input.curValue = model.KeepText(shown);
     input.checked = checked ? 1 : 0;
     input.disabled = disabled ? 1 : 0;
     input.error = error ? 1 : 0;
-    input.src = HtmlString::NullIfEmpty(src);
+    input.src = model.KeepTextOrNull(src);
     input.align = AlignFromValue(align);
     element.SetInput(&input);
 }
 
-void ParseTextArea(PageModel& model, HtmlElement& element, std::string afterName)
+void ParseTextArea(PageModel& model, HtmlElement& element, std::string& afterName)
 {
     SkipLeadingSpaces(afterName);
     if (afterName.empty() || !model.m_curForm)
@@ -128,15 +129,15 @@ void ParseTextArea(PageModel& model, HtmlElement& element, std::string afterName
     GetAttribute(model, afterName, "cols", cols);
 
     HtmlTextArea& area = model.AppendTextArea(*model.m_curForm);
-    area.name = HtmlString::NullIfEmpty(name);
+    area.name = model.KeepTextOrNull(name);
     area.rows = Clamped(ReadDecimal(rows, 5), 1, kMaxFieldNumber);
     area.cols = Clamped(ReadDecimal(cols, 40), 1, kMaxFieldNumber);
-    area.text.assign("");
-    area.curText.assign("");
+    area.text = model.KeepText("");
+    area.curText = model.KeepText("");
     element.SetTextArea(&area);
 }
 
-void ParseSelect(PageModel& model, HtmlElement& element, std::string afterName)
+void ParseSelect(PageModel& model, HtmlElement& element, std::string& afterName)
 {
     SkipLeadingSpaces(afterName);
     if (afterName.empty() || !model.m_curForm)
@@ -146,13 +147,13 @@ void ParseSelect(PageModel& model, HtmlElement& element, std::string afterName)
     GetAttribute(model, afterName, "size", size);
 
     HtmlSelect& select = model.AppendSelect(*model.m_curForm);
-    select.name = HtmlString::NullIfEmpty(name);
+    select.name = model.KeepTextOrNull(name);
     select.multiple = ContainsAny(afterName, {"multiple", "Multiple", "MULTIPLE"}) ? 1 : 0;
     select.size = Clamped(ReadDecimal(size, 5), 1, kMaxFieldNumber);
     element.SetSelect(&select);
 }
 
-void ParseOption(PageModel& model, std::string afterName)
+void ParseOption(PageModel& model, std::string& afterName)
 {
     SkipLeadingSpaces(afterName);
     if (!model.m_curSelect)
@@ -161,7 +162,7 @@ void ParseOption(PageModel& model, std::string afterName)
     GetAttribute(model, afterName, "value", value);
 
     HtmlOption& option = model.AppendOption(*model.m_curSelect);
-    option.value = HtmlString::NullIfEmpty(value);
+    option.value = model.KeepTextOrNull(value);
     option.selected = ContainsAny(afterName, {"selected", "Selected", "SELECTED"}) ? 1 : 0;
     option.curSelected = option.selected;
 }

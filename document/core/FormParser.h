@@ -10,11 +10,12 @@
 class PageModel;
 struct HtmlElement;
 
-void ParseForm(PageModel& model, std::string afterName);
-void ParseInput(PageModel& model, HtmlElement& element, std::string afterName);
-void ParseTextArea(PageModel& model, HtmlElement& element, std::string afterName);
-void ParseSelect(PageModel& model, HtmlElement& element, std::string afterName);
-void ParseOption(PageModel& model, std::string afterName);
+// Each reads the tag text after the name, which it may edit in place.
+void ParseForm(PageModel& model, std::string& afterName);
+void ParseInput(PageModel& model, HtmlElement& element, std::string& afterName);
+void ParseTextArea(PageModel& model, HtmlElement& element, std::string& afterName);
+void ParseSelect(PageModel& model, HtmlElement& element, std::string& afterName);
+void ParseOption(PageModel& model, std::string& afterName);
 
 // A decimal attribute value (leading blanks and a sign allowed, stopping at
 // the first non-digit), or `fallback` when the value is empty; saturates

@@ -43,10 +43,11 @@ std::size_t ReadTag(PageModel& model, const PageBytes& page, std::size_t p)
     const std::size_t textEnd =
         close ? static_cast<std::size_t>(static_cast<const char*>(close) - page.data) : page.size;
     const std::string_view whole(page.data + textStart, textEnd - textStart);
-    std::string tagText(whole.substr(0, Utf8WholePrefix(whole, kTagTextMax)));
+    std::string& tagText = model.m_tagText;
+    tagText.assign(whole.substr(0, Utf8WholePrefix(whole, kTagTextMax)));
 
     HtmlElement& element = model.AppendElement(ELEM_UNKNOWN, !isEnd);
-    ClassifyTag(model, element, std::move(tagText));
+    ClassifyTag(model, element, tagText);
     const std::size_t next = close ? textEnd + 1 : page.size;
     return element.role == ROLE_HIDDEN && !isEnd ? SkipHiddenContent(element, page, next) : next;
 }

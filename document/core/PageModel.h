@@ -52,6 +52,11 @@ public:
 
     std::string m_title;       // at most 255 characters; use SetTitle
     std::string m_attrValue;   // the attribute reader's scratch value, at most 511
+    // The parser's scratch texts (a tag's text, the text after its name, a
+    // text run), kept so that their room is made once per model.
+    std::string m_tagText;
+    std::string m_tagRest;
+    std::string m_run;
 
     // Parse modes, cleared at the start of every parse.
     std::int16_t m_inTitle = 0;
@@ -93,6 +98,8 @@ public:
     // A text for a record, kept in the model's text store: it is freed with
     // the page, in blocks.
     HtmlString KeepText(std::string_view text) { return m_texts.Keep(text); }
+    // The same, null for an empty text: the parser keeps no empty attribute values.
+    HtmlString KeepTextOrNull(std::string_view text) { return text.empty() ? HtmlString() : m_texts.Keep(text); }
 
     // Sizes the stores' first blocks for a page of `bytes` bytes.
     void ExpectPageOf(std::size_t bytes) { m_texts.ExpectPageOf(bytes); }

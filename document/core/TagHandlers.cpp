@@ -99,13 +99,7 @@ const std::vector<const TagName*>* CandidatesFor(char first)
     return &table.groups[static_cast<std::size_t>(letter - 'a')];
 }
 
-// Null for an empty value: the parser keeps no empty attribute values.
-HtmlString KeptOrNull(PageModel& model, std::string&& value)
-{
-    return value.empty() ? HtmlString() : model.KeepText(std::move(value));
-}
-
-void HandleAnchor(PageModel& model, HtmlElement& element, std::string rest)
+void HandleAnchor(PageModel& model, HtmlElement& element, std::string& rest)
 {
     std::erase_if(rest, [](char c) { return c == '\r' || c == '\n'; });
     if (rest.empty())
@@ -121,13 +115,13 @@ void HandleAnchor(PageModel& model, HtmlElement& element, std::string rest)
     if (href.empty() && name.empty())
         return;
     HtmlAnchor& anchor = model.AppendAnchor();
-    anchor.href = KeptOrNull(model, std::move(href));
-    anchor.name = KeptOrNull(model, std::move(name));
+    anchor.href = model.KeepTextOrNull(href);
+    anchor.name = model.KeepTextOrNull(name);
     anchor.element = &element;
     element.SetAnchor(&anchor);
 }
 
-void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
+void HandleImage(PageModel& model, HtmlElement& element, std::string& rest)
 {
     SkipLeadingSpaces(rest);
     if (rest.empty())
@@ -139,8 +133,8 @@ void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
     GetAttribute(model, rest, "alt", alt);
     GetAttribute(model, rest, "align", align);
     HtmlImage& image = model.AppendImage();
-    image.src = model.KeepText(std::move(src));
-    image.alt = model.KeepText(alt.empty() ? std::string(" ") : std::move(alt));
+    image.src = model.KeepText(src);
+    image.alt = model.KeepText(alt.empty() ? std::string_view(" ") : std::string_view(alt));
     image.align = AlignFromValue(align);
     const bool isMap = rest.find("ismap") != std::string::npos ||
                        rest.find("ISMAP") != std::string::npos ||
@@ -153,14 +147,14 @@ void HandleImage(PageModel& model, HtmlElement& element, std::string rest)
     model.m_whiteBeforeNextRun = false;
 }
 
-void HandleFont(PageModel& model, HtmlElement& element, std::string rest)
+void HandleFont(PageModel& model, HtmlElement& element, std::string& rest)
 {
     SkipLeadingSpaces(rest);
     if (rest.empty())
         return;
     std::string size, colour;
     GetAttribute(model, rest, "size", size);
-    element.text = KeptOrNull(model, std::move(size));
+    element.text = model.KeepTextOrNull(size);
     if (rest.find_first_of("cC") != std::string::npos && GetAttribute(model, rest, "color", colour))
         element.fontColour = model.AddFontColour(ColourFromValue(colour));
 }
@@ -221,7 +215,7 @@ inline void TrackHead(PageModel& model, const HtmlElement& element, std::string_
 
 // A tag of today, found by its whole name: it keeps ELEM_UNKNOWN and its tag
 // text, and gets its role.
-bool ClassifyTodayTag(PageModel& model, HtmlElement& element, std::string& tagText)
+bool ClassifyTodayTag(PageModel& model, HtmlElement& element, const std::string& tagText)
 {
     const TodayTag* tag = FindTodayTag(tagText);
     if (!tag)
@@ -230,57 +224,57 @@ bool ClassifyTodayTag(PageModel& model, HtmlElement& element, std::string& tagTe
     element.role = tag->role;
     TrackHead(model, element, tagText);
     ReadLineAlign(model, element, std::string_view(tagText).substr(tag->name.size()));
-    element.text = model.KeepText(std::move(tagText));
+    element.text = model.KeepText(tagText);
     return true;
 }
 
-void RunAction(PageModel& model, HtmlElement& element, TagAction action, std::string rest)
+void RunAction(PageModel& model, HtmlElement& element, TagAction action, std::string& rest)
 {
     const bool start = element.isStart == 1;
     switch (action) {
     case TagAction::None: break;
-    case TagAction::Anchor: HandleAnchor(model, element, std::move(rest)); break;
-    case TagAction::Image: HandleImage(model, element, std::move(rest)); break;
-    case TagAction::Font: HandleFont(model, element, std::move(rest)); break;
-    case TagAction::Input: ParseInput(model, element, std::move(rest)); break;
+    case TagAction::Anchor: HandleAnchor(model, element, rest); break;
+    case TagAction::Image: HandleImage(model, element, rest); break;
+    case TagAction::Font: HandleFont(model, element, rest); break;
+    case TagAction::Input: ParseInput(model, element, rest); break;
     case TagAction::Title: model.m_inTitle = start ? 1 : 0; break;
     case TagAction::PlainText: model.m_inPlainText = start ? 1 : 0; break;
     case TagAction::Pre: model.m_inPre = start ? 1 : 0; break;
     case TagAction::Select:
         if (start)
-            ParseSelect(model, element, std::move(rest));
+            ParseSelect(model, element, rest);
         model.m_inSelect = start ? 1 : 0;
         break;
     case TagAction::Option:
         if (start)
-            ParseOption(model, std::move(rest));
+            ParseOption(model, rest);
         break;
     case TagAction::TextArea:
         if (start)
-            ParseTextArea(model, element, std::move(rest));
+            ParseTextArea(model, element, rest);
         model.m_inTextArea = start ? 1 : 0;
         break;
     case TagAction::Form:
         if (start)
-            ParseForm(model, std::move(rest));
+            ParseForm(model, rest);
         break;
     }
 }
 
-void ClassifyTagText(PageModel& model, HtmlElement& element, std::string&& tagText);
+void ClassifyTagText(PageModel& model, HtmlElement& element, const std::string& tagText);
 
 } // namespace
 
-void ClassifyTag(PageModel& model, HtmlElement& element, std::string tagText)
+void ClassifyTag(PageModel& model, HtmlElement& element, const std::string& tagText)
 {
-    ClassifyTagText(model, element, std::move(tagText));
+    ClassifyTagText(model, element, tagText);
     if (EndsInlineText(element))
         model.m_whiteBeforeNextRun = true;
 }
 
 namespace {
 
-void ClassifyTagText(PageModel& model, HtmlElement& element, std::string&& tagText)
+void ClassifyTagText(PageModel& model, HtmlElement& element, const std::string& tagText)
 {
     if (tagText.empty()) {
         element.type = ELEM_EMPTY;
@@ -301,9 +295,10 @@ void ClassifyTagText(PageModel& model, HtmlElement& element, std::string&& tagTe
             if (element.type == ELEM_STRIKE)
                 element.role = ROLE_STRIKE_OUT;
             TrackHead(model, element, tagText);
-            std::string rest = tagText.substr(n);
+            std::string& rest = model.m_tagRest;
+            rest.assign(tagText, n);
             ReadLineAlign(model, element, rest);
-            RunAction(model, element, tag->action, std::move(rest));
+            RunAction(model, element, tag->action, rest);
             return;
         }
     }
@@ -311,7 +306,7 @@ void ClassifyTagText(PageModel& model, HtmlElement& element, std::string&& tagTe
         return;
     element.type = ELEM_UNKNOWN;
     TrackHead(model, element, tagText);
-    element.text = model.KeepText(std::move(tagText));
+    element.text = model.KeepText(tagText);
 }
 
 } // namespace

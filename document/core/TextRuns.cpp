@@ -17,12 +17,13 @@ std::string_view Slice(const PageBytes& page, std::size_t from, std::size_t to)
     return std::string_view(page.data + from, to - from);
 }
 
-HtmlElement& AppendTextElement(PageModel& model, std::string run)
+// `run` is the model's scratch run, which is decoded in place.
+HtmlElement& AppendTextElement(PageModel& model, std::string& run)
 {
     if (run.find('&') != std::string::npos)
         DecodeEntities(run);
     HtmlElement& element = model.AppendElement(ELEM_TEXT, false);
-    element.text = model.KeepText(std::move(run));
+    element.text = model.KeepText(run);
     return element;
 }
 
@@ -97,7 +98,8 @@ std::size_t ReadOrdinaryText(PageModel& model, const PageBytes& page, std::size_
             ++end;
     }
 
-    std::string run(Slice(page, skipped ? start - 1 : start, end));
+    std::string& run = model.m_run;
+    run.assign(Slice(page, skipped ? start - 1 : start, end));
     if (DropAsHeadSpace(model, run))
         return end;
     if (skipped)
@@ -106,7 +108,7 @@ std::size_t ReadOrdinaryText(PageModel& model, const PageBytes& page, std::size_
         run.back() = ' ';
     const bool startsWhite = IsWhite(static_cast<unsigned char>(run.front()));
     const bool endsWhite = IsWhite(static_cast<unsigned char>(run.back()));
-    HtmlElement& element = AppendTextElement(model, std::move(run));
+    HtmlElement& element = AppendTextElement(model, run);
     element.joinsPrevious = !startsWhite && !model.m_whiteBeforeNextRun ? 1 : 0;
     model.m_whiteBeforeNextRun = endsWhite;
     if (model.m_inTitle == 1)
@@ -117,7 +119,8 @@ std::size_t ReadOrdinaryText(PageModel& model, const PageBytes& page, std::size_
 std::size_t ReadPreformattedText(PageModel& model, const PageBytes& page, std::size_t p)
 {
     const std::size_t end = EndOfVerbatimPiece(page, p);
-    AppendTextElement(model, std::string(Slice(page, p, end)));
+    model.m_run.assign(Slice(page, p, end));
+    AppendTextElement(model, model.m_run);
     model.m_whiteBeforeNextRun = IsWhite(page.At(end)) || page.At(end) == 0;
     return end;
 }
