@@ -52,9 +52,14 @@ std::size_t FindLowerCased(std::string_view text, std::string_view name)
 {
     if (name.empty() || text.size() < name.size())
         return name.empty() ? 0 : std::string_view::npos;
-    const std::string_view rest = name.substr(1);
-    for (std::size_t at = 0; at + name.size() <= text.size(); ++at) {
-        if (AsciiLower(text[at]) == name[0] && MatchTagName(text.substr(at + 1), rest))
+    const std::size_t last = text.size() - name.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        if (AsciiLower(text[at]) != name[0])
+            continue;
+        std::size_t i = 1;
+        while (i < name.size() && AsciiLower(text[at + i]) == name[i])
+            ++i;
+        if (i == name.size())
             return at;
     }
     return std::string_view::npos;

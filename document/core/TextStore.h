@@ -26,7 +26,7 @@ public:
     // bytes: one block then holds the texts of most pages.
     void ExpectPageOf(std::size_t bytes)
     {
-        m_nextBlock = std::clamp(bytes / 2 + kSmallestBlock, kSmallestBlock, kLargestBlock);
+        m_nextBlock = std::clamp(bytes + kSmallestBlock, kSmallestBlock, kLargestBlock);
     }
 
     HtmlString Keep(std::string_view text)
