@@ -48,7 +48,8 @@ struct HtmlElement {
     HtmlInput* input() const { return Record<HtmlInput>(ELEM_INPUT); }       // inside a form
     HtmlTextArea* textArea() const { return Record<HtmlTextArea>(ELEM_TEXTAREA); }  // start tag inside a form
     HtmlSelect* select() const { return Record<HtmlSelect>(ELEM_SELECT); }   // start tag inside a form
-    // Setting one replaces any other: an element stands for one record.
+    // Setting one replaces any other: an element stands for one record, of
+    // the kind its type says (the parser sets the type first).
     void SetAnchor(HtmlAnchor* anchor) { m_record = anchor; }
     void SetImage(HtmlImage* image) { m_record = image; }
     void SetInput(HtmlInput* input) { m_record = input; }
