@@ -5,7 +5,8 @@
 // The files of the room's core:
 //   HtmlCodes.h, HtmlString.h, HtmlElement.h, HtmlForm.h  the records and codes
 //   PageModel      owns the records: lists with head and tail, append, clear
-//   RecordStore.h  the model's stores: records and texts made and freed in blocks
+//   RecordStore.h  the model's record stores: records made and freed in blocks
+//   TextStore.h    the model's texts, copied one after another into large blocks
 //   HtmlParser     the main scan and tag reading (this file)
 //   TagHandlers    tag classification; link, image and font tags; parse modes
 //   TextRuns       text in ordinary, pre, plaintext, textarea and option mode
