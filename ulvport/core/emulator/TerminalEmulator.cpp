@@ -6,7 +6,6 @@
 #include <vterm.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace ulvport {
