@@ -12,12 +12,7 @@
 
 TEST_F(BrowserOnAccount, BatchOfThreeWithOneFailingReportsTwoFiles)
 {
-    Start();
-    LogIn();
-    TheApp().settings.hostProgram = HostProgram::ulvagent;
-    OpenRemote(SiteUrl("/index.htm"));
-    WaitUntilIdle();
-    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenTheSiteIndexThroughUlvagent());
     ASSERT_TRUE(m_app->SendCommand(33803));
     BatchDownloadDialog* dialog = ExistingBatchDownload();
     ASSERT_NE(dialog, nullptr);

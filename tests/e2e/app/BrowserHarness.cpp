@@ -204,6 +204,16 @@ void BrowserOnAccount::OpenTheSiteStoppingAtItsFirstPicture()
     ASSERT_EQ(Title(), "Ulvane Test Site");
 }
 
+void BrowserOnAccount::OpenTheSiteIndexThroughUlvagent()
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    TheApp().settings.hostProgram = HostProgram::ulvagent;
+    OpenRemote(SiteUrl("/index.htm"));
+    WaitUntilIdle();
+    ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
+}
+
 void BrowserOnAccount::OpenRemote(const std::string& address)
 {
     m_typedAddress = address;

@@ -68,6 +68,9 @@ protected:
     // Starts, logs in and opens the test site's index, with Stop Transfer
     // during the first of its two pictures.
     void OpenTheSiteStoppingAtItsFirstPicture();
+    // Starts, logs in and opens the test site's index through ulvagent,
+    // with no message on the way.
+    void OpenTheSiteIndexThroughUlvagent();
 
     // Open Remote with `address` typed into the Go to Site dialog.
     void OpenRemote(const std::string& address);

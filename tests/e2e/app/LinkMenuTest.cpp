@@ -24,16 +24,6 @@ namespace {
 
 class LinkMenuOnAccount : public BrowserOnAccount {
 protected:
-    void OpenTheIndex()
-    {
-        Start();
-        LogIn();
-        TheApp().settings.hostProgram = HostProgram::ulvagent;
-        OpenRemote(SiteUrl("/index.htm"));
-        WaitUntilIdle();
-        ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join("|").toStdString();
-    }
-
     // A right click as the platform delivers it: the press, then the
     // context-menu request at the same point.
     QMenu* RightClickMenu(const std::string& href)
@@ -92,7 +82,7 @@ QString ReadAll(const QString& path)
 
 TEST_F(LinkMenuOnAccount, OffersItsItemsCopiesTheAddressAndAddsToTheBatch)
 {
-    OpenTheIndex();
+    ASSERT_NO_FATAL_FAILURE(OpenTheSiteIndexThroughUlvagent());
     QMenu* menu = RightClickMenu("page2.htm");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(TheApp().pickedLink, SiteUrl("/page2.htm")) << "the right click still picks the link";
@@ -132,7 +122,7 @@ TEST_F(LinkMenuOnAccount, OffersItsItemsCopiesTheAddressAndAddsToTheBatch)
 
 TEST_F(LinkMenuOnAccount, OpenFollowsTheLinkAndTheHotListTakesItWhenThereIsOne)
 {
-    OpenTheIndex();
+    ASSERT_NO_FATAL_FAILURE(OpenTheSiteIndexThroughUlvagent());
     const QString hotList = HomePath("home/hotlist.lst");
     {
         QFile file(hotList);
@@ -154,7 +144,7 @@ TEST_F(LinkMenuOnAccount, OpenFollowsTheLinkAndTheHotListTakesItWhenThereIsOne)
 
 TEST_F(LinkMenuOnAccount, SaveTargetAsFetchesIntoTheCacheAndCopiesToTheChosenFile)
 {
-    OpenTheIndex();
+    ASSERT_NO_FATAL_FAILURE(OpenTheSiteIndexThroughUlvagent());
     const QString target = HomePath("saved-page3.htm");
     QString caption;
     QTimer answer;
